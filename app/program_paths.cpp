@@ -1,0 +1,85 @@
+#include "app/program_paths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace krv {
+namespace fs = std::filesystem;
+
+namespace {
+
+// "\language\english.ini" or "/language/english.ini" as a relative path with
+// the platform's separators.
+fs::path Relative(const std::string& text) {
+  fs::path result;
+  std::string part;
+  for (char c : text) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) result /= part;
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) result /= part;
+  return result;
+}
+
+bool IsWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+fs::path UserConfigFolder() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "krv620";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".config" / "krv620";
+  return fs::temp_directory_path() / "krv620";
+}
+
+void SeedCopy(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (fs::exists(to, error) || !fs::exists(from, error)) return;
+  fs::create_directories(to.parent_path(), error);
+  fs::copy_file(from, to, error);
+}
+
+}  // namespace
+
+fs::path ProgramPaths::LanguageFile(const std::string& languageFilePath) const {
+  return programFolder / Relative(languageFilePath);
+}
+fs::path ProgramPaths::MySetupIni() const { return settingsFolder / "language" / "mysetup.ini"; }
+fs::path ProgramPaths::SettingIni() const { return settingsFolder / "Setting.ini"; }
+fs::path ProgramPaths::TemplateFile(int bandCode) const {
+  return programFolder / "Init" / (std::string(kModelName) + "_" + std::to_string(bandCode) + ".dat");
+}
+fs::path ProgramPaths::InProgramFolder(const std::string& name) const {
+  return programFolder / Relative(name);
+}
+
+fs::path ExecutableFolder() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error) return self.parent_path();
+  return fs::current_path(error);
+}
+
+ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
+  ProgramPaths paths;
+  paths.programFolder = programFolder;
+  const bool writable = IsWritableFolder(programFolder) &&
+                        (!fs::exists(programFolder / "language") ||
+                         IsWritableFolder(programFolder / "language"));
+  if (writable) {
+    paths.settingsFolder = programFolder;
+    return paths;
+  }
+  paths.settingsFolder = UserConfigFolder();
+  std::error_code error;
+  fs::create_directories(paths.settingsFolder / "language", error);
+  SeedCopy(programFolder / "language" / "mysetup.ini", paths.MySetupIni());
+  SeedCopy(programFolder / "Setting.ini", paths.SettingIni());
+  return paths;
+}
+
+}  // namespace krv

@@ -1,0 +1,36 @@
+#pragma once
+// Where the program's files live. The program folder is the folder that holds
+// the executable; the current directory is never used. Files the program
+// writes (language/mysetup.ini, Setting.ini) stay in the program folder while
+// it is writable (a portable copy, the build tree); an installed program that
+// may not write there keeps them in the user's configuration folder instead,
+// seeded from the installed copies.
+
+#include <filesystem>
+#include <string>
+
+namespace krv {
+
+struct ProgramPaths {
+  std::filesystem::path programFolder;   // holds language/, Init/, the splash pictures
+  std::filesystem::path settingsFolder;  // holds the files the program writes
+
+  std::filesystem::path LanguageFile(const std::string& languageFilePath) const;
+  std::filesystem::path MySetupIni() const;
+  std::filesystem::path SettingIni() const;
+  std::filesystem::path TemplateFile(int bandCode) const;
+  std::filesystem::path InProgramFolder(const std::string& name) const;
+};
+
+// The folder of the running executable (symbolic links resolved).
+std::filesystem::path ExecutableFolder();
+
+// Paths for a program folder: settingsFolder is the program folder when it is
+// writable, else $XDG_CONFIG_HOME/krv620 (or ~/.config/krv620), created and
+// seeded with copies of the program folder's mysetup.ini and Setting.ini.
+ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
+
+// Model name used in template file names and data files.
+inline constexpr const char* kModelName = "KRV620";
+
+}  // namespace krv

@@ -1,0 +1,102 @@
+#pragma once
+// Program-wide state shared by the radio code, the files and the windows. One
+// instance lives for the whole run and is passed by reference.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/program_paths.h"
+#include "image/radio_image.h"
+#include "model/channel_record.h"
+#include "model/config_record.h"
+#include "model/embedded_info.h"
+
+namespace krv {
+
+class UserDialogs;
+
+constexpr std::int16_t kEnglish = 1;
+constexpr std::int16_t kChinese = 2;
+
+// The program settings of language/mysetup.ini, section "language".
+struct ProgramSettings {
+  bool IsFirstRun = false;
+  std::int16_t comPort = 1;
+  std::int16_t Handshaking = 0;
+  std::int16_t StopBit = 0;
+  std::int16_t FactoryFres = 0;
+  std::string portName;  // system port name where ports are not called COMn
+};
+
+// Which signalling options radios have shown (Setting.ini, four 16-bit flags).
+struct OptionPresence {
+  std::int16_t Has5Tone = 0;
+  std::int16_t Has2Tone = 0;
+  std::int16_t HasDTMF = 0;
+  std::int16_t HasOption4 = 0;
+  bool operator==(const OptionPresence&) const = default;
+};
+
+// The copy, cut and paste buffer of the channel grid.
+struct ChannelClipboard {
+  ChannelRecord record;
+  std::int16_t inUse = 0;
+};
+
+// Factory test mode: the radio's 16-byte tuning block at radio address 0x0000.
+using TestBlock = std::array<std::uint8_t, 16>;
+
+struct ProgramState {
+  ProgramPaths paths;
+
+  // Language and the model, band and version assumed until a radio or file says otherwise.
+  std::int16_t LanguageIndex = kEnglish;
+  std::string LanguageFilePath = "/language/english.ini";
+  std::string ModelName = kModelName;
+  std::string ModelDisplayName = kModelName;
+  std::string BandText = "Rx(400 - 489.9950 MHz) Tx(400 - 489.9950 MHz)";
+  std::int16_t BandCode = 49;
+  std::string VersionText = "V100";
+  double RxLowMHz = 400, RxHighMHz = 489.995, TxLowMHz = 400, TxHighMHz = 489.995;
+  bool IsWindowsVista = false;  // never true on this platform; keeps the port check on
+
+  ProgramSettings settings;
+  OptionPresence optionPresence;
+
+  // The live configuration, its saved copy and the radio's information.
+  Configuration live;
+  Configuration SavedConfig;
+  EmbeddedInfo embeddedInfo;
+
+  std::string CurrentFileName = "new.dat";
+  std::string CommBookFileName = "new.cb";
+  bool IsUntitled = true;
+  bool radioKilled = false;
+  bool radioFainted = false;
+  ChannelClipboard clipboard;
+  std::int16_t clipboardCopied = 0;  // the three clipboard flags of the main window
+  std::int16_t clipboardCut = 0;
+  std::int16_t clipboardPasted = 0;
+
+  // Radio image and encoding.
+  RadioImage radioImage{};
+  bool EncodeOk = true;
+
+  // Programming password typed in this run.
+  std::string EnteredPassword;
+
+  // Factory test mode.
+  bool FactoryMode = false;
+  TestBlock testBlock{};
+  TestBlock savedTestBlock{};
+  std::string LastTestDataFile;
+
+  // Shorthands.
+  ConfigRecord& Config() { return live.record; }
+  const ConfigRecord& Config() const { return live.record; }
+  ChannelTable& Channels() { return live.channels; }
+  const ChannelTable& Channels() const { return live.channels; }
+};
+
+}  // namespace krv

@@ -1,0 +1,15 @@
+#include "cli/cli_program.h"
+
+#include "app/band_state.h"
+
+namespace krv {
+
+ProgramState MakeCliProgramState() {
+  ProgramState state;
+  state.paths.programFolder = ExecutableFolder();
+  state.paths.settingsFolder = state.paths.programFolder;
+  SetBand(state, 49);
+  return state;
+}
+
+}  // namespace krv

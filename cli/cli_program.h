@@ -1,0 +1,11 @@
+#pragma once
+// The program state the command line works on: the program folder beside the
+// executable (band templates), English messages, nothing written to settings.
+
+#include "app/program_state.h"
+
+namespace krv {
+
+ProgramState MakeCliProgramState();
+
+}  // namespace krv

@@ -1,0 +1,27 @@
+#pragma once
+// The verbs of krv620-cli. Each takes its own arguments (after the verb) and
+// returns the exit status: 0 success, 1 an input refused or an operation
+// failed, 2 a usage error.
+
+#include <string>
+#include <vector>
+
+namespace krv {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+struct CliCommand {
+  const char* name;
+  const char* summary;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const std::vector<CliCommand>& CliCommands();
+
+// Command groups, one per source file.
+int RunNew(const std::vector<std::string>& args);
+int RunShow(const std::vector<std::string>& args);
+
+}  // namespace krv

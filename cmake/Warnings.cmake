@@ -1,0 +1,6 @@
+function(krv620_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KRV620_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

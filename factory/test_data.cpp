@@ -1,0 +1,61 @@
+#include "factory/test_data.h"
+
+#include "files/atomic_file.h"
+#include "model/fixed_text.h"
+
+namespace krv {
+namespace fs = std::filesystem;
+
+void DetectFactoryMode(ProgramState& state) {
+  state.testBlock.fill(0);
+  state.savedTestBlock = state.testBlock;
+  const fs::path marker = state.paths.InProgramFolder("TestData.ini");
+  std::error_code error;
+  if (!fs::exists(marker, error)) {
+    state.FactoryMode = false;
+    return;
+  }
+  const auto bytes = ReadWholeFile(marker, 4096);
+  if (!bytes) return;
+  const std::size_t recordLength = 64;  // the code, room for blanks or a NUL after it
+  std::string record(bytes->begin(),
+                     bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), recordLength)));
+  while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.pop_back();
+  state.FactoryMode = StripFixedText(record) == kTestDataAccessCode;
+}
+
+fs::path CompanionTestDataPath(const fs::path& dataFile) {
+  const std::string text = dataFile.string();
+  if (text.size() <= 3) return {};
+  return fs::path(text.substr(0, text.size() - 4) + ".ted");
+}
+
+bool LoadTestDataFile(ProgramState& state, const fs::path& file, TestBlock& destination) {
+  std::error_code error;
+  if (!fs::exists(file, error)) return false;
+  const auto bytes = ReadWholeFile(file);
+  if (!bytes) return false;
+  state.LastTestDataFile = file.string();
+  for (std::size_t i = 0; i < destination.size() && i < bytes->size(); ++i) destination[i] = (*bytes)[i];
+  return bytes->size() >= destination.size();
+}
+
+std::vector<std::uint8_t> TestDataFileBytes(const fs::path& file, const TestBlock& block) {
+  std::vector<std::uint8_t> bytes = ReadWholeFile(file).value_or(std::vector<std::uint8_t>());
+  if (bytes.size() < block.size()) bytes.resize(block.size());
+  std::copy(block.begin(), block.end(), bytes.begin());
+  return bytes;
+}
+
+bool SaveTestDataFile(ProgramState& state, const fs::path& file, const TestBlock& source) {
+  if (!WriteFileAtomically(file, TestDataFileBytes(file, source))) return false;
+  state.LastTestDataFile = file.string();
+  return true;
+}
+
+void LoadCompanionTestData(ProgramState& state, const fs::path& dataFile) {
+  const fs::path ted = CompanionTestDataPath(dataFile);
+  if (!ted.empty()) LoadTestDataFile(state, ted, state.savedTestBlock);
+}
+
+}  // namespace krv

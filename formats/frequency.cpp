@@ -1,0 +1,207 @@
+#include "formats/frequency.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/language_text.h"
+#include "app/user_dialogs.h"
+#include "formats/band_table.h"
+#include "model/fixed_text.h"
+
+namespace krv {
+namespace {
+
+constexpr int kWarningOutOfBand = 2001;
+constexpr const char* kNotNumeric = "Not IsNumeric";
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void WarnOutOfBand(const ProgramState& state, UserDialogs& dialogs) {
+  dialogs.ShowMessage(LanguageText(state, kWarningOutOfBand), MessageIcon::Exclamation);
+}
+
+}  // namespace
+
+bool IsNumericText(const std::string& text) {
+  const std::string t = Trimmed(text);
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      digits = true;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool expDigits = false;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) expDigits = true;
+    if (!expDigits) return false;
+  }
+  return i == t.size();
+}
+
+double ParseDecimal(const std::string& text) {
+  if (!IsNumericText(text)) return 0;
+  std::string t = Trimmed(text);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  double value = 0;
+  std::from_chars(t.data(), t.data() + t.size(), value);
+  return value;
+}
+
+std::int64_t RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return 0;
+  if (value > 9e18) return INT64_MAX;
+  if (value < -9e18) return INT64_MIN;
+  const double floor = std::floor(value);
+  const double diff = value - floor;
+  auto whole = static_cast<std::int64_t>(floor);
+  if (diff > 0.5) return whole + 1;
+  if (diff < 0.5) return whole;
+  return (whole % 2 == 0) ? whole : whole + 1;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.rfind("-0.", 0) == 0 && text.find_first_not_of("-0.") == std::string::npos)
+    text.erase(0, 1);  // no "-0.00000"
+  return text;
+}
+
+std::string FormatFrequency(double mhz) {
+  std::string text = FormatFixed(mhz, 5);
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const auto point = text.find('.');
+  if (point < 3) text.insert(0, 3 - point, '0');
+  return negative ? "-" + text : text;
+}
+
+std::string FormatOffset(double mhz) { return FormatFixed(mhz, 5); }
+
+std::string FreqTextToStored(const std::string& mhzText) {
+  if (Trimmed(mhzText).empty()) return {};
+  if (!IsNumericText(mhzText)) return {};
+  std::int64_t units = RoundHalfEven(ParseDecimal(mhzText) * 100000.0);
+  if (units < 0) units = 0;
+  if (units > 999999999) units = 999999999;
+  std::string digits = std::to_string(units);
+  return std::string(9 - digits.size(), '0') + digits;
+}
+
+std::string StoredToFreqText(const std::string& stored, const ProgramState& state,
+                             UserDialogs& dialogs) {
+  const std::string s = StripFixedText(stored);
+  if (s.empty() || s == kNoFrequency) return {};
+  if (!AllDigits(s)) {
+    dialogs.ShowMessage(kNotNumeric);
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, state.RxLowMHz);
+    return std::string(buffer, r.ptr);
+  }
+  const std::string text = s.size() > 4 ? s.substr(0, 4) + "." + s.substr(4) : s;
+  return FormatFrequency(ParseDecimal(text));
+}
+
+std::string StoredToOffsetText(const std::string& stored, UserDialogs& dialogs) {
+  const std::string s = StripFixedText(stored);
+  if (s.empty() || s == kNoFrequency) return "0.00000";
+  if (!AllDigits(s)) {
+    dialogs.ShowMessage(kNotNumeric);
+    return "0.00000";
+  }
+  const std::string whole = std::to_string(std::stoll(s.substr(0, 4)));
+  const std::string text = s.size() > 4 ? whole + "." + s.substr(4) : whole;
+  return FormatOffset(ParseDecimal(text));
+}
+
+double SnapToChannelGrid(double mhz, double bandLowMHz, int bandCode) {
+  const std::int64_t f = RoundHalfEven(mhz * 100000.0);
+  const std::int64_t l = RoundHalfEven(bandLowMHz * 100000.0);
+  const std::int64_t g = f - l;
+  const std::int64_t b = ChannelGridUnits(bandCode);
+  const std::int64_t h = g % b;
+  const std::int64_t r = g % 625;
+  const std::int64_t q = g % 2500;
+  const std::int64_t n = RoundHalfEven(static_cast<double>(q) / 833.0);
+  std::int64_t result = f;
+  if (h == 0 || r == 0) {
+    result = f;  // on the base grid or on the 6.25 kHz grid
+  } else if (q % 833 != 0) {
+    result = f - h;  // down to the base grid
+  } else if (n == 3) {
+    result = f + 1;  // third 8.33 kHz step of a 25 kHz slot is the slot's end
+  }
+  return static_cast<double>(result) / 100000.0;
+}
+
+namespace {
+double CheckRange(double mhz, double low, double high, const ProgramState& state,
+                  UserDialogs& dialogs) {
+  if (!(mhz >= low)) {  // also catches NaN
+    WarnOutOfBand(state, dialogs);
+    return low;
+  }
+  if (mhz <= high) return SnapToChannelGrid(mhz, low, state.BandCode);
+  WarnOutOfBand(state, dialogs);
+  return high;
+}
+}  // namespace
+
+double CheckRxRange(double mhz, const ProgramState& state, UserDialogs& dialogs) {
+  return CheckRange(mhz, state.RxLowMHz, state.RxHighMHz, state, dialogs);
+}
+
+double CheckTxRange(double mhz, const ProgramState& state, UserDialogs& dialogs) {
+  return CheckRange(mhz, state.TxLowMHz, state.TxHighMHz, state, dialogs);
+}
+
+std::string ValidateRxFreqText(const std::string& text, const ProgramState& state,
+                               UserDialogs& dialogs) {
+  if (IsNumericText(text)) return FormatFrequency(CheckRxRange(ParseDecimal(text), state, dialogs));
+  WarnOutOfBand(state, dialogs);
+  return FormatFrequency(state.RxLowMHz);
+}
+
+std::string ValidateTxFreqText(const std::string& text, const ProgramState& state,
+                               UserDialogs& dialogs) {
+  if (IsNumericText(text)) return FormatFrequency(CheckTxRange(ParseDecimal(text), state, dialogs));
+  WarnOutOfBand(state, dialogs);
+  return FormatFrequency(state.TxLowMHz);
+}
+
+std::string ComputeOffsetFromTx(const std::string& offsetText, const std::string& rxText,
+                                int direction, const ProgramState& state, UserDialogs& dialogs) {
+  if (!IsNumericText(offsetText)) return "000.00000";
+  const double rx = ParseDecimal(rxText);
+  const double offset = ParseDecimal(offsetText);
+  double tx = direction == 1 ? rx - offset : rx + offset;
+  tx = ParseDecimal(FormatFrequency(CheckTxRange(tx, state, dialogs)));
+  const double result = direction == 1 ? rx - tx : tx - rx;
+  return FormatFrequency(result);
+}
+
+}  // namespace krv

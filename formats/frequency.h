@@ -1,0 +1,42 @@
+#pragma once
+// Frequencies in their three forms: the text shown ("445.00625"), the 9-digit
+// stored text in 10 Hz units ("044500625", "FFFFFFFFF" = none) and the packed
+// digits of the radio image. Arithmetic is in 10 Hz units; decimal texts always
+// use "." whatever the user's locale.
+
+#include <cstdint>
+#include <string>
+
+#include "app/program_state.h"
+
+namespace krv {
+
+class UserDialogs;
+
+inline constexpr const char* kNoFrequency = "FFFFFFFFF";
+
+// Decimal helpers independent of the locale.
+bool IsNumericText(const std::string& text);          // a plain decimal number, blanks around allowed
+double ParseDecimal(const std::string& text);         // 0 when not numeric
+std::string FormatFixed(double value, int decimals);  // "." separator, no grouping
+std::string FormatFrequency(double mhz);              // "000.00000"
+std::string FormatOffset(double mhz);                 // "0.00000"
+// Round half to even, as the radio's arithmetic expects.
+std::int64_t RoundHalfEven(double value);
+
+std::string FreqTextToStored(const std::string& mhzText);
+std::string StoredToFreqText(const std::string& stored, const ProgramState& state,
+                             UserDialogs& dialogs);
+std::string StoredToOffsetText(const std::string& stored, UserDialogs& dialogs);
+
+double SnapToChannelGrid(double mhz, double bandLowMHz, int bandCode);
+double CheckRxRange(double mhz, const ProgramState& state, UserDialogs& dialogs);
+double CheckTxRange(double mhz, const ProgramState& state, UserDialogs& dialogs);
+std::string ValidateRxFreqText(const std::string& text, const ProgramState& state,
+                               UserDialogs& dialogs);
+std::string ValidateTxFreqText(const std::string& text, const ProgramState& state,
+                               UserDialogs& dialogs);
+std::string ComputeOffsetFromTx(const std::string& offsetText, const std::string& rxText,
+                                int direction, const ProgramState& state, UserDialogs& dialogs);
+
+}  // namespace krv

@@ -1,0 +1,132 @@
+#include "model/channel_table.h"
+
+namespace krv {
+
+int FindChannelIndex(const Configuration& config, int number) {
+  const int count = config.record.channelCount;
+  for (int i = 0; i < count && i < kChannelCapacity; ++i)
+    if (config.channels[static_cast<std::size_t>(i)].number == number) return i;
+  return -1;
+}
+
+bool ChannelHasData(const Configuration& config, int number) {
+  const int i = FindChannelIndex(config, number);
+  return i >= 0 && config.channels[static_cast<std::size_t>(i)].inUse == 1;
+}
+
+ChannelRecord MakeEmptyChannel(int number) {
+  ChannelRecord c;
+  c.number = static_cast<std::int16_t>(number);
+  c.inUse = 0;
+  c.rxFrequency = "FFFFFFFFF";
+  c.offset = "000000000";
+  c.pttIdCode = "00000";
+  return c;
+}
+
+void DeleteChannel(Configuration& config, int number) {
+  const int i = FindChannelIndex(config, number);
+  if (i < 0) return;
+  const int count = config.record.channelCount;
+  for (int k = i; k + 1 < count; ++k)
+    config.channels[static_cast<std::size_t>(k)] = config.channels[static_cast<std::size_t>(k + 1)];
+  config.record.channelCount = static_cast<std::int16_t>(count - 1);
+}
+
+void CopyChannel(ProgramState& state, int grid, int number) {
+  if (grid != kChannelGrid) return;
+  const int i = FindChannelIndex(state.live, number);
+  if (i >= 0 && state.live.channels[static_cast<std::size_t>(i)].inUse == 1) {
+    state.clipboard.record = state.live.channels[static_cast<std::size_t>(i)];
+    state.clipboard.inUse = 1;
+  } else {
+    state.clipboard.inUse = 0;
+  }
+}
+
+void CutChannel(ProgramState& state, int grid, int number) {
+  if (grid != kChannelGrid) return;
+  CopyChannel(state, grid, number);
+  if (state.clipboard.inUse == 1) DeleteChannel(state.live, number);
+}
+
+void PasteChannel(ProgramState& state, int grid, int number) {
+  if (grid != kChannelGrid) return;
+  Configuration& config = state.live;
+  if (state.clipboard.inUse != 1) {
+    DeleteChannel(config, number);
+    return;
+  }
+  ChannelRecord record = state.clipboard.record;
+  record.number = static_cast<std::int16_t>(number);
+  const int i = FindChannelIndex(config, number);
+  if (i >= 0) {
+    config.channels[static_cast<std::size_t>(i)] = record;
+  } else if (config.record.channelCount < kChannelCapacity) {
+    config.channels[static_cast<std::size_t>(config.record.channelCount)] = record;
+    ++config.record.channelCount;
+  }
+}
+
+namespace {
+
+// A reference byte v holds the memory channel number (the number the grid
+// shows plus one); 0 means no channel and stays. A reference to an existing
+// memory channel keeps its value; any other is re-pointed at the memory
+// channel in the last table slot that holds one, or 0 when none does.
+void RevalidateReference(const Configuration& config, std::uint8_t& v) {
+  if (v == 0) return;
+  int lastMemoryNumber = 0;
+  const int count = config.record.channelCount;
+  for (int i = 0; i < count && i < kChannelCapacity; ++i) {
+    const int n = config.channels[static_cast<std::size_t>(i)].number;
+    if (!IsMemoryChannel(n)) continue;
+    if (n == v) return;
+    lastMemoryNumber = n;
+  }
+  v = static_cast<std::uint8_t>(lastMemoryNumber);
+}
+
+bool TwoToneInUse(const ConfigRecord& r, int index) {
+  return index >= 0 && index < 32 && r.twoTone.codes[static_cast<std::size_t>(index)].empty == 0;
+}
+bool FiveToneInUse(const ConfigRecord& r, int index) {
+  return index >= 0 && index < 100 &&
+         r.fiveTone.specialCalls[static_cast<std::size_t>(index)].empty == 0;
+}
+
+template <class InUse>
+int KeepOrFirstInUse(int index, int size, InUse inUse) {
+  if (inUse(index)) return index;
+  for (int i = 0; i < size; ++i)
+    if (inUse(i)) return i;
+  return 0;
+}
+
+}  // namespace
+
+void RevalidateChannelRefs(Configuration& config) {
+  RevalidateReference(config, config.record.alert.emergencyChannel);
+  RevalidateReference(config, config.record.scan.priority1Channel);
+  RevalidateReference(config, config.record.scan.priority2Channel);
+  RevalidateReference(config, config.record.alert.emergencyChannel);
+}
+
+void RevalidateToneRefs(Configuration& config, bool afterFiveTone) {
+  const ConfigRecord& r = config.record;
+  auto twoInUse = [&](int i) { return TwoToneInUse(r, i); };
+  auto fiveInUse = [&](int i) { return FiveToneInUse(r, i); };
+  const int count = config.record.channelCount;
+  for (int i = 0; i < count && i < kChannelCapacity; ++i) {
+    ChannelRecord& c = config.channels[static_cast<std::size_t>(i)];
+    if (c.signalling == 2)
+      c.twoToneCode = static_cast<std::int16_t>(KeepOrFirstInUse(c.twoToneCode, 32, twoInUse));
+    if (c.signalling == 3)
+      c.fiveToneCode = static_cast<std::int16_t>(KeepOrFirstInUse(c.fiveToneCode, 100, fiveInUse));
+  }
+  AlertSettings& alert = config.record.alert;
+  if (afterFiveTone && alert.idCodeType == 2)
+    alert.idCodeNumber = static_cast<std::uint8_t>(KeepOrFirstInUse(alert.idCodeNumber, 100, fiveInUse));
+}
+
+}  // namespace krv

@@ -1,0 +1,26 @@
+#pragma once
+// Operations on the channel table: a list of up to 203 entries in order of
+// adding, channelCount of them in use from slot 0, each with its own number.
+
+#include "app/program_state.h"
+
+namespace krv {
+
+// The channel grid is grid 0; the clipboard commands act only on it.
+constexpr int kChannelGrid = 0;
+
+int FindChannelIndex(const Configuration& config, int number);
+bool ChannelHasData(const Configuration& config, int number);
+ChannelRecord MakeEmptyChannel(int number);
+void DeleteChannel(Configuration& config, int number);
+void CopyChannel(ProgramState& state, int grid, int number);
+void CutChannel(ProgramState& state, int grid, int number);
+void PasteChannel(ProgramState& state, int grid, int number);
+
+// Keeps the scan and alert channel references pointing at memory channels that exist.
+void RevalidateChannelRefs(Configuration& config);
+// Keeps the channels' 2-Tone and 5-Tone code references pointing at entries in
+// use. afterFiveTone also corrects the alert's 5-Tone code number.
+void RevalidateToneRefs(Configuration& config, bool afterFiveTone);
+
+}  // namespace krv

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-configuration routines: defaults of a new configuration, the saved
+// copy (snapshot) and the modified check.
+
+#include "app/program_state.h"
+
+namespace krv {
+
+class UserDialogs;
+
+// Resets the configuration to defaults and loads the band template of BandCode.
+void NewConfiguration(ProgramState& state, UserDialogs& dialogs);
+
+// Group defaults of a new configuration, in the order NewConfiguration applies them.
+void SetDtmfDefaults(DtmfSettings& dtmf);
+void SetTwoToneDefaults(TwoToneSettings& twoTone);
+void SetFiveToneDefaults(FiveToneSettings& fiveTone, TwoToneSettings& twoTone,
+                         std::uint8_t& fiveToneDecodeTime);
+void SetOptionDefaults(OptionSettings& option, std::array<std::uint8_t, 4>& optionExtra);
+void SetScanDefaults(ScanSettings& scan);
+void SetAlertDefaults(AlertSettings& alert);
+void SetCommBookDefaults(CommBook& book);
+
+// The VFO entry of a new configuration: the middle of the receive band.
+ChannelRecord MakeVfoDefault(const ProgramState& state);
+
+// Start-up defaults of the embedded information (today's date and so on).
+void SetEmbeddedInfoDefaults(EmbeddedInfo& info);
+
+// SavedConfig = live configuration (model "KRV620", band BandCode).
+void TakeSnapshot(ProgramState& state);
+// Live configuration = SavedConfig; BandCode, BandText and the limits follow.
+void ApplySnapshot(ProgramState& state);
+// True when the live configuration differs from SavedConfig.
+bool IsConfigurationModified(const ProgramState& state);
+
+}  // namespace krv

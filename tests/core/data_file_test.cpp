@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/band_state.h"
+#include "factory/test_data.h"
+#include "files/data_file.h"
+#include "model/configuration_ops.h"
+#include "model/stored_forms.h"
+#include "test_support.h"
+
+namespace krv {
+namespace {
+namespace fs = std::filesystem;
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NewConfiguration(state, dialogs); }
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir);
+  test::ScriptedDialogs dialogs;
+};
+
+TEST(CompanionPath, LastThreeCharactersBecomeFre) {
+  EXPECT_EQ(CompanionPath("/x/radio1.dat"), fs::path("/x/radio1.fre"));
+  EXPECT_EQ(CompanionPath("radio"), fs::path("rafre"));
+  EXPECT_EQ(CompanionTestDataPath("/x/site1.dat"), fs::path("/x/site1.ted"));
+  EXPECT_EQ(CompanionTestDataPath("a.d"), fs::path());
+}
+
+TEST_F(DataFileTest, NewConfigurationFileIsByteExact) {
+  const fs::path file = dir / "new.dat";
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, file));
+  const auto bytes = test::ReadBytes(file);
+  ASSERT_EQ(bytes.size(), 8597u);
+  EXPECT_EQ(test::ToHex({bytes.begin(), bytes.begin() + 9}), "4B 52 56 36 32 30 20 31 00");
+  EXPECT_EQ(bytes, StoreConfigRecord(state.live.record));
+  EXPECT_EQ(test::ReadBytes(dir / "new.fre"), StoreChannelRecord(state.live.channels[0]));
+  EXPECT_FALSE(state.IsUntitled);
+  EXPECT_EQ(state.CurrentFileName, file.string());
+}
+
+TEST_F(DataFileTest, SaveOpenRoundTripKeepsEveryByte) {
+  test::FillFullConfiguration(state);
+  const fs::path file = dir / "full.dat";
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, file));
+  const auto dat = test::ReadBytes(file);
+  const auto fre = test::ReadBytes(dir / "full.fre");
+  ASSERT_EQ(fre.size(), 203u * 108u);
+
+  ProgramState other = test::MakeState(dir);
+  NewConfiguration(other, dialogs);
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, file));
+  EXPECT_EQ(other.live.record, state.live.record);
+  for (int i = 0; i < kChannelCapacity; ++i)
+    EXPECT_EQ(other.live.channels[static_cast<std::size_t>(i)], state.live.channels[static_cast<std::size_t>(i)]) << i;
+  EXPECT_FALSE(IsConfigurationModified(other));
+
+  const fs::path again = dir / "again.dat";
+  ASSERT_TRUE(SaveConfiguration(other, dialogs, again));
+  EXPECT_EQ(test::ReadBytes(again), dat);
+  EXPECT_EQ(test::ReadBytes(dir / "again.fre"), fre);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(DataFileTest, OpenSwitchesToTheFilesBand) {
+  SetBand(state, 3);
+  NewConfiguration(state, dialogs);
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "vhf.dat"));
+  ProgramState other = test::MakeState(dir);
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "vhf.dat"));
+  EXPECT_EQ(other.BandCode, 3);
+  EXPECT_EQ(other.BandText, "Rx(136 - 173.99750 MHz) Tx(136 - 173.99750 MHz)");
+}
+
+TEST_F(DataFileTest, ShorterTableLeavesLongerCompanionReadable) {
+  test::FillFullConfiguration(state);
+  state.live.record.channelCount = 3;
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "a.dat"));
+  EXPECT_EQ(fs::file_size(dir / "a.dat"), 8597u);
+  EXPECT_EQ(fs::file_size(dir / "a.fre"), 324u);
+  state.live.record.channelCount = 1;
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "a.dat"));
+  ProgramState other = test::MakeState(dir);
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "a.dat"));
+  EXPECT_EQ(other.live.record.channelCount, 1);
+  // A companion longer than channelCount records is read as far as needed.
+  auto fre = test::ReadBytes(dir / "a.fre");
+  fre.resize(fre.size() + 500, 0xEE);
+  test::WriteBytes(dir / "a.fre", fre);
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "a.dat"));
+}
+
+TEST_F(DataFileTest, ModelNameMayEndWithNul) {
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "m.dat"));
+  auto bytes = test::ReadBytes(dir / "m.dat");
+  bytes[6] = 0;
+  test::WriteBytes(dir / "m.dat", bytes);
+  ProgramState other = test::MakeState(dir);
+  EXPECT_TRUE(OpenConfiguration(other, dialogs, dir / "m.dat"));
+}
+
+TEST_F(DataFileTest, RefusedFilesChangeNothing) {
+  test::FillFullConfiguration(state);
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "good.dat"));
+  const auto good = test::ReadBytes(dir / "good.dat");
+  const auto goodFre = test::ReadBytes(dir / "good.fre");
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> dat, fre;
+    bool writeFre;
+  };
+  auto with = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+    auto b = good;
+    std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    return b;
+  };
+  std::vector<Case> cases = {
+      {"another model", with(0, {'K', 'R', 'V', '6', '2', '1', ' '}), goodFre, true},
+      {"short data file", {good.begin(), good.begin() + 8000}, goodFre, true},
+      {"empty data file", {}, goodFre, true},
+      {"channel count 204", with(config_stored::channelCount, {204, 0}), goodFre, true},
+      {"negative channel count", with(config_stored::channelCount, {0xFF, 0xFF}), goodFre, true},
+      {"short companion", good, {goodFre.begin(), goodFre.begin() + 108 * 202}, true},
+      {"missing companion", good, {}, false},
+      {"channel number 0", good, [&] { auto f = goodFre; f[108] = 0; f[109] = 0; return f; }(), true},
+      {"channel number 999", good, [&] { auto f = goodFre; f[0] = 0xE7; f[1] = 0x03; return f; }(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir / "bad.dat";
+    test::WriteBytes(file, c.dat);
+    fs::remove(dir / "bad.fre");
+    if (c.writeFre) test::WriteBytes(dir / "bad.fre", c.fre);
+
+    ProgramState other = test::MakeState(dir);
+    NewConfiguration(other, dialogs);
+    other.CurrentFileName = "before.dat";
+    const ProgramState before = other;
+    dialogs.shown.clear();
+    std::string reason;
+    EXPECT_FALSE(OpenConfiguration(other, dialogs, file, &reason));
+    EXPECT_FALSE(reason.empty());
+    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{"file error."});
+    EXPECT_EQ(other.live.record, before.live.record);
+    EXPECT_EQ(other.SavedConfig.record, before.SavedConfig.record);
+    EXPECT_EQ(other.BandCode, before.BandCode);
+    EXPECT_EQ(other.CurrentFileName, "before.dat");
+    EXPECT_TRUE(other.IsUntitled);
+  }
+}
+
+TEST_F(DataFileTest, FailedSaveKeepsFilesAndState) {
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "keep.dat"));
+  const auto dat = test::ReadBytes(dir / "keep.dat");
+  const auto fre = test::ReadBytes(dir / "keep.fre");
+  const Configuration savedBefore = state.SavedConfig;
+
+  // The companion cannot be written (a folder stands in its place): nothing
+  // is replaced, the data file included.
+  test::FillFullConfiguration(state);
+  fs::remove(dir / "keep.fre");
+  fs::create_directory(dir / "keep.fre");
+  state.IsUntitled = true;
+  dialogs.shown.clear();
+  EXPECT_FALSE(SaveConfiguration(state, dialogs, dir / "keep.dat"));
+  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"file error."});
+  EXPECT_EQ(test::ReadBytes(dir / "keep.dat"), dat);
+  EXPECT_TRUE(state.IsUntitled);
+  EXPECT_EQ(state.SavedConfig.record, savedBefore.record);
+  EXPECT_TRUE(IsConfigurationModified(state));
+  fs::remove(dir / "keep.fre");
+  test::WriteBytes(dir / "keep.fre", fre);
+
+  // A folder that cannot be written.
+  fs::create_directory(dir / "ro");
+  ::chmod((dir / "ro").c_str(), 0555);
+  if (::access((dir / "ro").c_str(), W_OK) != 0) {  // root may write anyway
+    EXPECT_FALSE(SaveConfiguration(state, dialogs, dir / "ro" / "x.dat"));
+    EXPECT_FALSE(fs::exists(dir / "ro" / "x.dat"));
+  }
+  ::chmod((dir / "ro").c_str(), 0755);
+  // No temporary files are left behind.
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(DataFileTest, FactoryModeCarriesTheTestBlock) {
+  state.FactoryMode = true;
+  for (std::size_t i = 0; i < 16; ++i) state.testBlock[i] = static_cast<std::uint8_t>(0xA0 + i);
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "site1.dat"));
+  EXPECT_EQ(test::ReadBytes(dir / "site1.ted"),
+            std::vector<std::uint8_t>(state.testBlock.begin(), state.testBlock.end()));
+
+  ProgramState other = test::MakeState(dir);
+  other.FactoryMode = true;
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "site1.dat"));
+  EXPECT_EQ(other.testBlock, state.testBlock);
+
+  // No .ted beside a file: the test block returns to the last saved one.
+  fs::remove(dir / "site1.ted");
+  other.testBlock[0] = 0x55;
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "site1.dat"));
+  EXPECT_EQ(other.testBlock, state.testBlock);
+}
+
+TEST_F(DataFileTest, TemplateLoadTakesTheCurrentBand) {
+  SetBand(state, 51);
+  NewConfiguration(state, dialogs);
+  state.live.record.option.powerOnMessage = "TMPL";
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "t.dat"));
+  fs::create_directories(dir / "Init");
+  fs::copy_file(dir / "t.dat", dir / "Init" / "KRV620_49.dat");
+  fs::copy_file(dir / "t.fre", dir / "Init" / "KRV620_49.fre");
+
+  // Band 49 has its template: everything comes from it, band replaced.
+  ProgramState other = test::MakeState(dir);
+  NewConfiguration(other, dialogs);
+  EXPECT_EQ(other.live.record.option.powerOnMessage.Stripped(), "TMPL");
+  EXPECT_EQ(other.BandCode, 49);
+  EXPECT_EQ(other.live.record.bandCode, 49);
+  EXPECT_FALSE(IsConfigurationModified(other));
+
+  // Band 50 has none: the band-49 settings, a new channel table.
+  SetBand(other, 50);
+  NewConfiguration(other, dialogs);
+  EXPECT_EQ(other.live.record.option.powerOnMessage.Stripped(), "TMPL");
+  EXPECT_EQ(other.BandCode, 50);
+  EXPECT_EQ(other.live.record.channelCount, 1);
+  EXPECT_EQ(other.live.channels[0].rxFrequency.Str(), "043500000");
+  EXPECT_FALSE(IsConfigurationModified(other));
+
+  // A damaged template: defaults, nothing half loaded.
+  test::WriteBytes(dir / "Init" / "KRV620_50.dat", {1, 2, 3});
+  NewConfiguration(other, dialogs);
+  EXPECT_EQ(other.live.record.option.powerOnMessage.Stripped(), "Welcome");
+  EXPECT_FALSE(IsConfigurationModified(other));
+}
+
+}  // namespace
+}  // namespace krv
