@@ -15,6 +15,7 @@
 namespace krv {
 
 class UserDialogs;
+class BlockReportHook;
 
 constexpr std::int16_t kEnglish = 1;
 constexpr std::int16_t kChinese = 2;
@@ -82,6 +83,7 @@ struct ProgramState {
   // Radio image and encoding.
   RadioImage radioImage{};
   bool EncodeOk = true;
+  BlockReportHook* blockReport = nullptr;  // the production log while it collects
 
   // Programming password typed in this run.
   std::string EnteredPassword;

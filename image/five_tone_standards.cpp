@@ -1,0 +1,1 @@
+#include "image/five_tone_standards.h"

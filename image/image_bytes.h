@@ -1,0 +1,80 @@
+#pragma once
+// Typed access to RadioImage for the block codecs: single bytes, 16-bit values
+// in either byte order, packed digits and bits. Every access is bounds-checked:
+// an offset outside the image throws ImageRangeError, which the encoders trap
+// like any other failure, so no codec can write outside the image.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "image/radio_image.h"
+
+namespace krv {
+
+struct ImageRangeError : std::out_of_range {
+  using std::out_of_range::out_of_range;
+};
+
+// A value that does not fit where it must go (a byte above 255, a character
+// that is no hex digit): encoders trap it and fail with their message.
+struct EncodeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ImageBytes {
+ public:
+  explicit ImageBytes(RadioImage& image) : image_(image) {}
+
+  std::uint8_t Get(int offset) const { return image_[Checked(offset)]; }
+  void Set(int offset, std::uint8_t value) { image_[Checked(offset)] = value; }
+  // A value that must fit one byte (0..255), else EncodeError.
+  void SetByte(int offset, int value) {
+    if (value < 0 || value > 255)
+      throw EncodeError("value " + std::to_string(value) + " does not fit a byte");
+    Set(offset, static_cast<std::uint8_t>(value));
+  }
+  void Fill(int from, int to, std::uint8_t value) {  // inclusive range
+    for (int i = from; i <= to; ++i) Set(i, value);
+  }
+
+  bool Bit(int offset, int bit) const { return (Get(offset) >> bit) & 1; }
+  void SetBit(int offset, int bit, bool on) {
+    const auto mask = static_cast<std::uint8_t>(1u << bit);
+    Set(offset, static_cast<std::uint8_t>(on ? (Get(offset) | mask) : (Get(offset) & ~mask)));
+  }
+
+  std::uint16_t LowFirst(int offset) const {
+    return static_cast<std::uint16_t>(Get(offset) | (Get(offset + 1) << 8));
+  }
+  void SetLowFirst(int offset, std::uint16_t v) {
+    Set(offset, static_cast<std::uint8_t>(v & 0xFF));
+    Set(offset + 1, static_cast<std::uint8_t>(v >> 8));
+  }
+  std::uint16_t HighFirst(int offset) const {
+    return static_cast<std::uint16_t>((Get(offset) << 8) | Get(offset + 1));
+  }
+  void SetHighFirst(int offset, std::uint16_t v) {
+    Set(offset, static_cast<std::uint8_t>(v >> 8));
+    Set(offset + 1, static_cast<std::uint8_t>(v & 0xFF));
+  }
+
+  RadioImage& Raw() { return image_; }
+  const RadioImage& Raw() const { return image_; }
+
+ private:
+  static std::size_t Checked(int offset) {
+    if (offset < 0 || offset >= static_cast<int>(kRadioImageSize))
+      throw ImageRangeError("image offset " + std::to_string(offset) + " out of range");
+    return static_cast<std::size_t>(offset);
+  }
+  RadioImage& image_;
+};
+
+// Hex digit helpers shared by the codecs.
+// The value 0..15 of a hex digit character (either case), else EncodeError.
+int HexDigitValue(char c);
+// "0".."9", "A".."F" for 0..15.
+char HexDigitChar(int value);
+
+}  // namespace krv
