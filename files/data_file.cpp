@@ -29,41 +29,36 @@ DataFileResult Failure(std::string reason, bool wrongModel = false) {
 
 }  // namespace
 
-DataFileResult ReadDataFile(const fs::path& file, bool checkModel, Configuration& config) {
-  const auto bytes = ReadWholeFile(file);
-  if (!bytes) return Failure("cannot read " + file.string());
+DataFileResult ParseDataFile(std::span<const std::uint8_t> data,
+                             const std::vector<std::uint8_t>* channels, bool checkModel,
+                             Configuration& config) {
   if (checkModel) {
     std::string model;
-    for (std::size_t i = 0; i < 7 && i < bytes->size(); ++i)
-      model += static_cast<char>((*bytes)[i]);
+    for (std::size_t i = 0; i < 7 && i < data.size(); ++i) model += static_cast<char>(data[i]);
     if (StripFixedText(model) != kModelName)
-      return Failure(file.string() + " is not a " + kModelName + " data file", true);
+      return Failure(std::string("not a ") + kModelName + " data file", true);
   }
-  if (bytes->size() < kConfigRecordStoredSize)
-    return Failure(file.string() + " is too short: " + std::to_string(bytes->size()) + " of " +
+  if (data.size() < kConfigRecordStoredSize)
+    return Failure("too short: " + std::to_string(data.size()) + " of " +
                    std::to_string(kConfigRecordStoredSize) + " bytes");
-  auto record = LoadConfigRecord(*bytes);
-  if (!record) return Failure(file.string() + " cannot be read");
+  auto record = LoadConfigRecord(data);
+  if (!record) return Failure("the configuration record cannot be read");
   const int count = record->channelCount;
   if (count < 0 || count > kChannelCapacity)
-    return Failure(file.string() + " has a channel count of " + std::to_string(count) +
-                   " (at most " + std::to_string(kChannelCapacity) + ")");
+    return Failure("a channel count of " + std::to_string(count) + " (at most " +
+                   std::to_string(kChannelCapacity) + ")");
 
   Configuration loaded;
   loaded.record = *record;
   if (count > 0) {
-    const fs::path companion = CompanionPath(file);
-    const auto channelBytes = ReadWholeFile(companion);
-    if (!channelBytes) return Failure("cannot read the channel file " + companion.string());
-    if (channelBytes->size() < static_cast<std::size_t>(count) * kChannelRecordStoredSize)
-      return Failure("the channel file " + companion.string() + " holds fewer than " +
-                     std::to_string(count) + " channels");
+    if (!channels) return Failure("the channel file cannot be read");
+    if (channels->size() < static_cast<std::size_t>(count) * kChannelRecordStoredSize)
+      return Failure("the channel file holds fewer than " + std::to_string(count) + " channels");
     for (int i = 0; i < count; ++i) {
-      const auto slice = std::span<const std::uint8_t>(*channelBytes)
-                             .subspan(static_cast<std::size_t>(i) * kChannelRecordStoredSize,
-                                      kChannelRecordStoredSize);
+      const auto slice = std::span<const std::uint8_t>(*channels).subspan(
+          static_cast<std::size_t>(i) * kChannelRecordStoredSize, kChannelRecordStoredSize);
       auto channel = LoadChannelRecord(slice);
-      if (!channel) return Failure("channel " + std::to_string(i + 1) + " cannot be read");
+      if (!channel) return Failure("channel entry " + std::to_string(i + 1) + " cannot be read");
       if (channel->number < 1 || channel->number > kChannelCapacity)
         return Failure("channel entry " + std::to_string(i + 1) + " has the channel number " +
                        std::to_string(channel->number) + " (1 to " +
@@ -75,6 +70,16 @@ DataFileResult ReadDataFile(const fs::path& file, bool checkModel, Configuration
   DataFileResult ok;
   ok.ok = true;
   return ok;
+}
+
+DataFileResult ReadDataFile(const fs::path& file, bool checkModel, Configuration& config) {
+  const auto bytes = ReadWholeFile(file);
+  if (!bytes) return Failure("cannot read " + file.string());
+  const auto channels = ReadWholeFile(CompanionPath(file));
+  DataFileResult result =
+      ParseDataFile(*bytes, channels ? &*channels : nullptr, checkModel, config);
+  if (!result.ok) result.reason = file.string() + ": " + result.reason;
+  return result;
 }
 
 DataFileResult WriteDataFile(const fs::path& file, const Configuration& config,

@@ -8,7 +8,10 @@
 // succeeded. Writing replaces each file whole, so a failed save leaves the
 // previous files as they were.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "app/program_state.h"
@@ -25,6 +28,12 @@ struct DataFileResult {
   bool wrongModel = false;  // the first 7 bytes do not name a KRV620
   std::string reason;       // for messages and the command line
 };
+
+// The same from the bytes of both files (channels: the companion's bytes, or
+// null when it cannot be read). config is only written when the result is ok.
+DataFileResult ParseDataFile(std::span<const std::uint8_t> data,
+                             const std::vector<std::uint8_t>* channels, bool checkModel,
+                             Configuration& config);
 
 // Reads a data file and its companion into config. checkModel refuses files of
 // other models. config is only written when the result is ok.

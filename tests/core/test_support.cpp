@@ -31,7 +31,9 @@ ProgramState MakeState(const TempDir& dir, bool withTemplates) {
   for (const char* f : {"english.ini", "chinese.ini"})
     fs::copy_file(SourceDir() / "language" / f, dir.path() / "language" / f,
                   fs::copy_options::overwrite_existing);
-  if (withTemplates) fs::copy(SourceDir() / "Init", dir / "Init", fs::copy_options::recursive);
+  if (withTemplates)
+    fs::copy(SourceDir() / "Init", dir / "Init",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   ProgramState state;
   state.paths.programFolder = dir.path();
   state.paths.settingsFolder = dir.path();

@@ -1,0 +1,16 @@
+#pragma once
+// The radio's programming password against the password typed in this run.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace krv {
+
+// The programming password in bytes 12..15 of the 16-byte block at 0x0040; a
+// byte 0x00 or 0xFF ends it.
+std::string RadioPassword(std::span<const std::uint8_t> passwordBlock);
+// Case-sensitive; a radio without a password matches the empty password.
+bool PasswordMatches(std::span<const std::uint8_t> passwordBlock, const std::string& enteredPassword);
+
+}  // namespace krv
