@@ -33,7 +33,8 @@ constexpr int value9 = 0x022C;
 constexpr int zero2D = 0x022D;  // always 0x00
 constexpr int value10 = 0x022E;
 constexpr int value11 = 0x022F;
-constexpr int packed30 = 0x0230;  // bit 0 value 12, 1 value 13, 2 aniMode, 6 optionExtra 0, 7 optionExtra 1
+constexpr int packed30 =
+    0x0230;  // bit 0 value 12, 1 value 13, 2 aniMode, 6 optionExtra 0, 7 optionExtra 1
 constexpr int value14 = 0x0231;
 constexpr int sendDurationIndex = 0x0232;
 constexpr int packed33 = 0x0233;  // bit 0 value 15, 1 value 16, 3 value 17
@@ -159,8 +160,7 @@ void DecodeOptionBlock(ProgramState& state) {
   v[19] = value(at::value19);
   option.powerOnPasswordEnabled = value(at::powerOnPasswordEnabled);
 
-  option.powerOnPassword =
-      ReadZeroEndedText(image, at::powerOnPassword, at::powerOnPasswordLength);
+  option.powerOnPassword = ReadZeroEndedText(image, at::powerOnPassword, at::powerOnPasswordLength);
   option.powerOnMessage = ReadZeroEndedText(image, at::powerOnMessage, at::powerOnMessageLength);
 }
 

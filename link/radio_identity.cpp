@@ -4,7 +4,6 @@
 #include "app/program_settings.h"
 #include "app/user_dialogs.h"
 #include "formats/band_table.h"
-#include "model/config_record.h"
 
 namespace krv {
 
@@ -41,7 +40,7 @@ bool CheckRadioIdentity(ProgramState& state, UserDialogs& dialogs, const RadioId
                         "\r\nRadio is " + state.ModelName);
     state.ModelName = kModelName;
     ok = false;
-  } else if (state.VersionText != "V100") {
+  } else if (state.VersionText != kRadioVersionText) {
     dialogs.ShowMessage(MessageText(Msg::VersionMismatch, language));
     ok = false;
   }

@@ -11,6 +11,9 @@ namespace krv {
 
 class UserDialogs;
 
+// The firmware version this program writes and reads.
+inline constexpr const char* kRadioVersionText = "V100";
+
 // Identity reply, the 16 bytes after the echo of the request.
 namespace identity_reply {
 constexpr int tag = 0;      // 0x49 'I'

@@ -149,12 +149,11 @@ void SimulatedRadio::Discard(std::size_t count) {
 
 void SimulatedRadio::LineIdle() {
   if (pending_.empty()) return;
-  const Match m = MatchFrame(pending_);
-  FrameEvent event{m.kind, FrameOutcome::Discarded};
+  FrameEvent event{FrameKind::Noise, FrameOutcome::Discarded, 0, static_cast<int>(pending_.size())};
   if (pending_[0] == kReadByte || pending_[0] == kBlockByte) {
     event.kind = pending_[0] == kReadByte ? FrameKind::Read : FrameKind::Write;
     if (pending_.size() >= 3) event.address = FrameAddress(pending_);
-    if (pending_.size() >= 4) event.length = pending_[3];
+    event.length = pending_.size() >= 4 ? pending_[3] : 0;
   } else if (pending_[0] == 'P') {
     event.kind = FrameKind::Handshake;
   } else if (pending_[0] == 'B') {

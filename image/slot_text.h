@@ -1,0 +1,67 @@
+#pragma once
+// Texts inside the signalling blocks: the 7-byte names of the 2-Tone and 5-Tone
+// slots, and the test for a number that the DTMF own ID and the book's call IDs
+// pass through. Texts are bytes, one character each, as the configuration holds them.
+
+#include <string>
+#include <string_view>
+
+#include "image/image_bytes.h"
+
+namespace krv {
+
+constexpr int kSlotNameLength = 7;
+
+// An empty name is seven 0x00 bytes; any other name is its characters, cut to
+// 7 and padded with blanks. `name` is already stripped.
+inline void WriteSlotName(ImageBytes& image, int offset, std::string_view name) {
+  for (int i = 0; i < kSlotNameLength; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    std::uint8_t byte = ' ';
+    if (name.empty())
+      byte = 0x00;
+    else if (at < name.size())
+      byte = static_cast<std::uint8_t>(name[at]);
+    image.Set(offset + i, byte);
+  }
+}
+
+enum class SlotNameEnd {
+  NulMark,   // a NUL stands where a 0x00 or 0xFF byte ended the name
+  BlankPad,  // the characters alone
+};
+
+// The characters up to the first 0x00 or 0xFF byte, at most 7.
+inline std::string ReadSlotName(const ImageBytes& image, int offset, SlotNameEnd end) {
+  std::string name;
+  for (int i = 0; i < kSlotNameLength; ++i) {
+    const std::uint8_t byte = image.Get(offset + i);
+    if (byte == 0x00 || byte == 0xFF) {
+      if (end == SlotNameEnd::NulMark) name += '\0';
+      break;
+    }
+    name += static_cast<char>(byte);
+  }
+  return name;
+}
+
+// A text that reads as a number: leading blanks, an optional sign, then digits
+// with at most one decimal point, at least one digit, trailing blanks.
+inline bool IsNumberText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digit = false, point = false;
+  for (; i < text.size() && text[i] != ' '; ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  while (i < text.size() && text[i] == ' ') ++i;
+  return digit && i == text.size();
+}
+
+}  // namespace krv

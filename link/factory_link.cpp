@@ -1,0 +1,49 @@
+// The link steps of factory mode: the radio's 16 tuning bytes at radio address
+// 0x0000 travel in frames of their own around the image transfer.
+
+#include "link/link_engine.h"
+
+namespace krv {
+namespace {
+
+constexpr int kTestBlockAddress = 0x0000;
+constexpr int kTestBlockSize = 16;
+// Bytes 0, 1, 14 and 15 belong to the radio: a write sends back what it holds.
+constexpr int kRadioOwnedBytes[] = {0, 1, 14, 15};
+
+}  // namespace
+
+void LinkEngine::SendFactoryHandshake() {
+  if (!OpenPortForHandshake()) return;
+  context_.factoryWritePending = true;
+  Send(MakeFrame(link_frame::kFactoryHandshake), 7 + 3, Awaiting::HandshakeReply);
+}
+
+void LinkEngine::SendTestRead() {
+  Send(MakeReadRequest(kTestBlockAddress, context_.readBlockSize),
+       4 + context_.readBlockSize + link_frame::kBlockOverhead, Awaiting::TestDataBlock);
+}
+
+bool LinkEngine::IsTestDataReply(std::span<const std::uint8_t> bytes) const {
+  const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+  return frame && frame->address == kTestBlockAddress;
+}
+
+void LinkEngine::StoreTestDataReply(std::span<const std::uint8_t> bytes) {
+  const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+  if (!frame) return;
+  if (context_.operation == LinkOperation::ReadImage) {
+    for (int i = 0; i < kTestBlockSize; ++i)
+      state_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
+  } else {
+    for (int i : kRadioOwnedBytes)
+      state_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
+  }
+}
+
+void LinkEngine::SendTestWrite() {
+  Send(MakeBlockFrame(kTestBlockAddress, state_.testBlock),
+       kTestBlockSize + link_frame::kBlockOverhead + 1, Awaiting::TestWriteAck);
+}
+
+}  // namespace krv

@@ -1,0 +1,25 @@
+#pragma once
+// The three radio commands of the main window without the window: what each
+// asks and prepares before the link runs. Read and write then run inside the
+// progress window (LinkView::RunProgressWindow) until the link has finished;
+// reading the embedded information returns at once and the link goes on on
+// the event loop.
+
+#include <functional>
+
+#include "link/link_engine.h"
+
+namespace krv {
+
+// Read: the save question for unsaved changes (Yes runs runFileSave, No and
+// Cancel go on), the port, the confirmation, the blank image, the progress
+// window. False when nothing was sent.
+bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave);
+// Write: the port, the confirmation, the encoded image (an encoder failure
+// stops it before anything is sent), the progress window.
+bool WriteRadioCommand(LinkEngine& link);
+// Embedded information: no question, no progress window; the handshake goes
+// out at once. False when the port could not be opened.
+bool ReadRMGDataFromRadio(LinkEngine& link);
+
+}  // namespace krv

@@ -1,0 +1,570 @@
+#include "link/link_engine.h"
+
+#include <algorithm>
+
+#include "app/language_text.h"
+#include "app/user_dialogs.h"
+#include "formats/digit_strings.h"
+#include "image/image_codecs.h"
+#include "link/password_check.h"
+#include "link/radio_identity.h"
+#include "model/configuration_ops.h"
+
+namespace krv {
+namespace {
+
+// Receive thresholds: the echo plus the reply expected.
+constexpr int kHandshakeThreshold = 7 + 3;
+constexpr int kIdentifyThreshold = 1 + link_frame::kIdentityReplyLength;
+constexpr int kEndThreshold = 3 + 1;
+int ReadThreshold(int blockSize) { return 4 + blockSize + link_frame::kBlockOverhead; }
+int WriteThreshold(int blockSize) { return blockSize + link_frame::kBlockOverhead + 1; }
+
+// Image offsets a read request may still name; beyond it only End is sent.
+constexpr int kLastReadableBlock = 0x3FF0;
+
+std::string AddressText(int address) {
+  return "0x" + HexByte(static_cast<std::uint8_t>((address >> 8) & 0xFF)) +
+         HexByte(static_cast<std::uint8_t>(address & 0xFF));
+}
+
+// Round half to even of numerator / denominator (both not negative).
+int RoundedPercent(long numerator, long denominator) {
+  if (denominator <= 0 || numerator <= 0) return 0;
+  long q = numerator / denominator;
+  const long twiceRest = 2 * (numerator % denominator);
+  if (twiceRest > denominator || (twiceRest == denominator && q % 2 == 1)) ++q;
+  return static_cast<int>(std::min(q, 100L));
+}
+
+}  // namespace
+
+std::string LinkPortName(const ProgramState& state) {
+  if (!state.settings.portName.empty()) return state.settings.portName;
+  if (state.settings.comPort > 0) return "COM" + std::to_string(state.settings.comPort);
+  return {};
+}
+
+LinkEngine::LinkEngine(ProgramState& state, UserDialogs& dialogs, LinkPort& port, LinkTimer& timer,
+                       LinkView& view)
+    : state_(state), dialogs_(dialogs), port_(port), timer_(timer), view_(view) {}
+
+// ---- opening and starting ----
+
+bool LinkEngine::OpenLink(LinkOperation operation) {
+  switch (operation) {
+    case LinkOperation::ReadImage:
+      context_.startAddress = link_range::kReadStart;
+      context_.endAddress = link_range::kImageEnd;
+      break;
+    case LinkOperation::WriteImage:
+      context_.startAddress = link_range::kWriteStart;
+      context_.endAddress = link_range::kImageEnd;
+      break;
+    case LinkOperation::ReadInfo:
+      context_.startAddress = link_range::kReadStart;
+      context_.endAddress = link_range::kInfoEnd;
+      break;
+    case LinkOperation::None: return false;
+  }
+  context_.operation = operation;
+  context_.currentAddress = context_.startAddress - BlockSize();
+  timer_.Stop();
+  context_.state = LinkState::Idle;
+  if (port_.IsOpen()) port_.Close();
+  ResetRetryCounters();
+  context_.lastPercent = 0;
+  context_.factoryWritePending = false;
+  awaiting_ = Awaiting::Nothing;
+  progressVisible_ = false;
+  questionOpen_ = false;
+  imageEncoded_ = false;
+  failureReason_.clear();
+  if (!port_.Open(LinkPortName(state_))) {
+    failureReason_ = port_.LastError();
+    ShowLanguageMessage(2002, failureReason_);
+    context_.operation = LinkOperation::None;
+    return false;
+  }
+  return true;
+}
+
+void LinkEngine::OnProgressWindowLoaded() {
+  if (!Busy()) return;
+  progressVisible_ = true;
+  if (context_.operation == LinkOperation::WriteImage && state_.FactoryMode)
+    SendFactoryHandshake();
+  else
+    SendHandshake();
+}
+
+void LinkEngine::CancelLink() {
+  timer_.Stop();
+  if (port_.IsOpen()) port_.Close();
+  awaiting_ = Awaiting::Nothing;
+  context_.state = LinkState::Idle;
+  context_.operation = LinkOperation::None;
+}
+
+bool LinkEngine::OpenPortForHandshake() {
+  if (!Busy()) return false;
+  if (context_.operation == LinkOperation::WriteImage && !(imageEncoded_ && state_.EncodeOk)) {
+    // Sending a half-encoded image would leave the radio with a mix of old and
+    // new settings.
+    Fail("the configuration was not encoded for the radio");
+    return false;
+  }
+  if (!port_.IsOpen() && !port_.Open(LinkPortName(state_))) {
+    failureReason_ = port_.LastError();
+    ShowLanguageMessage(2002, failureReason_);
+    FinishLink(false);
+    return false;
+  }
+  context_.lastPercent = 0;
+  context_.state = LinkState::Handshake;
+  return true;
+}
+
+void LinkEngine::SendHandshake() {
+  if (!OpenPortForHandshake()) return;
+  context_.factoryWritePending = false;
+  Send(MakeFrame(link_frame::kHandshake), kHandshakeThreshold, Awaiting::HandshakeReply);
+}
+
+// ---- sending ----
+
+bool LinkEngine::Send(const LinkFrame& frame, int receiveThreshold, Awaiting awaiting) {
+  context_.echoLength = static_cast<int>(frame.size);
+  awaiting_ = awaiting;
+  port_.DiscardBuffers();
+  port_.SetReceiveThreshold(receiveThreshold);
+  if (!port_.Write(frame.View())) {
+    const std::string reason = "cannot write to the serial port" +
+                               (port_.LastError().empty() ? "" : ": " + port_.LastError());
+    if (context_.state == LinkState::Handshake) ShowLanguageMessage(2002, reason);
+    Fail(reason);
+    return false;
+  }
+  timer_.Start(kReplyTimeoutMs);
+  return true;
+}
+
+void LinkEngine::SendIdentify() {
+  Send(MakeFrame(link_frame::kIdentify), kIdentifyThreshold, Awaiting::IdentityReply);
+}
+
+void LinkEngine::SendPasswordRead() {
+  Send(MakeReadRequest(link_range::kPasswordBlock, context_.readBlockSize),
+       ReadThreshold(context_.readBlockSize), Awaiting::PasswordBlock);
+}
+
+void LinkEngine::SendReadRequest() {
+  Send(MakeReadRequest(context_.currentAddress, context_.readBlockSize),
+       ReadThreshold(context_.readBlockSize), Awaiting::ImageBlock);
+}
+
+void LinkEngine::SendWriteBlock() {
+  if (context_.operation != LinkOperation::WriteImage) {
+    Fail("internal: write frame outside a write");  // never a write frame during a read
+    return;
+  }
+  const auto at = static_cast<std::size_t>(context_.currentAddress);
+  const auto size = static_cast<std::size_t>(context_.writeBlockSize);
+  if (at + size > state_.radioImage.size()) {
+    Fail("internal: write block outside the image");
+    return;
+  }
+  Send(MakeBlockFrame(context_.currentAddress, std::span(state_.radioImage).subspan(at, size)),
+       WriteThreshold(context_.writeBlockSize), Awaiting::WriteAck);
+}
+
+void LinkEngine::ResendCurrentBlock() {
+  if (context_.operation == LinkOperation::WriteImage) {
+    if (context_.currentAddress > context_.endAddress)
+      SendEnd(LinkState::Closing);
+    else
+      SendWriteBlock();
+  } else {
+    if (context_.currentAddress > kLastReadableBlock)
+      SendEnd(LinkState::Closing);
+    else
+      SendReadRequest();
+  }
+}
+
+void LinkEngine::SendEnd(LinkState next) {
+  context_.state = next;
+  Send(MakeFrame(link_frame::kEnd), kEndThreshold, Awaiting::EndAck);
+}
+
+// ---- receiving ----
+
+void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
+  if (!Busy() || questionOpen_ || awaiting_ == Awaiting::Nothing) return;
+  const std::size_t n = bytes.size();
+  const std::size_t e = static_cast<std::size_t>(context_.echoLength);
+  if (n <= e) return;
+  const std::uint8_t last = bytes[n - 1];
+  const auto reply = bytes.subspan(e);
+
+  const bool ackAwaited = awaiting_ == Awaiting::WriteAck || awaiting_ == Awaiting::TestWriteAck ||
+                          awaiting_ == Awaiting::EndAck;
+  if (n == e + 1 && last == link_frame::kAck && ackAwaited) {
+    AdvanceLink();
+    return;
+  }
+  // A refusal only answers a write frame; during a read it is noise.
+  if (n == e + 1 && last == link_frame::kNak &&
+      (awaiting_ == Awaiting::WriteAck || awaiting_ == Awaiting::TestWriteAck)) {
+    OnWriteRefused();
+    return;
+  }
+  if (awaiting_ == Awaiting::HandshakeReply && reply.size() == link_frame::kHandshakeReply.size() &&
+      std::equal(reply.begin(), reply.end(), link_frame::kHandshakeReply.begin())) {
+    AdvanceLink();
+    return;
+  }
+  if (awaiting_ == Awaiting::IdentityReply && reply.size() == link_frame::kIdentityReplyLength &&
+      reply[0] == link_frame::kIdentity && last == link_frame::kAck) {
+    FillRadioIdentity(state_, identity_, reply);
+    view_.OnOptionPresenceChanged();
+    timer_.Stop();  // the check may show messages
+    questionOpen_ = true;
+    const bool passed = CheckRadioIdentity(state_, dialogs_, identity_, context_.operation);
+    questionOpen_ = false;
+    if (!passed) {
+      Fail("the radio did not pass the identity check");
+      return;
+    }
+    AdvanceLink();
+    return;
+  }
+  if (awaiting_ == Awaiting::PasswordBlock && context_.state == LinkState::Password) {
+    const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+    if (frame && frame->address == link_range::kPasswordBlock) {
+      OnPasswordReply(frame->data);
+      return;
+    }
+  }
+  if (awaiting_ == Awaiting::TestDataBlock && IsTestDataReply(bytes)) {
+    StoreTestDataReply(bytes);
+    AdvanceLink();
+    return;
+  }
+  if (awaiting_ == Awaiting::ImageBlock) {
+    const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+    if (frame && frame->address == context_.currentAddress &&
+        frame->length == context_.readBlockSize) {
+      for (int i = 0; i < frame->length; ++i) {
+        const int at = context_.currentAddress + i;
+        if (at >= 0 && at < static_cast<int>(state_.radioImage.size()))
+          state_.radioImage[static_cast<std::size_t>(at)] = frame->data[static_cast<std::size_t>(i)];
+      }
+      AdvanceLink();
+      return;
+    }
+  }
+  // Anything else is dropped; the reply timer, still running, decides.
+}
+
+void LinkEngine::OnPasswordReply(std::span<const std::uint8_t> data) {
+  std::array<std::uint8_t, 16> block{};
+  std::copy_n(data.begin(), std::min(data.size(), block.size()), block.begin());
+  if (PasswordMatches(block, state_.EnteredPassword)) {
+    AdvanceLink();
+    return;
+  }
+  timer_.Stop();
+  awaiting_ = Awaiting::Nothing;
+  questionOpen_ = true;
+  const bool entered = view_.AskPassword(state_.EnteredPassword);
+  questionOpen_ = false;
+  if (entered && PasswordMatches(block, state_.EnteredPassword)) {
+    ResetRetryCounters();
+    SendEnd(LinkState::Restart);
+  } else {
+    Fail(entered ? "wrong password" : "the radio asks for a password");
+  }
+}
+
+void LinkEngine::OnWriteRefused() {
+  timer_.Stop();
+  if (awaiting_ == Awaiting::TestWriteAck) {
+    // The refused test write must not be answered with a write frame for the
+    // position before the first block.
+    Fail("the radio refused the test data");
+    return;
+  }
+  // Each refusal costs the block one of its sends, so a radio that refuses a
+  // frame again and again ends in the Retry/Cancel question, not a loop.
+  TransferFailure("the radio refused the block at " + AddressText(context_.currentAddress));
+}
+
+// ---- advancing ----
+
+void LinkEngine::AdvanceLink() {
+  timer_.Stop();
+  awaiting_ = Awaiting::Nothing;
+  switch (context_.state) {
+    case LinkState::Handshake:
+      context_.state = LinkState::Identify;
+      if (context_.operation != LinkOperation::ReadInfo && progressVisible_)
+        view_.SetProgressValue(0);
+      SendIdentify();
+      break;
+    case LinkState::Identify:
+      context_.state = LinkState::Password;
+      SendPasswordRead();
+      break;
+    case LinkState::Password: EnterTransfer(); break;
+    case LinkState::Transfer:
+      if (context_.operation == LinkOperation::WriteImage && context_.factoryWritePending) {
+        // The test data is in; the image follows in a conversation of its own.
+        ResetRetryCounters();
+        SendHandshake();
+      } else if (context_.operation == LinkOperation::WriteImage) {
+        NextWriteBlock();
+      } else {
+        NextReadBlock();
+      }
+      break;
+    case LinkState::FactoryData:
+      context_.state = LinkState::Transfer;
+      SendTestWrite();
+      break;
+    case LinkState::Restart: SendHandshake(); break;
+    case LinkState::Closing: FinishLink(true); break;
+    case LinkState::Idle: break;
+  }
+}
+
+void LinkEngine::EnterTransfer() {
+  const bool factory = state_.FactoryMode;
+  if (factory && context_.operation == LinkOperation::WriteImage && context_.factoryWritePending) {
+    context_.state = LinkState::FactoryData;
+    SendTestRead();
+    return;
+  }
+  context_.state = LinkState::Transfer;
+  if (factory && context_.operation == LinkOperation::ReadImage &&
+      context_.currentAddress < context_.startAddress) {
+    SendTestRead();  // the tuning block rides along before the first image block
+    return;
+  }
+  if (context_.operation == LinkOperation::WriteImage)
+    NextWriteBlock();
+  else
+    NextReadBlock();
+}
+
+void LinkEngine::NextReadBlock() {
+  context_.currentAddress += context_.readBlockSize;
+  if (context_.currentAddress > context_.endAddress) {
+    SendEnd(LinkState::Closing);
+    return;
+  }
+  if (context_.operation != LinkOperation::ReadInfo) ShowLinkProgress();
+  SendReadRequest();
+}
+
+void LinkEngine::NextWriteBlock() {
+  context_.currentAddress += context_.writeBlockSize;
+  ShowLinkProgress();
+  if (context_.currentAddress > context_.endAddress)
+    SendEnd(LinkState::Closing);
+  else
+    SendWriteBlock();
+}
+
+void LinkEngine::ShowLinkProgress() {
+  const int percent = RoundedPercent(100L * (context_.currentAddress - context_.startAddress),
+                                     context_.endAddress - context_.startAddress + 16);
+  if (percent > context_.lastPercent) {
+    context_.lastPercent = percent;
+    if (progressVisible_) view_.SetProgressValue(percent);
+  }
+}
+
+// ---- time-outs and retries ----
+
+void LinkEngine::OnReplyTimeout() {
+  timer_.Stop();
+  if (!Busy() || questionOpen_) return;
+  switch (context_.state) {
+    case LinkState::Handshake:
+      HandshakePhaseTimeout(context_.handshakeRetries, &LinkEngine::SendHandshake, true,
+                            "the handshake");
+      break;
+    case LinkState::Identify:
+      HandshakePhaseTimeout(context_.identifyRetries, &LinkEngine::SendIdentify, true,
+                            "the identity request");
+      break;
+    case LinkState::Password:
+      HandshakePhaseTimeout(context_.passwordRetries, &LinkEngine::SendPasswordRead, false,
+                            "the password read");
+      break;
+    case LinkState::Transfer:
+      TransferFailure("no reply from the radio to the block at " +
+                      AddressText(context_.currentAddress));
+      break;
+    case LinkState::Restart:
+      if (AskRetry())
+        SendEnd(LinkState::Restart);
+      else
+        Fail("no reply from the radio to END");
+      break;
+    case LinkState::FactoryData:
+      if (port_.IsOpen()) port_.Close();
+      if (!AskRetry()) {
+        Fail("no reply from the radio to the test-data read");
+      } else if (ReopenPort()) {
+        ResetRetryCounters();
+        SendEnd(LinkState::Restart);
+      }
+      break;
+    case LinkState::Closing:
+      FinishLink(true);  // the last block is in; an unanswered END does not undo it
+      break;
+    case LinkState::Idle: break;
+  }
+}
+
+void LinkEngine::HandshakePhaseTimeout(std::int16_t& retries, void (LinkEngine::*resend)(),
+                                       bool closePort, const char* what) {
+  const std::int16_t before = retries--;
+  if (before >= 2) {
+    (this->*resend)();
+    return;
+  }
+  const std::string reason = std::string("no reply from the radio to ") + what;
+  if (context_.operation == LinkOperation::ReadInfo) {
+    Fail(reason);
+    return;
+  }
+  // No link event may arrive while the user decides.
+  if (closePort && port_.IsOpen()) port_.Close();
+  if (!AskRetry()) {
+    Fail(reason);
+    return;
+  }
+  if (closePort && !ReopenPort()) return;
+  ResetRetryCounters();
+  SendEnd(LinkState::Restart);
+}
+
+void LinkEngine::TransferFailure(const std::string& what) {
+  const int offset = context_.currentAddress - context_.startAddress;
+  const int block = offset < 0 ? -1 : offset / BlockSize();
+  if (block < 0 || block >= static_cast<int>(context_.blockRetries.size())) {
+    Fail(what);  // the factory test block before the first block has no second chance
+    return;
+  }
+  if (--context_.blockRetries[static_cast<std::size_t>(block)] >= 1) {
+    ResendCurrentBlock();
+    return;
+  }
+  if (!AskRetry()) {
+    Fail(what);
+    return;
+  }
+  ResetRetryCounters();
+  // The new conversation ends with the next-block step: step back so that the
+  // failed block is transferred again.
+  context_.currentAddress -= BlockSize();
+  SendEnd(LinkState::Restart);
+}
+
+bool LinkEngine::AskRetry() {
+  timer_.Stop();
+  awaiting_ = Awaiting::Nothing;
+  questionOpen_ = true;
+  const MessageAnswer answer =
+      dialogs_.Ask(LanguageText(state_, 2003), MessageButtons::RetryCancel, MessageIcon::None);
+  questionOpen_ = false;
+  return answer == MessageAnswer::Retry;
+}
+
+bool LinkEngine::ReopenPort() {
+  if (port_.IsOpen()) port_.Close();
+  if (port_.Open(LinkPortName(state_))) return true;
+  failureReason_ = port_.LastError();
+  ShowLanguageMessage(2002, failureReason_);
+  FinishLink(false);
+  return false;
+}
+
+void LinkEngine::ResetRetryCounters() {
+  context_.handshakeRetries = kSendsPerFrame;
+  context_.identifyRetries = kSendsPerFrame;
+  context_.passwordRetries = kSendsPerFrame;
+  context_.blockRetries.assign(static_cast<std::size_t>(BlockCount()), kSendsPerFrame);
+}
+
+int LinkEngine::BlockSize() const {
+  return context_.operation == LinkOperation::WriteImage ? context_.writeBlockSize
+                                                         : context_.readBlockSize;
+}
+
+int LinkEngine::BlockCount() const {
+  if (context_.operation == LinkOperation::None) return 0;
+  return (context_.endAddress - context_.startAddress) / BlockSize() + 1;
+}
+
+// ---- ending ----
+
+void LinkEngine::OnPortFailure(const std::string& reason) {
+  if (!Busy()) return;
+  timer_.Stop();
+  Fail(reason);
+}
+
+void LinkEngine::Fail(const std::string& reason) {
+  if (failureReason_.empty()) failureReason_ = reason;
+  FinishLink(false);
+}
+
+void LinkEngine::FinishLink(bool success) {
+  if (!Busy()) return;
+  if (progressVisible_) {
+    progressVisible_ = false;
+    view_.CloseProgress();
+  }
+  timer_.Stop();
+  if (port_.IsOpen()) port_.Close();
+  awaiting_ = Awaiting::Nothing;
+  if (success) failureReason_.clear();
+  const LinkOperation operation = context_.operation;
+  questionOpen_ = true;  // messages below are modal; the port is closed already
+  if (!success) {
+    const int id = operation == LinkOperation::ReadImage    ? 2006
+                   : operation == LinkOperation::WriteImage ? 2007
+                                                            : 2008;
+    ShowLanguageMessage(id);
+  } else if (operation == LinkOperation::ReadImage) {
+    AdoptRadioBand(state_, identity_.radioBandCode);
+    DecodeAll(state_);
+    state_.CurrentFileName = "new.dat";
+    state_.IsUntitled = true;
+    TakeSnapshot(state_);
+    view_.OnConfigurationRead();
+    ShowLanguageMessage(2004);
+  } else if (operation == LinkOperation::WriteImage) {
+    ShowLanguageMessage(2005);
+  } else {
+    DecodeEmbeddedInfo(state_);
+    view_.ShowEmbeddedInfo();
+  }
+  questionOpen_ = false;
+  context_.state = LinkState::Idle;
+  context_.operation = LinkOperation::None;
+  imageEncoded_ = false;
+  view_.OnLinkFinished(success);
+}
+
+void LinkEngine::ShowLanguageMessage(int id, const std::string& detail) {
+  std::string text = LanguageText(state_, id);
+  if (!detail.empty()) text += "\r\n" + detail;
+  dialogs_.ShowMessage(text);
+}
+
+}  // namespace krv

@@ -1,0 +1,134 @@
+#pragma once
+// The radio link: a state machine driven by two events, bytes received and the
+// reply timer running out. Every handler is one step of (state, event); none
+// blocks, so the window stays responsive and tests drive it event by event.
+//
+// Every frame the PC sends arms a 300 ms reply timer. The programming cable
+// returns every byte sent, so each reply arrives behind an echo of the frame
+// just sent; the echo is skipped, not compared. A reply is recognised only as
+// the answer to the frame in hand; anything else is dropped and left to the
+// timer. Each frame is sent three times before the user is asked to retry.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "app/program_state.h"
+#include "link/link_frames.h"
+#include "link/link_port.h"
+#include "link/link_types.h"
+
+namespace krv {
+
+class UserDialogs;
+
+// The port the link opens: the saved system port name (or device path), else
+// "COM" and the saved port number; "" when no port is chosen.
+std::string LinkPortName(const ProgramState& state);
+
+class LinkEngine : public LinkEvents {
+ public:
+  LinkEngine(ProgramState& state, UserDialogs& dialogs, LinkPort& port, LinkTimer& timer,
+             LinkView& view);
+
+  // Prepares an operation and opens the port; on failure shows language text
+  // 2002, leaves the link idle and returns false. Nothing is sent yet.
+  bool OpenLink(LinkOperation operation);
+  // Starts the conversation: opens the port if closed, sends "PROGRAM".
+  void SendHandshake();
+  // The progress window has opened: a read starts its handshake, a write its
+  // handshake or, in factory mode, the factory handshake.
+  void OnProgressWindowLoaded();
+  // A write sends only an image encoded whole for it: the write command calls
+  // this after EncodeAll.
+  void SetImageEncoded(bool encodedWhole) { imageEncoded_ = encodedWhole; }
+  // Gives up an operation that has not started (a question answered Cancel, an
+  // encoder failure): the port is closed, the link idle, nothing is reported.
+  void CancelLink();
+
+  // LinkEvents.
+  void OnLinkReceive(std::span<const std::uint8_t> bytes) override;
+  void OnReplyTimeout() override;
+  void OnPortFailure(const std::string& reason) override;
+
+  bool Busy() const { return context_.operation != LinkOperation::None; }
+  const LinkContext& Context() const { return context_; }
+  const RadioIdentity& Identity() const { return identity_; }
+  // Why the last operation failed, in a few words (for the command line).
+  const std::string& FailureReason() const { return failureReason_; }
+  ProgramState& State() { return state_; }
+  UserDialogs& Dialogs() { return dialogs_; }
+  LinkView& View() { return view_; }
+
+ private:
+  // The reply the frame in hand asks for.
+  enum class Awaiting {
+    Nothing,
+    HandshakeReply,
+    IdentityReply,
+    PasswordBlock,
+    TestDataBlock,
+    ImageBlock,
+    WriteAck,
+    TestWriteAck,
+    EndAck,
+  };
+
+  // Steps.
+  void AdvanceLink();
+  void EnterTransfer();
+  void NextReadBlock();
+  void NextWriteBlock();
+  void ShowLinkProgress();
+  void FinishLink(bool success);
+  void Fail(const std::string& reason);
+
+  // Frames.
+  bool Send(const LinkFrame& frame, int receiveThreshold, Awaiting awaiting);
+  bool OpenPortForHandshake();
+  void SendIdentify();
+  void SendPasswordRead();
+  void SendReadRequest();
+  void SendWriteBlock();
+  void ResendCurrentBlock();
+  void SendEnd(LinkState next);
+
+  // Receiving.
+  void OnPasswordReply(std::span<const std::uint8_t> block);
+  void OnWriteRefused();
+
+  // Time-outs and retries.
+  void HandshakePhaseTimeout(std::int16_t& retries, void (LinkEngine::*resend)(), bool closePort,
+                             const char* what);
+  void TransferFailure(const std::string& what);
+  bool AskRetry();
+  bool ReopenPort();
+  void ResetRetryCounters();
+  int BlockSize() const;
+  int BlockCount() const;
+
+  // Factory mode (factory_link.cpp).
+  void SendFactoryHandshake();
+  void SendTestRead();
+  bool IsTestDataReply(std::span<const std::uint8_t> bytes) const;
+  void StoreTestDataReply(std::span<const std::uint8_t> bytes);
+  void SendTestWrite();
+
+  void ShowLanguageMessage(int id, const std::string& detail = {});
+
+  ProgramState& state_;
+  UserDialogs& dialogs_;
+  LinkPort& port_;
+  LinkTimer& timer_;
+  LinkView& view_;
+  LinkContext context_;
+  RadioIdentity identity_;
+  Awaiting awaiting_ = Awaiting::Nothing;
+  bool progressVisible_ = false;
+  bool questionOpen_ = false;  // a modal question is open: events wait
+  bool imageEncoded_ = false;
+  std::string failureReason_;
+};
+
+}  // namespace krv

@@ -1,0 +1,51 @@
+#pragma once
+// The link's serial port and reply timer on Qt's event loop: QSerialPort at
+// 9600 8N1 without flow control, raw bytes, and a one-shot QTimer. Received
+// bytes wait in the port until the receive threshold is reached; then every
+// waiting byte goes to the engine in one buffer.
+
+#include <QSerialPort>
+#include <QTimer>
+#include <string>
+
+#include "link/link_port.h"
+
+namespace krv {
+
+class QtSerialLink : public LinkPort, public LinkTimer {
+ public:
+  QtSerialLink();
+  ~QtSerialLink() override;
+  QtSerialLink(const QtSerialLink&) = delete;
+  QtSerialLink& operator=(const QtSerialLink&) = delete;
+
+  // Where the port's data and the timer's expiry go (the link engine).
+  void SetEventSink(LinkEvents* sink) { sink_ = sink; }
+
+  // LinkPort.
+  bool Open(const std::string& portName) override;
+  void Close() override;
+  bool IsOpen() const override;
+  void DiscardBuffers() override;
+  void SetReceiveThreshold(int bytes) override;
+  bool Write(std::span<const std::uint8_t> frame) override;
+  std::string LastError() const override { return lastError_; }
+
+  // LinkTimer.
+  void Start(int milliseconds) override;
+  void Stop() override;
+
+ private:
+  void OnReadyRead();
+  void OnError(QSerialPort::SerialPortError error);
+  std::string OpenFailureText(const QString& portName) const;
+
+  QSerialPort port_;
+  QTimer timer_;
+  LinkEvents* sink_ = nullptr;
+  int threshold_ = 1;
+  bool failing_ = false;  // a port failure is on its way to the engine
+  std::string lastError_;
+};
+
+}  // namespace krv

@@ -1,0 +1,70 @@
+#pragma once
+// Shared helpers of the window tests: a temporary program folder, scripted
+// answers to every message and question, and screenshots.
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/user_dialogs.h"
+
+namespace krv::uitest {
+
+// Records every message and question; answers from a queue, then the default.
+class ScriptedDialogs : public UserDialogs {
+ public:
+  struct Shown {
+    std::string text;
+    MessageIcon icon;
+    MessageButtons buttons;
+    bool question;
+  };
+  std::vector<Shown> shown;
+  std::deque<MessageAnswer> answers;
+  MessageAnswer defaultAnswer = MessageAnswer::Cancel;
+
+  void ShowMessage(const std::string& text, MessageIcon icon, const std::string&) override {
+    shown.push_back({text, icon, MessageButtons::Ok, false});
+  }
+  MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                    const std::string&) override {
+    shown.push_back({text, icon, buttons, true});
+    if (answers.empty()) return defaultAnswer;
+    const MessageAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const auto& s : shown) t.push_back(s.text);
+    return t;
+  }
+};
+
+// A program folder with the real language files, settings and band templates.
+class ProgramFolder {
+ public:
+  ProgramFolder();
+  QString path() const { return dir_.path(); }
+  std::string str() const { return dir_.path().toStdString(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// A program state rooted in folder, started as the program starts (English
+// unless told otherwise, the given system ports).
+ProgramState StartedState(const ProgramFolder& folder, UserDialogs& dialogs,
+                          const std::string& locale = "en_US",
+                          const std::vector<std::string>& ports = {"ttyS0"});
+
+// Saves the widget as screenshots/<name>.png under the build tree.
+void SaveScreenshot(QWidget* widget, const QString& name);
+
+}  // namespace krv::uitest

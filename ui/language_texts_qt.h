@@ -1,0 +1,20 @@
+#pragma once
+// Language texts on windows. A window or control carries its text id in the
+// dynamic property "tag" (a number, or for a menu action its design caption
+// may be the id), a tool tip id in "toolTipId"; tab pages of a QTabWidget carry
+// "tag" and "toolTipId" on the page widget. ApplyLanguageTexts puts the texts
+// of the current language in place and can run again after a language change.
+
+#include <QWidget>
+
+#include "app/program_state.h"
+
+namespace krv {
+
+void ApplyLanguageTexts(QWidget* window, const ProgramState& state);
+// CommandOK and CommandCancel (objectNames) take texts 101 and 102.
+void SetOkCancelCaptions(QWidget* window, const ProgramState& state);
+// CommandClose and CommandHelp take the built-in captions of the language.
+void SetCloseHelpCaptions(QWidget* window, const ProgramState& state);
+
+}  // namespace krv
