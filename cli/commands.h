@@ -23,5 +23,7 @@ const std::vector<CliCommand>& CliCommands();
 // Command groups, one per source file.
 int RunNew(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
+int RunEncode(const std::vector<std::string>& args);  // command_image.cpp
+int RunDecode(const std::vector<std::string>& args);
 
 }  // namespace krv

@@ -11,6 +11,8 @@ const std::vector<CliCommand>& CliCommands() {
   static const std::vector<CliCommand> commands = {
       {"new", "write a new configuration of a band to a data file", RunNew},
       {"show", "print every field of a data file (text or JSON)", RunShow},
+      {"encode", "encode a data file into a 16384-byte radio image", RunEncode},
+      {"decode", "decode a radio image into a data file", RunDecode},
   };
   return commands;
 }

@@ -153,6 +153,7 @@ void EncodeChannel(ProgramState& state, ImageBytes& image, const ChannelRecord& 
   image.SetByte(block + at::twoToneCode, ch.twoToneCode);
   image.SetByte(block + at::fiveToneCode, ch.fiveToneCode);
 
+  // No name: seven 0x00; otherwise one byte a character, blank-padded.
   const std::string name = ch.name.Stripped();
   for (int i = 0; i < at::nameLength; ++i) {
     std::uint8_t b = name.empty() ? 0x00 : 0x20;

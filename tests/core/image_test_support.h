@@ -50,7 +50,9 @@ class RecordingHook : public BlockReportHook {
   int clears = 0;
 
   bool Collecting(ProductionSection section) const override { return selected.count(section) > 0; }
-  void MarkProductionBlocks(int offset, int length) override { blocks.emplace_back(offset, length); }
+  void MarkProductionBlocks(int offset, int length) override {
+    blocks.emplace_back(offset, length);
+  }
   void AddProductionRow(const ChannelRecord& channel) override { rows.push_back(channel.number); }
   void Clear() override { ++clears; }
 };

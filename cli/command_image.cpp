@@ -1,0 +1,124 @@
+// encode and decode: a data file to the radio image and back, without a radio.
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "cli/cli_dialogs.h"
+#include "cli/cli_options.h"
+#include "cli/cli_program.h"
+#include "cli/commands.h"
+#include "files/atomic_file.h"
+#include "files/data_file.h"
+#include "image/image_codecs.h"
+#include "model/configuration_ops.h"
+
+namespace krv {
+namespace {
+
+std::optional<std::string> OutputOption(const CliArgs& args) {
+  return args.Value("-o") ? args.Value("-o") : args.Value("--output");
+}
+
+}  // namespace
+
+int RunEncode(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli encode FILE -o IMAGE\n"
+                 "Opens the data file FILE (and its channel file) as File Open does, encodes it\n"
+                 "as a write to the radio would and writes the 16384-byte radio image to IMAGE.\n"
+                 "When an encoder fails its message is printed and no image is written.\n";
+    return kExitOk;
+  }
+  const auto output = OutputOption(args);
+  if (!args.error.empty() || !output || args.positionals.size() != 1) {
+    std::cerr << "krv620-cli encode: "
+              << (args.error.empty() ? "usage: encode FILE -o IMAGE" : args.error) << "\n";
+    return kExitUsage;
+  }
+  ProgramState state = MakeCliProgramState();
+  CliDialogs dialogs;
+  dialogs.quiet = true;
+  std::string reason;
+  if (!OpenConfiguration(state, dialogs, args.positionals[0], &reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  dialogs.quiet = false;  // an encoder's message goes to stderr
+
+  state.radioImage.fill(0x00);
+  PrepareImage(state);
+  if (!EncodeAll(state, dialogs)) {
+    std::cerr << "krv620-cli encode: the configuration cannot be encoded; no image written\n";
+    return kExitFailed;
+  }
+  if (!WriteFileAtomically(*output, state.radioImage)) {
+    std::cerr << "file error.\ncannot write " << *output << "\n";
+    return kExitFailed;
+  }
+  std::cout << "radio image of " << args.positionals[0] << " (" << kRadioImageSize
+            << " bytes) written to " << *output << "\n";
+  return kExitOk;
+}
+
+int RunDecode(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"--band", "-o", "--output"}, {"--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli decode IMAGE [--band CODE] -o FILE\n"
+                 "Decodes a 16384-byte radio image as a read from a radio of band CODE (default\n"
+                 "49) would and saves the configuration to FILE and its channel file, as File\n"
+                 "Save does. Fields the image does not carry come from a new configuration.\n";
+    return kExitOk;
+  }
+  const auto output = OutputOption(args);
+  if (!args.error.empty() || !output || args.positionals.size() != 1) {
+    std::cerr << "krv620-cli decode: "
+              << (args.error.empty() ? "usage: decode IMAGE [--band CODE] -o FILE" : args.error)
+              << "\n";
+    return kExitUsage;
+  }
+  long band = 49;
+  if (auto text = args.Value("--band")) {
+    auto parsed = ParseWholeNumber(*text, 0, 255);
+    if (!parsed) {
+      std::cerr << "krv620-cli decode: --band takes a band code 0..255, not '" << *text << "'\n";
+      return kExitUsage;
+    }
+    band = *parsed;
+  }
+
+  const std::string& imageFile = args.positionals[0];
+  std::error_code error;
+  const auto size = std::filesystem::file_size(imageFile, error);
+  if (!error && size != kRadioImageSize) {
+    std::cerr << "krv620-cli decode: " << imageFile << " is " << size
+              << " bytes long; a radio image has exactly " << kRadioImageSize << " bytes\n";
+    return kExitFailed;
+  }
+  const auto bytes = error ? std::nullopt : ReadWholeFile(imageFile, kRadioImageSize);
+  if (!bytes || bytes->size() != kRadioImageSize) {
+    std::cerr << "krv620-cli decode: cannot read " << imageFile << "\n";
+    return kExitFailed;
+  }
+
+  ProgramState state = MakeCliProgramState();
+  CliDialogs dialogs;
+  NewConfiguration(state, dialogs);
+  std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
+  AdoptRadioBand(state, static_cast<int>(band));
+  DecodeAll(state);
+  // As after a read from the radio: counts as saved, but untitled.
+  TakeSnapshot(state);
+  state.IsUntitled = true;
+  const DataFileResult result = WriteDataFile(*output, state.SavedConfig);
+  if (!result.ok) {
+    std::cerr << "file error.\n" << result.reason << "\n";
+    return kExitFailed;
+  }
+  std::cout << "configuration of band " << band << " with " << state.Config().channelCount
+            << " channels decoded from " << imageFile << " and written to " << *output << "\n";
+  return kExitOk;
+}
+
+}  // namespace krv
