@@ -93,7 +93,9 @@ std::string CodeDigits(const std::string& stripped, int length) {
 // A code longer than its slot holds would run into the next slot (past the
 // PTT-ID end code: the 2-Tone in-use bitmap; past information code 8: the
 // channels' PTT ID codes), so the slot gets at most what fits.
-int DigitsThatFit(int codeLength, int maxDigits) { return std::min(codeLength, maxDigits); }
+int DigitsThatFit(int codeLength, int maxDigits) {
+  return std::min(codeLength, maxDigits);
+}
 
 void EncodeCodeSlot(ImageBytes& image, int slot, const FiveToneCode& entry, int maxDigits,
                     bool withName) {
@@ -168,10 +170,18 @@ void DecodeInfoCode(ImageBytes& image, int slot, FiveToneInfoCode& info) {
   info.name = ReadSlotName(image, slot + info_code_slot::name, SlotNameEnd::BlankPad);
 }
 
-int FlagByte(int call) { return special_calls::flags + (call - 1) / 8; }
-int FlagBit(int call) { return (call - 1) % 8; }
-int SpecialCallSlot(int call) { return special_calls::slots + special_calls::slotSize * (call - 1); }
-int InfoCodeSlot(int index) { return info_code_slot::first + info_code_slot::slotSize * index; }
+int FlagByte(int call) {
+  return special_calls::flags + (call - 1) / 8;
+}
+int FlagBit(int call) {
+  return (call - 1) % 8;
+}
+int SpecialCallSlot(int call) {
+  return special_calls::slots + special_calls::slotSize * (call - 1);
+}
+int InfoCodeSlot(int index) {
+  return info_code_slot::first + info_code_slot::slotSize * index;
+}
 
 }  // namespace
 
