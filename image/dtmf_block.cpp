@@ -58,7 +58,9 @@ constexpr int LengthByte(int slot) {
 template <std::size_t N>
 void PackCode(ImageBytes& image, int slot, const DtmfCodeOf<N>& code) {
   const int length = code.length > static_cast<int>(N) ? 0 : code.length;
+  // The slot holds the first `length` digits; an odd count ends in a 0 nibble.
   std::string digits = code.digits.Stripped();
+  if (length >= 0 && static_cast<int>(digits.size()) > length) digits.resize(static_cast<std::size_t>(length));
   while (static_cast<int>(digits.size()) < length) digits += '0';
   if (digits.size() % 2 != 0) digits += '0';
   image.SetByte(LengthByte<N>(slot), length);

@@ -79,6 +79,7 @@ TEST_F(DtmfBlockTest, PacksTwoKeysAByteAndOnlyTheDigitsInUse) {
       {M1, "1234567890ABCDEF12345678", 24, "12 34 56 78 90 AB CD EF 12 34 56 78 18"},
       {M1, "123", 25, "55 55 55 55 55 55 55 55 55 55 55 55 00"},  // too long: length 0
       {M16, "9", 1, "90 55 55 55 55 55 55 55 55 55 55 55 01"},
+      {M1, "12345", 3, "12 30 55 55 55 55 55 55 55 55 55 55 03"},  // tail beyond the length dropped
       {Kill, "12345678901234", 14, "12 34 56 78 90 12 34 0E"},
       {Kill, "123", 15, "55 55 55 55 55 55 55 00"},
   };
