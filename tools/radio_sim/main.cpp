@@ -34,7 +34,9 @@ constexpr auto kLingerTime = 200ms;
 constexpr auto kLongestWait = 1s;
 
 volatile sig_atomic_t stopSignal = 0;
-void OnStopSignal(int signal) { stopSignal = signal; }
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+}
 
 void Log(const SimOptions& options, const std::string& text) {
   if (!options.quiet) std::cerr << "krv620-radio-sim: " << text << std::endl;
@@ -80,28 +82,8 @@ timespec Timeout(SimClock::duration wait) {
 }
 
 int Run(const SimOptions& options) {
-  RadioMemory memory;
-  if (!LoadMemory(options, memory)) return kExitFailed;
-  if (options.password) SetProgrammingPassword(memory, *options.password);
-  SimulatedRadio radio(options.identity, options.faults, memory);
-  if (options.password && !options.stateFile.empty() && !SaveState(options, radio)) return kExitFailed;
-
-  PtyDevice device;
-  std::string error;
-  if (!device.Open(error) || (!options.linkPath.empty() && !device.MakeLink(options.linkPath, error))) {
-    std::cerr << "krv620-radio-sim: " << error << "\n";
-    return kExitFailed;
-  }
-  std::cout << device.DevicePath() << std::endl;
-
-  const auto& id = options.identity;
-  Log(options, "model \"" + id.model + "\", band " + std::to_string(id.bandCode) + ", version \"" +
-                   id.version + "\", options " + HexText(id.optionBits) +
-                   (id.killed ? ", killed" : "") + (id.stunned ? ", stunned" : "") +
-                   ", password \"" + ProgrammingPassword(radio.Memory()) + "\"" +
-                   (options.pace ? ", paced at 9600 baud" : "") + " on " + device.DevicePath());
-
-  // SIGINT and SIGTERM are let through only while waiting, so none is missed.
+  // SIGINT and SIGTERM are let through only while waiting, so none is missed
+  // and none cuts a save short.
   sigset_t blocked, waitMask;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
@@ -113,6 +95,29 @@ int Run(const SimOptions& options) {
   action.sa_handler = OnStopSignal;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+
+  RadioMemory memory;
+  if (!LoadMemory(options, memory)) return kExitFailed;
+  if (options.password) SetProgrammingPassword(memory, *options.password);
+  SimulatedRadio radio(options.identity, options.faults, memory);
+  if (options.password && !options.stateFile.empty() && !SaveState(options, radio))
+    return kExitFailed;
+
+  PtyDevice device;
+  std::string error;
+  if (!device.Open(error) ||
+      (!options.linkPath.empty() && !device.MakeLink(options.linkPath, error))) {
+    std::cerr << "krv620-radio-sim: " << error << "\n";
+    return kExitFailed;
+  }
+  std::cout << device.DevicePath() << std::endl;
+
+  const auto& id = options.identity;
+  Log(options, "model \"" + id.model + "\", band " + std::to_string(id.bandCode) + ", version \"" +
+                   id.version + "\", options " + HexText(id.optionBits) +
+                   (id.killed ? ", killed" : "") + (id.stunned ? ", stunned" : "") +
+                   ", password \"" + ProgrammingPassword(radio.Memory()) + "\"" +
+                   (options.pace ? ", paced at 9600 baud" : "") + " on " + device.DevicePath());
 
   PacedQueue queue(options.pace);
   SimClock::time_point lastInput = SimClock::now();
@@ -173,7 +178,8 @@ int Run(const SimOptions& options) {
       if (now - *lingerSince >= kLingerTime) break;
     }
   }
-  if (stopSignal) Log(options, std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+  if (stopSignal)
+    Log(options, std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
   if (radio.HasUnsavedChanges() && !SaveState(options, radio)) status = kExitFailed;
   return status;
 }
@@ -183,7 +189,8 @@ int Run(const SimOptions& options) {
 int main(int argc, char** argv) {
   const auto parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << "krv620-radio-sim: " << parsed.error << "\nRun 'krv620-radio-sim --help' for the options.\n";
+    std::cerr << "krv620-radio-sim: " << parsed.error
+              << "\nRun 'krv620-radio-sim --help' for the options.\n";
     return kExitUsage;
   }
   if (parsed.options.help) {

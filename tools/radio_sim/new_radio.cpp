@@ -27,7 +27,7 @@ constexpr int dealerCode = 0x0060;
 constexpr int stockDate = 0x0070;
 constexpr int sellDate = 0x0080;
 constexpr int seller = 0x0090;
-constexpr int serviceNote = 0x00A0;   // text 96
+constexpr int serviceNote = 0x00A0;  // text 96
 }  // namespace embedded_area
 
 // The radio keeps a text up to its first NUL, NUL bytes after it.

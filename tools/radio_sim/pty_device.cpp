@@ -1,17 +1,19 @@
 #include "tools/radio_sim/pty_device.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace krv::sim {
 namespace fs = std::filesystem;
 
 namespace {
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
 }  // namespace
 
 PtyDevice::~PtyDevice() {

@@ -91,7 +91,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   };
   auto text = [&](const std::string& name, std::size_t maxLength, bool allowEmpty) {
     const auto value = args.Value(name);
-    if (value && (value->size() > maxLength || (!allowEmpty && value->empty()) || !IsPlainText(*value)))
+    if (value &&
+        (value->size() > maxLength || (!allowEmpty && value->empty()) || !IsPlainText(*value)))
       result.error = name + " takes up to " + std::to_string(maxLength) +
                      " printable ASCII characters, not '" + *value + "'";
     return value;

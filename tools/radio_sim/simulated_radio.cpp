@@ -10,8 +10,8 @@ namespace {
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x0A;
 constexpr std::uint8_t kIdentifyByte = 0x02;
-constexpr std::uint8_t kReadByte = 0x52;   // 'R'
-constexpr std::uint8_t kBlockByte = 0x57;  // 'W'
+constexpr std::uint8_t kReadByte = 0x52;      // 'R'
+constexpr std::uint8_t kBlockByte = 0x57;     // 'W'
 constexpr std::uint8_t kIdentityByte = 0x49;  // 'I'
 constexpr std::string_view kHandshakeWord = "PROGRAM";
 constexpr std::string_view kFactoryHandshakeWord = "BENCHWR";
@@ -39,10 +39,14 @@ Match MatchWord(std::span<const std::uint8_t> bytes, std::string_view word, Fram
 
 Match MatchFrame(std::span<const std::uint8_t> bytes) {
   switch (bytes[0]) {
-    case 'P': return MatchWord(bytes, kHandshakeWord, FrameKind::Handshake);
-    case 'B': return MatchWord(bytes, kFactoryHandshakeWord, FrameKind::FactoryHandshake);
-    case 'E': return MatchWord(bytes, kEndWord, FrameKind::End);
-    case kIdentifyByte: return {Match::Complete, 1, FrameKind::Identify};
+    case 'P':
+      return MatchWord(bytes, kHandshakeWord, FrameKind::Handshake);
+    case 'B':
+      return MatchWord(bytes, kFactoryHandshakeWord, FrameKind::FactoryHandshake);
+    case 'E':
+      return MatchWord(bytes, kEndWord, FrameKind::End);
+    case kIdentifyByte:
+      return {Match::Complete, 1, FrameKind::Identify};
     case kReadByte:
       if (bytes.size() < kBlockHeader) return {Match::NeedMore, 0};
       return {Match::Complete, kBlockHeader, FrameKind::Read};
@@ -52,23 +56,35 @@ Match MatchFrame(std::span<const std::uint8_t> bytes) {
       if (bytes.size() < total) return {Match::NeedMore, 0};
       return {Match::Complete, total, FrameKind::Write};
     }
-    default: return {Match::Skip, 1};
+    default:
+      return {Match::Skip, 1};
   }
 }
 
-int FrameAddress(std::span<const std::uint8_t> frame) { return (frame[1] << 8) | frame[2]; }
+int FrameAddress(std::span<const std::uint8_t> frame) {
+  return (frame[1] << 8) | frame[2];
+}
 
-bool InMemory(int address, int length) { return address + length <= kRadioMemoryEnd; }
+bool InMemory(int address, int length) {
+  return address + length <= kRadioMemoryEnd;
+}
 
 const char* KindText(FrameKind kind) {
   switch (kind) {
-    case FrameKind::Handshake: return "PROGRAM";
-    case FrameKind::FactoryHandshake: return "BENCHWR";
-    case FrameKind::Identify: return "IDENTIFY";
-    case FrameKind::Read: return "R";
-    case FrameKind::Write: return "W";
-    case FrameKind::End: return "END";
-    case FrameKind::Noise: return "noise";
+    case FrameKind::Handshake:
+      return "PROGRAM";
+    case FrameKind::FactoryHandshake:
+      return "BENCHWR";
+    case FrameKind::Identify:
+      return "IDENTIFY";
+    case FrameKind::Read:
+      return "R";
+    case FrameKind::Write:
+      return "W";
+    case FrameKind::End:
+      return "END";
+    case FrameKind::Noise:
+      return "noise";
   }
   return "?";
 }
@@ -84,29 +100,39 @@ std::string DescribeFrame(const FrameEvent& event) {
   if (event.kind == FrameKind::Noise) return std::to_string(event.length) + " byte(s) skipped";
   switch (event.outcome) {
     case FrameOutcome::Answered:
-      if (event.kind == FrameKind::Read) return text + (event.corrupted ? " -> block, bad checksum (fault)" : " -> block");
+      if (event.kind == FrameKind::Read)
+        return text + (event.corrupted ? " -> block, bad checksum (fault)" : " -> block");
       if (event.kind == FrameKind::Identify) return text + " -> identity";
       if (event.kind == FrameKind::Handshake || event.kind == FrameKind::FactoryHandshake)
         return text + " -> JW ACK";
       return text + " -> ACK";
-    case FrameOutcome::Refused: return text + " -> NAK (bad frame)";
-    case FrameOutcome::NakFault: return text + " -> NAK (fault)";
-    case FrameOutcome::Ignored: return text + " -> ignored";
-    case FrameOutcome::Dropped: return text + " -> reply dropped (fault)";
-    case FrameOutcome::Stalled: return text + " -> no answer, stalled (fault)";
-    case FrameOutcome::Discarded: return text + " -> cut short, dropped";
+    case FrameOutcome::BadChecksum:
+      return text + " -> NAK (bad checksum)";
+    case FrameOutcome::Refused:
+      return text + " -> NAK (bad frame)";
+    case FrameOutcome::NakFault:
+      return text + " -> NAK (fault)";
+    case FrameOutcome::Ignored:
+      return text + " -> ignored";
+    case FrameOutcome::Dropped:
+      return text + " -> reply dropped (fault)";
+    case FrameOutcome::Stalled:
+      return text + " -> no answer, stalled (fault)";
+    case FrameOutcome::Discarded:
+      return text + " -> cut short, dropped";
   }
   return text;
 }
 
 std::uint8_t BlockChecksum(int address, std::span<const std::uint8_t> data) {
-  unsigned sum = static_cast<unsigned>((address >> 8) & 0xFF) + static_cast<unsigned>(address & 0xFF) +
-                 static_cast<unsigned>(data.size());
+  unsigned sum = static_cast<unsigned>((address >> 8) & 0xFF) +
+                 static_cast<unsigned>(address & 0xFF) + static_cast<unsigned>(data.size());
   for (std::uint8_t b : data) sum += b;
   return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
-SimulatedRadio::SimulatedRadio(RadioIdentityOptions identity, RadioFaults faults, RadioMemory memory)
+SimulatedRadio::SimulatedRadio(RadioIdentityOptions identity, RadioFaults faults,
+                               RadioMemory memory)
     : identity_(std::move(identity)),
       faults_(faults),
       memory_(memory),
@@ -186,7 +212,8 @@ void SimulatedRadio::HandleFrame(FrameKind kind, std::span<const std::uint8_t> f
   events_.push_back(event);
 }
 
-std::vector<std::uint8_t> SimulatedRadio::Answer(FrameKind kind, std::span<const std::uint8_t> frame,
+std::vector<std::uint8_t> SimulatedRadio::Answer(FrameKind kind,
+                                                 std::span<const std::uint8_t> frame,
                                                  FrameEvent& event) {
   switch (kind) {
     case FrameKind::Handshake:
@@ -199,17 +226,22 @@ std::vector<std::uint8_t> SimulatedRadio::Answer(FrameKind kind, std::span<const
       if (inConversation_) ++completedConversations_;
       inConversation_ = false;
       return {kAck};
-    default: break;
+    default:
+      break;
   }
   if (!inConversation_) {
     event.outcome = FrameOutcome::Ignored;
     return {};
   }
   switch (kind) {
-    case FrameKind::Identify: return IdentityReply();
-    case FrameKind::Read: return ReadReply(event.address, event.length, event);
-    case FrameKind::Write: return WriteReply(frame, event);
-    default: return {};
+    case FrameKind::Identify:
+      return IdentityReply();
+    case FrameKind::Read:
+      return ReadReply(event.address, event.length, event);
+    case FrameKind::Write:
+      return WriteReply(frame, event);
+    default:
+      return {};
   }
 }
 
@@ -217,8 +249,9 @@ std::vector<std::uint8_t> SimulatedRadio::IdentityReply() const {
   std::vector<std::uint8_t> reply{kIdentityByte};
   for (int i = 0; i < kModelField; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    reply.push_back(index < identity_.model.size() ? static_cast<std::uint8_t>(identity_.model[index])
-                                                   : identity_.padByte);
+    reply.push_back(index < identity_.model.size()
+                        ? static_cast<std::uint8_t>(identity_.model[index])
+                        : identity_.padByte);
   }
   reply.push_back(identity_.bandCode);
   for (int i = 0; i < kVersionField; ++i) {
@@ -228,8 +261,8 @@ std::vector<std::uint8_t> SimulatedRadio::IdentityReply() const {
                         : identity_.padByte);
   }
   reply.push_back(identity_.optionBits);
-  reply.push_back(static_cast<std::uint8_t>((identity_.killed ? 0x01 : 0) |
-                                            (identity_.stunned ? 0x02 : 0)));
+  reply.push_back(
+      static_cast<std::uint8_t>((identity_.killed ? 0x01 : 0) | (identity_.stunned ? 0x02 : 0)));
   reply.push_back(kAck);
   return reply;
 }
@@ -262,8 +295,12 @@ std::vector<std::uint8_t> SimulatedRadio::WriteReply(std::span<const std::uint8_
   const int length = event.length;
   const auto data = frame.subspan(kBlockHeader, static_cast<std::size_t>(length));
   const std::uint8_t checksum = frame[frame.size() - 2];
-  if (!InMemory(address, length) || frame.back() != kAck || checksum != BlockChecksum(address, data)) {
+  if (!InMemory(address, length) || frame.back() != kAck) {
     event.outcome = FrameOutcome::Refused;
+    return {kNak};
+  }
+  if (checksum != BlockChecksum(address, data)) {
+    event.outcome = FrameOutcome::BadChecksum;
     return {kNak};
   }
   if (address != nakAddress_) {

@@ -27,7 +27,7 @@ struct RadioIdentityOptions {
   std::string model = "KRV620";  // up to 7 characters
   std::uint8_t padByte = 0x00;   // fills the model and version fields: 0x00 or 0xFF
   std::uint8_t bandCode = 49;
-  std::string version = "V100";  // up to 4 characters
+  std::string version = "V100";    // up to 4 characters
   std::uint8_t optionBits = 0xE0;  // bit 7 5-Tone, 6 2-Tone, 5 DTMF, 4 the fourth option
   bool killed = false;
   bool stunned = false;
@@ -36,30 +36,31 @@ struct RadioIdentityOptions {
 // Faults on demand. Frames are counted from 1 since the radio started; the echo
 // is the cable's and goes on whatever the radio does.
 struct RadioFaults {
-  std::optional<int> dropReply;        // the reply to this frame is lost (the frame still acts)
-  std::optional<int> corruptChecksum;  // this block reply carries a wrong checksum
-  int nakWrites = 0;                   // every write frame is refused this many times, then stored
-  bool noEcho = false;                 // a cable that does not return the PC's bytes
-  std::optional<int> stallAfter;       // after this many frames the radio hangs
+  std::optional<int> dropReply{};        // the reply to this frame is lost (the frame still acts)
+  std::optional<int> corruptChecksum{};  // this block reply carries a wrong checksum
+  int nakWrites = 0;                // every write frame is refused this many times, then stored
+  bool noEcho = false;              // a cable that does not return the PC's bytes
+  std::optional<int> stallAfter{};  // after this many frames the radio hangs
 };
 
 enum class FrameKind { Handshake, FactoryHandshake, Identify, Read, Write, End, Noise };
 
 enum class FrameOutcome {
   Answered,
-  Refused,     // NAK: bad checksum or trailer, or out of range
-  NakFault,    // NAK on demand
-  Ignored,     // not in programming mode, or a read out of range
-  Dropped,     // reply lost on demand
-  Stalled,     // the radio hangs on demand
-  Discarded,   // bytes that start no frame, or a frame cut short by a pause
+  BadChecksum,  // NAK: the checksum does not add up
+  Refused,      // NAK: no 06 at the end, or beyond the memory
+  NakFault,     // NAK on demand
+  Ignored,      // not in programming mode, or a read out of range
+  Dropped,      // reply lost on demand
+  Stalled,      // the radio hangs on demand
+  Discarded,    // bytes that start no frame, or a frame cut short by a pause
 };
 
 struct FrameEvent {
   FrameKind kind = FrameKind::Noise;
   FrameOutcome outcome = FrameOutcome::Answered;
-  int address = 0;  // read and write frames
-  int length = 0;   // data bytes of read and write frames; bytes of noise
+  int address = 0;         // read and write frames
+  int length = 0;          // data bytes of read and write frames; bytes of noise
   bool corrupted = false;  // a block reply sent with a wrong checksum
 };
 
