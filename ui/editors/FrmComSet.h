@@ -1,0 +1,54 @@
+#pragma once
+// The port window: which serial port the programming cable sits on. The list
+// shows the ports the system reports (COMn where ports are numbered, the system
+// name elsewhere: ttyUSB0, ttyS0) and is re-scanned every second, so a cable
+// plugged in or pulled out shows up; a device the system does not list
+// (/dev/pts/3 of the simulated radio) can be typed as a path. Only OK changes
+// comPort or portName and writes them to mysetup.ini.
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/user_dialogs.h"
+
+class QComboBox;
+class QTimer;
+
+namespace krv {
+
+// The serial port names the system reports, in its order.
+using SerialPortLister = std::function<std::vector<std::string>()>;
+
+class FrmComSet : public QDialog {
+  Q_OBJECT
+
+ public:
+  // listPorts: the system's list unless given (tests give fixed lists).
+  FrmComSet(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
+            SerialPortLister listPorts = {});
+
+  // The number n of the port COMn picked now; 0 for none or a named port.
+  int PortID() const;
+
+  void done(int result) override;  // stops the re-scan whenever the window closes
+
+ private:
+  QStringList PortEntries() const;
+  void FillList(const QStringList& entries);
+  void SelectInitialPort();
+  void SelectEntry(const QString& text);
+  void ReShowComPortTimer_Timer();
+  void CommandOK_Click();
+
+  ProgramState& state_;
+  SerialPortLister listPorts_;
+  QStringList entries_;
+  QComboBox* combo_ = nullptr;
+  QTimer* timer_ = nullptr;
+};
+
+}  // namespace krv

@@ -1,0 +1,73 @@
+#include "ui/editors/FrmModel.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+#include "app/band_state.h"
+#include "app/language_text.h"
+#include "app/message_table.h"
+#include "formats/band_table.h"
+#include "model/configuration_ops.h"
+#include "ui/editors/small_window.h"
+#include "ui/language_texts_qt.h"
+#include "ui/ui_text.h"
+
+namespace krv {
+FrmModel::FrmModel(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
+                   std::function<void()> onBandChanged)
+    : QDialog(parent), state_(state), dialogs_(dialogs), onBandChanged_(std::move(onBandChanged)) {
+  setObjectName(QStringLiteral("FrmModel"));
+  setModal(true);
+
+  modelList_ = new QComboBox(this);
+  modelList_->setObjectName(QStringLiteral("Combo1_0"));
+  bandList_ = new QComboBox(this);
+  bandList_->setObjectName(QStringLiteral("Combo1_1"));
+  bandList_->setMinimumWidth(TwipsToPixels(4800, this));
+  auto* ok = MakeButton(QStringLiteral("CommandOK"), this);
+  auto* cancel = MakeButton(QStringLiteral("CommandCancel"), this);
+  ok->setDefault(true);
+
+  auto* grid = MakeFieldGrid(this);
+  auto* modelLabel = AddFieldRow(grid, 0, QStringLiteral("Label1_0"), modelList_);
+  auto* bandLabel = AddFieldRow(grid, 1, QStringLiteral("Label1_1"), bandList_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  layout->addLayout(MakeButtonRow({ok, cancel}));
+
+  setWindowTitle(TextOr(state_, 2300, "机型设置"));
+  modelLabel->setText(TextOr(state_, 2301, "机型"));
+  bandLabel->setText(TextOr(state_, 2302, "频段"));
+  SetOkCancelCaptions(this, state_);
+
+  // The model is shown, not chosen; the band changes through a radio or a file.
+  modelList_->addItem(FromBytes(state_.ModelDisplayName));
+  modelList_->setCurrentIndex(0);
+  modelList_->setEnabled(false);
+  for (const BandEntry& band : BandList()) bandList_->addItem(QString::fromLatin1(band.text));
+  bandList_->setCurrentIndex(BandListIndexForCode(state_.BandCode));  // -1: none shown
+  bandList_->setEnabled(false);
+  KeepDisabledTextReadable(this);
+
+  connect(ok, &QPushButton::clicked, this, &FrmModel::CommandOK_Click);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmModel::CommandOK_Click() {
+  const int index = bandList_->currentIndex();
+  if (index >= 0) {
+    const int newCode = BandCodeForListIndex(index);
+    if (newCode != state_.BandCode &&
+        dialogs_.Ask(MessageText(Msg::FrequenciesCleared, state_.LanguageIndex),
+                     MessageButtons::OkCancel, MessageIcon::Warning,
+                     MessageText(Msg::Warning, state_.LanguageIndex)) == MessageAnswer::Ok) {
+      SetBand(state_, newCode);
+      NewConfiguration(state_, dialogs_);
+      if (onBandChanged_) onBandChanged_();
+    }
+  }
+  accept();
+}
+
+}  // namespace krv

@@ -1,0 +1,120 @@
+#include "ui/main/FrmProgress.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/language_text.h"
+#include "app/message_table.h"
+#include "ui/twips.h"
+#include "ui/ui_text.h"
+
+namespace krv {
+namespace {
+
+// The window's design, in twips.
+constexpr int kWidth = 5400, kHeight = 1900;
+constexpr int kLabelTop = 240;
+constexpr int kPercentLeft = 3300;
+constexpr int kLabelGap = 10;  // between the label and the percentage
+constexpr int kBarLeft = 240, kBarTop = 660, kBarWidth = 4920, kBarHeight = 300;
+constexpr int kButtonTop = 1200, kButtonWidth = 1200, kButtonHeight = 375;
+
+}  // namespace
+
+// Every window takes the question interface; this one asks nothing.
+FrmProgress::FrmProgress(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent,
+                         LinkOperation operation, std::function<void()> onLoaded,
+                         std::function<void()> onCancel)
+    : QDialog(parent),
+      state_(state),
+      operation_(operation),
+      onLoaded_(std::move(onLoaded)),
+      onCancel_(std::move(onCancel)) {
+  setObjectName(QStringLiteral("FrmProgress"));
+  setModal(true);
+  setFixedSize(TwipsToPixels(kWidth, this), TwipsToPixels(kHeight, this));
+
+  label1_ = new QLabel(this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label2_ = new QLabel(this);
+  label2_->setObjectName(QStringLiteral("Label2"));
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName(QStringLiteral("ProgressBar1"));
+  bar_->setRange(0, 100);
+  bar_->setTextVisible(false);  // the percentage label shows the number
+  bar_->setGeometry(TwipsToPixels(kBarLeft, this), TwipsToPixels(kBarTop, this),
+                    TwipsToPixels(kBarWidth, this), TwipsToPixels(kBarHeight, this));
+  cancel_ = new QPushButton(this);
+  cancel_->setObjectName(QStringLiteral("CommandCancel"));
+  cancel_->setAutoDefault(false);
+  cancel_->setGeometry(TwipsToPixels(kBarLeft + kBarWidth - kButtonWidth, this),
+                       TwipsToPixels(kButtonTop, this), TwipsToPixels(kButtonWidth, this),
+                       TwipsToPixels(kButtonHeight, this));
+  connect(cancel_, &QPushButton::clicked, this, &FrmProgress::CommandCancel_Click);
+
+  ProgressChangShowByLanguage();
+  SetProgressValue(0);
+  ProgressjustSize();
+}
+
+void FrmProgress::ProgressChangShowByLanguage() {
+  const Msg title = operation_ == LinkOperation::WriteImage ? Msg::WriteTitle : Msg::ReadTitle;
+  setWindowTitle(FromUtf8(MessageText(title, state_.LanguageIndex)));
+  label1_->setText(FromUtf8(MessageText(Msg::ProgressLabel, state_.LanguageIndex)));
+  cancel_->setText(FromUtf8(LanguageText(state_, 102)));
+}
+
+// The label ends 10 twips before the percentage, so both read as one line
+// whatever the language.
+void FrmProgress::ProgressjustSize() {
+  const int top = TwipsToPixels(kLabelTop, this);
+  const int percentLeft = TwipsToPixels(kPercentLeft, this);
+  label2_->move(percentLeft, top);
+  label2_->resize(label2_->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2,
+                  label2_->sizeHint().height());
+  label1_->resize(label1_->sizeHint());
+  label1_->move(percentLeft - label1_->width() - TwipsToPixels(kLabelGap, this), top);
+}
+
+void FrmProgress::SetProgressValue(int n) {
+  n = std::clamp(n, 0, 100);
+  bar_->setValue(n);
+  label2_->setText(QString::number(n) + QLatin1Char('%'));
+}
+
+void FrmProgress::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (loaded_) return;
+  loaded_ = true;
+  // Queued: the modal loop must be running before the link can close the window.
+  QTimer::singleShot(0, this, [this] {
+    if (!ending_ && onLoaded_) onLoaded_();
+  });
+}
+
+void FrmProgress::CloseProgress() {
+  ending_ = true;
+  done(cancelledByUser_ ? Rejected : Accepted);
+}
+
+void FrmProgress::CommandCancel_Click() {
+  reject();
+}
+
+void FrmProgress::reject() {
+  if (ending_) {
+    QDialog::reject();
+    return;
+  }
+  ending_ = true;
+  cancelledByUser_ = true;
+  QPointer<FrmProgress> self(this);
+  if (onCancel_) onCancel_();  // the link finishes as failed and closes the window
+  if (self && isVisible()) QDialog::reject();
+}
+
+}  // namespace krv

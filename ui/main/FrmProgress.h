@@ -1,0 +1,60 @@
+#pragma once
+// The progress window of a read or write: title by operation, "Completion
+// percentage:" and the percentage beside a bar. The link runs on events while
+// it is shown modally; once open it lets the link start its conversation, and
+// the link closes it when the operation ends. Cancel (or the close box, or
+// Esc) asks the link to stop; the link then ends the operation as failed.
+
+#include <QDialog>
+#include <functional>
+
+#include "app/program_state.h"
+#include "app/user_dialogs.h"
+#include "link/link_types.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace krv {
+
+class FrmProgress : public QDialog {
+  Q_OBJECT
+
+ public:
+  // onLoaded runs once the window is open and its event loop runs (the link
+  // sends its handshake); onCancel when the user stops the operation (the link
+  // finishes it as failed and closes the window through CloseProgress).
+  FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* parent, LinkOperation operation,
+              std::function<void()> onLoaded = {}, std::function<void()> onCancel = {});
+
+  // n from 0 to 100; the bar and "n%".
+  void SetProgressValue(int n);
+  // The link has ended the operation: close without asking it to stop.
+  void CloseProgress();
+
+  void reject() override;  // Cancel, close box and Esc
+  bool CancelledByUser() const { return cancelledByUser_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ProgressChangShowByLanguage();
+  void ProgressjustSize();
+  void CommandCancel_Click();
+
+  ProgramState& state_;
+  LinkOperation operation_;
+  std::function<void()> onLoaded_;
+  std::function<void()> onCancel_;
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  bool loaded_ = false;
+  bool ending_ = false;  // closing: by the link, or the user has asked to stop
+  bool cancelledByUser_ = false;
+};
+
+}  // namespace krv

@@ -1,0 +1,22 @@
+#pragma once
+// The About window: the program's name and version, the copyright warning and
+// a short description, in the current language.
+
+#include <QDialog>
+
+#include "app/program_state.h"
+#include "app/user_dialogs.h"
+
+namespace krv {
+
+// Major, minor and revision of this program.
+inline constexpr const char* kProgramVersionText = "1.0.5";
+
+class frmAbout : public QDialog {
+  Q_OBJECT
+
+ public:
+  frmAbout(ProgramState& state, UserDialogs& dialogs, QWidget* parent);
+};
+
+}  // namespace krv
