@@ -25,5 +25,10 @@ int RunNew(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
 int RunEncode(const std::vector<std::string>& args);  // command_image.cpp
 int RunDecode(const std::vector<std::string>& args);
+// The radio over a serial port (command_radio.cpp; built with Qt only).
+int RunRead(const std::vector<std::string>& args);
+int RunWrite(const std::vector<std::string>& args);
+int RunInfo(const std::vector<std::string>& args);
+int RunPorts(const std::vector<std::string>& args);
 
 }  // namespace krv

@@ -12,9 +12,11 @@ bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave
   ProgramState& state = link.State();
   UserDialogs& dialogs = link.Dialogs();
   if (IsConfigurationModified(state)) {
-    // Cancel does not abandon the read: it only skips the save.
+    // Yes saves, No reads without saving, Cancel keeps the configuration and
+    // reads nothing.
     const MessageAnswer answer = dialogs.Ask(SectionText(state, "MSG", "9001"),
                                              MessageButtons::YesNoCancel, MessageIcon::Warning);
+    if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::Yes && runFileSave) runFileSave();
   }
   if (!link.OpenLink(LinkOperation::ReadImage)) return false;

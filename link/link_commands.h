@@ -11,9 +11,9 @@
 
 namespace krv {
 
-// Read: the save question for unsaved changes (Yes runs runFileSave, No and
-// Cancel go on), the port, the confirmation, the blank image, the progress
-// window. False when nothing was sent.
+// Read: the save question for unsaved changes (Yes runs runFileSave, No goes
+// on, Cancel ends the command), the port, the confirmation, the blank image,
+// the progress window. False when nothing was sent.
 bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave);
 // Write: the port, the confirmation, the encoded image (an encoder failure
 // stops it before anything is sent), the progress window.

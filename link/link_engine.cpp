@@ -17,8 +17,12 @@ namespace {
 constexpr int kHandshakeThreshold = 7 + 3;
 constexpr int kIdentifyThreshold = 1 + link_frame::kIdentityReplyLength;
 constexpr int kEndThreshold = 3 + 1;
-int ReadThreshold(int blockSize) { return 4 + blockSize + link_frame::kBlockOverhead; }
-int WriteThreshold(int blockSize) { return blockSize + link_frame::kBlockOverhead + 1; }
+int ReadThreshold(int blockSize) {
+  return 4 + blockSize + link_frame::kBlockOverhead;
+}
+int WriteThreshold(int blockSize) {
+  return blockSize + link_frame::kBlockOverhead + 1;
+}
 
 // Image offsets a read request may still name; beyond it only End is sent.
 constexpr int kLastReadableBlock = 0x3FF0;
@@ -65,7 +69,8 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
       context_.startAddress = link_range::kReadStart;
       context_.endAddress = link_range::kInfoEnd;
       break;
-    case LinkOperation::None: return false;
+    case LinkOperation::None:
+      return false;
   }
   context_.operation = operation;
   context_.currentAddress = context_.startAddress - BlockSize();
@@ -104,6 +109,12 @@ void LinkEngine::CancelLink() {
   awaiting_ = Awaiting::Nothing;
   context_.state = LinkState::Idle;
   context_.operation = LinkOperation::None;
+}
+
+void LinkEngine::StopLink() {
+  if (!Busy()) return;
+  timer_.Stop();
+  Fail("stopped by the user");
 }
 
 bool LinkEngine::OpenPortForHandshake() {
@@ -258,7 +269,8 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
       for (int i = 0; i < frame->length; ++i) {
         const int at = context_.currentAddress + i;
         if (at >= 0 && at < static_cast<int>(state_.radioImage.size()))
-          state_.radioImage[static_cast<std::size_t>(at)] = frame->data[static_cast<std::size_t>(i)];
+          state_.radioImage[static_cast<std::size_t>(at)] =
+              frame->data[static_cast<std::size_t>(i)];
       }
       AdvanceLink();
       return;
@@ -316,7 +328,9 @@ void LinkEngine::AdvanceLink() {
       context_.state = LinkState::Password;
       SendPasswordRead();
       break;
-    case LinkState::Password: EnterTransfer(); break;
+    case LinkState::Password:
+      EnterTransfer();
+      break;
     case LinkState::Transfer:
       if (context_.operation == LinkOperation::WriteImage && context_.factoryWritePending) {
         // The test data is in; the image follows in a conversation of its own.
@@ -332,9 +346,14 @@ void LinkEngine::AdvanceLink() {
       context_.state = LinkState::Transfer;
       SendTestWrite();
       break;
-    case LinkState::Restart: SendHandshake(); break;
-    case LinkState::Closing: FinishLink(true); break;
-    case LinkState::Idle: break;
+    case LinkState::Restart:
+      SendHandshake();
+      break;
+    case LinkState::Closing:
+      FinishLink(true);
+      break;
+    case LinkState::Idle:
+      break;
   }
 }
 
@@ -425,7 +444,8 @@ void LinkEngine::OnReplyTimeout() {
     case LinkState::Closing:
       FinishLink(true);  // the last block is in; an unanswered END does not undo it
       break;
-    case LinkState::Idle: break;
+    case LinkState::Idle:
+      break;
   }
 }
 
@@ -541,6 +561,7 @@ void LinkEngine::FinishLink(bool success) {
                                                             : 2008;
     ShowLanguageMessage(id);
   } else if (operation == LinkOperation::ReadImage) {
+    view_.OnImageReceived();
     AdoptRadioBand(state_, identity_.radioBandCode);
     DecodeAll(state_);
     state_.CurrentFileName = "new.dat";

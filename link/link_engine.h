@@ -46,6 +46,9 @@ class LinkEngine : public LinkEvents {
   // Gives up an operation that has not started (a question answered Cancel, an
   // encoder failure): the port is closed, the link idle, nothing is reported.
   void CancelLink();
+  // The user stops a running operation (the progress window's Cancel): it ends
+  // as failed, with the failure message of the operation.
+  void StopLink();
 
   // LinkEvents.
   void OnLinkReceive(std::span<const std::uint8_t> bytes) override;

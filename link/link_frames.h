@@ -23,7 +23,7 @@ constexpr std::uint8_t kRead = 0x52;      // 'R', hi, lo, len
 constexpr std::uint8_t kBlock = 0x57;     // 'W', hi, lo, len, data, checksum, ACK
 constexpr std::uint8_t kIdentity = 0x49;  // 'I': first byte of the identity reply
 constexpr int kIdentityReplyLength = 16;
-constexpr int kBlockOverhead = 6;         // 'W', hi, lo, len ... checksum, ACK
+constexpr int kBlockOverhead = 6;  // 'W', hi, lo, len ... checksum, ACK
 constexpr int kMinBlockData = 16;
 constexpr std::size_t kMaxFrame = 64;
 }  // namespace link_frame

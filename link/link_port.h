@@ -63,6 +63,9 @@ class LinkView {
   virtual bool AskPassword(std::string& /*enteredPassword*/) { return false; }
   // The radio turned option presence flags on: menus and tree follow.
   virtual void OnOptionPresenceChanged() {}
+  // A configuration read is complete: the image holds what the radio sent
+  // (before the decoders write their corrections back).
+  virtual void OnImageReceived() {}
   // A configuration read replaced the live configuration: refresh the channel list.
   virtual void OnConfigurationRead() {}
   // The embedded-information window, modal.

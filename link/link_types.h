@@ -13,13 +13,13 @@ enum class LinkOperation : int { None = 0, ReadImage = 1, WriteImage = 2, ReadIn
 // The codes are stored and compared as numbers by the factory steps too.
 enum class LinkState : int {
   Idle = 0,
-  Handshake = 1,    // "PROGRAM" (or the factory handshake) sent
-  Identify = 2,     // identity request 0x02 sent
-  Password = 3,     // read of the password block at 0x0040 sent
-  Transfer = 4,     // a block requested or written
-  FactoryData = 31, // factory test read sent before a write
-  Restart = 45,     // "END" sent before a new conversation
-  Closing = 69,     // "END" sent after the last block
+  Handshake = 1,     // "PROGRAM" (or the factory handshake) sent
+  Identify = 2,      // identity request 0x02 sent
+  Password = 3,      // read of the password block at 0x0040 sent
+  Transfer = 4,      // a block requested or written
+  FactoryData = 31,  // factory test read sent before a write
+  Restart = 45,      // "END" sent before a new conversation
+  Closing = 69,      // "END" sent after the last block
 };
 
 // Transfer ranges (image offsets of the first and last block, inclusive).

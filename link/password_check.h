@@ -11,6 +11,7 @@ namespace krv {
 // byte 0x00 or 0xFF ends it.
 std::string RadioPassword(std::span<const std::uint8_t> passwordBlock);
 // Case-sensitive; a radio without a password matches the empty password.
-bool PasswordMatches(std::span<const std::uint8_t> passwordBlock, const std::string& enteredPassword);
+bool PasswordMatches(std::span<const std::uint8_t> passwordBlock,
+                     const std::string& enteredPassword);
 
 }  // namespace krv

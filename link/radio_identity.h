@@ -16,15 +16,15 @@ inline constexpr const char* kRadioVersionText = "V100";
 
 // Identity reply, the 16 bytes after the echo of the request.
 namespace identity_reply {
-constexpr int tag = 0;      // 0x49 'I'
-constexpr int model = 1;    // 7 ASCII bytes, ended by 0x00 or 0xFF
+constexpr int tag = 0;    // 0x49 'I'
+constexpr int model = 1;  // 7 ASCII bytes, ended by 0x00 or 0xFF
 constexpr int modelLength = 7;
 constexpr int band = 8;     // band code; bit 3 set or above 0x37 means 0x30
 constexpr int version = 9;  // 4 ASCII bytes, 0x00 and 0xFF skipped
 constexpr int versionLength = 4;
-constexpr int options = 13; // bit 7 5-Tone, bit 6 2-Tone, bit 5 DTMF, bit 4 option 4
-constexpr int status = 14;  // bit 0 killed, bit 1 fainted
-constexpr int tail = 15;    // 0x06
+constexpr int options = 13;  // bit 7 5-Tone, bit 6 2-Tone, bit 5 DTMF, bit 4 option 4
+constexpr int status = 14;   // bit 0 killed, bit 1 fainted
+constexpr int tail = 15;     // 0x06
 }  // namespace identity_reply
 
 // Overwrites ModelName, VersionText, radioKilled and radioFainted, turns option

@@ -92,13 +92,14 @@ int main(int argc, char** argv) {
   const QDir splash(QString::fromLocal8Bit(argv[1]));
   const QDir icons(QString::fromLocal8Bit(argv[2]));
   const SplashTexts english{QStringLiteral("KRV620"),
-                           QStringLiteral("UHF Two-Way Radio\nProgramming Software"),
-                           QStringLiteral("Version 1.0.5"), QStringLiteral("DejaVu Sans")};
+                            QStringLiteral("UHF Two-Way Radio\nProgramming Software"),
+                            QStringLiteral("Version 1.0.5"), QStringLiteral("DejaVu Sans")};
   const SplashTexts chinese{QStringLiteral("KRV620"), QStringLiteral("UHF 对讲机\n编程软件"),
                             QStringLiteral("版本 1.0.5"), QStringLiteral("WenQuanYi Zen Hei")};
   bool ok = Save(DrawSplash(english), splash.filePath(QStringLiteral("StartE.jpg")), "JPG", 92);
   ok = Save(DrawSplash(chinese), splash.filePath(QStringLiteral("StartC.jpg")), "JPG", 92) && ok;
   for (int size : {48, 256})
-    ok = Save(DrawIcon(size), icons.filePath(QStringLiteral("krv620-%1.png").arg(size)), "PNG") && ok;
+    ok = Save(DrawIcon(size), icons.filePath(QStringLiteral("krv620-%1.png").arg(size)), "PNG") &&
+         ok;
   return ok ? 0 : 1;
 }

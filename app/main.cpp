@@ -1,0 +1,53 @@
+// krv620: the desktop programming software of the KRV620 radio.
+//
+// Everything the program reads and writes lives beside the executable (or, for
+// an installed copy, in the user's configuration folder; see ProgramPaths).
+//
+// For the start-up benchmark only: with KRV620_STARTUP_BENCH set in the
+// environment the splash window is skipped, and once the main window is on the
+// screen the program prints "main window shown after N ms" and ends.
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/program_paths.h"
+#include "ui/main/desktop_program.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/toolbar_icons.h"
+
+namespace {
+
+// Reports once the main window is exposed, then quits.
+void ReportWhenShown(krv::DesktopProgram& program, std::chrono::steady_clock::time_point start) {
+  QWindow* window = program.main ? program.main->windowHandle() : nullptr;
+  if (!window || !window->isExposed()) {
+    QTimer::singleShot(1, [&program, start] { ReportWhenShown(program, start); });
+    return;
+  }
+  const auto elapsed =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+  std::printf("main window shown after %.1f ms\n", elapsed.count());
+  std::fflush(stdout);
+  QCoreApplication::exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  QApplication app(argc, argv);
+  // Frequencies are written and read with "." whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  QGuiApplication::setDesktopFileName(QStringLiteral("krv620"));
+  QApplication::setWindowIcon(krv::ProgramIcon());
+
+  const bool benchmark = std::getenv("KRV620_STARTUP_BENCH") != nullptr;
+  krv::DesktopProgram program;
+  krv::StartDesktopProgram(program, krv::ExecutableFolder(), !benchmark);
+  if (benchmark) QTimer::singleShot(0, [&program, start] { ReportWhenShown(program, start); });
+  return app.exec();
+}

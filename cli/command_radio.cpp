@@ -1,0 +1,304 @@
+// read, write, info and ports: the radio over a serial port from the command
+// line. The link runs on a Qt event loop exactly as in the desktop program;
+// questions are answered from the options.
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <set>
+
+#include "cli/cli_dialogs.h"
+#include "cli/cli_options.h"
+#include "cli/cli_program.h"
+#include "cli/commands.h"
+#include "factory/test_data.h"
+#include "files/atomic_file.h"
+#include "files/data_file.h"
+#include "formats/band_table.h"
+#include "link/link_commands.h"
+#include "link/qt/qt_serial_link.h"
+#include "link/qt/serial_port_list.h"
+#include "model/configuration_ops.h"
+
+namespace krv {
+namespace {
+
+// The progress window of the command line: a percentage on stderr when it is
+// a terminal; the event loop runs until the link has finished.
+class CliLinkView : public LinkView {
+ public:
+  LinkEngine* engine = nullptr;
+  bool finished = false;
+  bool success = false;
+  bool passwordAsked = false;
+  RadioImage received{};
+
+  void RunProgressWindow(LinkOperation) override {
+    engine->OnProgressWindowLoaded();
+    WaitForLink();
+  }
+  void WaitForLink() {
+    if (!finished) loop_.exec();
+  }
+  void SetProgressValue(int percent) override {
+    if (!terminal_) return;
+    std::cerr << "\r" << percent << "%" << std::flush;
+    progressShown_ = true;
+  }
+  void CloseProgress() override {
+    if (progressShown_) std::cerr << "\n";
+    progressShown_ = false;
+  }
+  bool AskPassword(std::string&) override {
+    passwordAsked = true;  // nobody to ask: the password comes with --password
+    return false;
+  }
+  void OnImageReceived() override { received = engine->State().radioImage; }
+  void OnLinkFinished(bool ok) override {
+    finished = true;
+    success = ok;
+    loop_.quit();
+  }
+
+ private:
+  QEventLoop loop_;
+  bool terminal_ = ::isatty(STDERR_FILENO) != 0;
+  bool progressShown_ = false;
+};
+
+// Everything one radio command needs, wired together.
+struct RadioSession {
+  ProgramState state = MakeCliProgramState();
+  CliDialogs dialogs;
+  QtSerialLink port;
+  CliLinkView view;
+  LinkEngine engine{state, dialogs, port, port, view};
+
+  RadioSession(const std::string& device, const CliArgs& args) {
+    port.SetEventSink(&engine);
+    view.engine = &engine;
+    state.settings.portName = device;
+    if (auto password = args.Value("--password")) state.EnteredPassword = *password;
+    dialogs.yes = args.Has("--yes");
+    if (auto retries = args.Value("--retries"))
+      dialogs.retries = static_cast<int>(ParseWholeNumber(*retries, 0, 1000).value_or(0));
+    DetectFactoryMode(state);
+  }
+
+  // The failure line after the operation's own message.
+  int Failed(const char* verb) {
+    std::string reason = engine.FailureReason();
+    if (view.passwordAsked && state.EnteredPassword.empty())
+      reason = "the radio has a programming password: give it with --password";
+    if (!reason.empty()) std::cerr << "krv620-cli " << verb << ": " << reason << "\n";
+    return kExitFailed;
+  }
+};
+
+int QtArgc = 1;
+char QtArgv0[] = "krv620-cli";
+char* QtArgv[] = {QtArgv0, nullptr};
+
+const std::set<std::string> kRadioValueOptions = {"--port", "--password", "--retries"};
+
+std::optional<std::string> UsageError(const CliArgs& args, std::size_t positionals) {
+  if (!args.error.empty()) return args.error;
+  if (!args.Value("--port")) return "--port DEV is required";
+  if (args.positionals.size() != positionals) return "wrong number of arguments";
+  if (auto retries = args.Value("--retries"); retries && !ParseWholeNumber(*retries, 0, 1000))
+    return "--retries takes a number 0..1000";
+  return std::nullopt;
+}
+
+constexpr const char* kRadioOptionsHelp =
+    "  --port DEV       the serial port: a system name (ttyUSB0, COM3) or a device path\n"
+    "  --password P     the radio's programming password\n"
+    "  --yes            confirm the read or write question\n"
+    "  --retries N      answer Retry N times when the radio stops answering (default 0)\n";
+
+// A text of the radio as one printable line: bytes outside ASCII as \xHH.
+std::string Printable(const std::string& bytes) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string s;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F) {
+      s += static_cast<char>(c);
+    } else {
+      s += "\\x";
+      s += hex[c >> 4];
+      s += hex[c & 15];
+    }
+  }
+  return s;
+}
+
+std::string JsonString(const std::string& bytes) {
+  static const char* hex = "0123456789abcdef";
+  std::string s = "\"";
+  for (unsigned char c : bytes) {
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      s += "\\u00";
+      s += hex[c >> 4];
+      s += hex[c & 15];
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s + "\"";
+}
+
+// The embedded information under the captions of its window.
+std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
+  const EmbeddedInfo& info = state.embeddedInfo;
+  const auto& bands = BandList();
+  const int index = BandListIndexForCode(info.radioBandCode);
+  const std::string band =
+      bands.empty() ? "" : bands[static_cast<std::size_t>(index < 0 ? 0 : index)].text;
+  return {
+      {"Area Code", StripFixedText(info.areaCode)},
+      {"Manufacture Code", info.batchCode.Stripped()},
+      {"User Code", info.customerCode.Stripped()},
+      {"Radio Type", state.ModelDisplayName},
+      {"Frequency", band},
+      {"Serial Number", info.serialNumber.Stripped()},
+      {"Producted Date", info.productionDate.Stripped()},
+      {"Maintained Date", info.serviceDate.Stripped()},
+      {"Version", kEmbeddedInfoVersionText},
+      {"Maintained", info.serviceNote.Stripped()},
+      {"Dealer Code", info.dealerCode.Stripped()},
+      {"Stock Date", info.stockDate.Stripped()},
+      {"Sell Date", info.sellDate.Stripped()},
+      {"Seller", info.seller.Stripped()},
+  };
+}
+
+}  // namespace
+
+int RunRead(const std::vector<std::string>& argv) {
+  auto valueOptions = kRadioValueOptions;
+  valueOptions.insert({"-o", "--output", "--image"});
+  const auto args = ParseCliArgs(argv, valueOptions, {"--yes", "--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli read --port DEV -o FILE [--image IMG] [--password P] [--yes]\n"
+                 "                       [--retries N]\n"
+                 "Reads the radio's configuration and saves it to FILE and its channel file as\n"
+                 "File Save does; --image also saves the 16384-byte image as the radio sent it.\n"
+              << kRadioOptionsHelp;
+    return kExitOk;
+  }
+  const auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
+  if (auto error = UsageError(args, 0); error || !output) {
+    std::cerr << "krv620-cli read: " << (error ? *error : "-o FILE is required") << "\n";
+    return kExitUsage;
+  }
+  QCoreApplication app(QtArgc, QtArgv);
+  RadioSession session(*args.Value("--port"), args);
+  ProgramState& state = session.state;
+  NewConfiguration(state, session.dialogs);
+  TakeSnapshot(state);  // nothing unsaved: no save question
+  if (!ReadRadioCommand(session.engine, {})) {
+    if (!session.engine.FailureReason().empty()) return session.Failed("read");
+    std::cerr << "krv620-cli read: nothing was read (confirm with --yes)\n";
+    return kExitFailed;
+  }
+  if (!session.view.success) return session.Failed("read");
+  if (!SaveConfiguration(state, session.dialogs, *output)) return kExitFailed;
+  if (auto image = args.Value("--image");
+      image && !WriteFileAtomically(*image, session.view.received)) {
+    std::cerr << "krv620-cli read: cannot write " << *image << "\n";
+    return kExitFailed;
+  }
+  std::cout << "read " << state.ModelName << " " << state.VersionText << " band " << state.BandCode
+            << " (" << state.BandText << ") from " << *args.Value("--port") << " into " << *output
+            << "\n";
+  return kExitOk;
+}
+
+int RunWrite(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
+                 "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
+                 "the radio cannot hold stops the write before anything is sent; a radio of\n"
+                 "another model, version or band, or a killed or stunned radio, is refused.\n"
+              << kRadioOptionsHelp;
+    return kExitOk;
+  }
+  if (auto error = UsageError(args, 1)) {
+    std::cerr << "krv620-cli write: " << *error << "\n";
+    return kExitUsage;
+  }
+  QCoreApplication app(QtArgc, QtArgv);
+  RadioSession session(*args.Value("--port"), args);
+  std::string reason;
+  if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
+    std::cerr << "krv620-cli write: " << reason << "\n";
+    return kExitFailed;
+  }
+  if (!WriteRadioCommand(session.engine)) {
+    if (!session.engine.FailureReason().empty()) return session.Failed("write");
+    std::cerr << "krv620-cli write: nothing was sent"
+              << (session.state.EncodeOk ? " (confirm with --yes)" : "") << "\n";
+    return kExitFailed;
+  }
+  if (!session.view.success) return session.Failed("write");
+  std::cout << "wrote " << args.positionals[0] << " to " << *args.Value("--port") << "\n";
+  return kExitOk;
+}
+
+int RunInfo(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--json", "--yes", "--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli info --port DEV [--json] [--password P]\n"
+                 "Reads the radio's embedded information (serial number, dates, dealer data)\n"
+                 "and prints it under the captions of the embedded-information window.\n"
+              << kRadioOptionsHelp;
+    return kExitOk;
+  }
+  if (auto error = UsageError(args, 0)) {
+    std::cerr << "krv620-cli info: " << *error << "\n";
+    return kExitUsage;
+  }
+  QCoreApplication app(QtArgc, QtArgv);
+  RadioSession session(*args.Value("--port"), args);
+  if (!ReadRMGDataFromRadio(session.engine)) return session.Failed("info");
+  session.view.WaitForLink();
+  if (!session.view.success) return session.Failed("info");
+  const auto fields = EmbeddedInfoFields(session.state);
+  if (args.Has("--json")) {
+    std::cout << "{";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      std::cout << (i ? ", " : "") << JsonString(fields[i].first) << ": "
+                << JsonString(fields[i].second);
+    std::cout << "}\n";
+  } else {
+    for (const auto& [caption, value] : fields)
+      std::cout << caption << ": " << Printable(value) << "\n";
+  }
+  return kExitOk;
+}
+
+int RunPorts(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {}, {"--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli ports\n"
+                 "Lists the serial ports the system reports: name, device, description.\n";
+    return kExitOk;
+  }
+  if (!args.error.empty() || !args.positionals.empty()) {
+    std::cerr << "krv620-cli ports: " << (args.error.empty() ? "no arguments expected" : args.error)
+              << "\n";
+    return kExitUsage;
+  }
+  for (const auto& port : ListSystemSerialPorts())
+    std::cout << port.name << "\t" << port.location << "\t" << port.description << "\n";
+  return kExitOk;
+}
+
+}  // namespace krv

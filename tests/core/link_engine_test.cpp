@@ -1,0 +1,636 @@
+// The link engine against an in-process radio: whole conversations, replies the
+// link must drop, refusals, time-outs and retries, the identity checks, the
+// password prompt and the factory test-data conversation.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/language_text.h"
+#include "app/message_table.h"
+#include "link/link_commands.h"
+#include "link/password_check.h"
+#include "link/radio_identity.h"
+#include "link_fakes.h"
+#include "model/configuration_ops.h"
+#include "test_support.h"
+
+namespace krv::test {
+namespace {
+
+constexpr const char* kProgram = "50 52 4F 47 52 41 4D";
+constexpr const char* kBench = "42 45 4E 43 48 57 52";
+constexpr const char* kIdentify = "02";
+constexpr const char* kPasswordRead = "52 00 40 10";
+constexpr const char* kEnd = "45 4E 44";
+
+std::vector<std::string> Prefix(const std::vector<std::string>& v, std::size_t n) {
+  return {v.begin(), v.begin() + static_cast<long>(std::min(n, v.size()))};
+}
+
+long CountOf(const std::vector<std::string>& v, const std::string& s) {
+  return std::count(v.begin(), v.end(), s);
+}
+
+// Rewrites a block reply's checksum after a test changed its bytes.
+void FixChecksum(Bytes& reply) {
+  unsigned sum = 0;
+  for (std::size_t i = 1; i + 2 < reply.size(); ++i) sum += reply[i];
+  reply[reply.size() - 2] = static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+class LinkTest : public ::testing::Test {
+ protected:
+  LinkTest() {
+    TakeSnapshot(state);  // nothing unsaved: no save question before a read
+    rig.dialogs.defaultAnswer = MessageAnswer::Ok;  // confirm; Retry only on request
+  }
+
+  std::string Text(int id) { return LanguageText(state, id); }
+
+  bool Read() {
+    ReadRadioCommand(rig.engine, {});
+    return !rig.view.finished.empty() && rig.view.finished.back();
+  }
+  // The write conversation on an image that counts as encoded (the encoders
+  // have tests of their own).
+  bool Write() {
+    if (!rig.engine.OpenLink(LinkOperation::WriteImage)) return false;
+    state.EncodeOk = true;
+    rig.engine.SetImageEncoded(true);
+    rig.view.RunProgressWindow(LinkOperation::WriteImage);
+    return !rig.view.finished.empty() && rig.view.finished.back();
+  }
+  bool ReadInfo() {
+    if (!ReadRMGDataFromRadio(rig.engine)) return false;
+    rig.Pump();
+    return !rig.view.finished.empty() && rig.view.finished.back();
+  }
+  // Every request for a block gets no answer for the first `times` sends.
+  void DropReplies(const std::string& frame, int times) {
+    auto count = std::make_shared<int>(0);
+    rig.port.tamper = [=](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+      if (ToHex(Bytes(f.begin(), f.end())).rfind(frame, 0) == 0 && (*count)++ < times)
+        reply.clear();
+    };
+  }
+  void ExpectIdle() {
+    EXPECT_FALSE(rig.engine.Busy());
+    EXPECT_FALSE(rig.port.open);
+    EXPECT_FALSE(rig.timer.armed);
+  }
+
+  TempDir dir;
+  ProgramState state = MakeState(dir);
+  LinkRig rig{state};
+};
+
+TEST_F(LinkTest, ReadTransfersTheRangeAndAdoptsTheConfiguration) {
+  std::fill_n(state.radioImage.begin(), 16, 0x55);
+  std::vector<int> progressAt;  // the progress shown when the block was requested
+  RadioImage received{};        // the image as the transfer left it, before decoding
+  rig.port.tamper = [&](std::size_t, std::span<const std::uint8_t> f, Bytes&) {
+    const std::string hex = ToHex(Bytes(f.begin(), f.end()));
+    if (hex == "52 00 10 10" || hex == "52 12 00 10" || hex == "52 23 E0 10")
+      progressAt.push_back(rig.view.progress.back());
+    if (hex == kEnd) received = state.radioImage;
+  };
+
+  ASSERT_TRUE(Read());
+
+  const auto frames = rig.FrameTexts();
+  ASSERT_EQ(frames.size(), 3u + 574u + 1u);
+  EXPECT_EQ(Prefix(frames, 5), (std::vector<std::string>{kProgram, kIdentify, kPasswordRead,
+                                                         "52 00 10 10", "52 00 20 10"}));
+  EXPECT_EQ(frames[576], "52 23 E0 10");
+  EXPECT_EQ(frames.back(), kEnd);
+  EXPECT_TRUE(std::equal(received.begin() + 0x10, received.begin() + 0x23F0,
+                         rig.radio.memory.begin() + 0x10));
+  EXPECT_TRUE(std::all_of(received.begin(), received.begin() + 16,
+                          [](std::uint8_t b) { return b == 0x55; }));
+
+  EXPECT_EQ(progressAt, (std::vector<int>{0, 50, 100}));
+  EXPECT_TRUE(std::is_sorted(rig.view.progress.begin(), rig.view.progress.end()));
+  EXPECT_EQ(rig.dialogs.Texts().back(), Text(2004));
+  EXPECT_EQ(state.CurrentFileName, "new.dat");
+  EXPECT_TRUE(state.IsUntitled);
+  EXPECT_FALSE(IsConfigurationModified(state));
+  EXPECT_EQ(rig.view.configurationReads, 1);
+  EXPECT_EQ(rig.view.progressClosed, 1);
+  EXPECT_EQ(rig.timeouts, 0);
+  ExpectIdle();
+}
+
+TEST_F(LinkTest, WriteSendsEveryBlockFromTheImageAndLeavesTheInformationAreaAlone) {
+  for (int i = 0; i < 16; ++i) state.radioImage[0x100 + i] = static_cast<std::uint8_t>(i * 0x11);
+  const auto radioBefore = rig.radio.memory;
+
+  ASSERT_TRUE(Write());
+
+  const auto frames = rig.FrameTexts();
+  ASSERT_EQ(frames.size(), 3u + 559u + 1u);
+  EXPECT_EQ(frames[3], "57 01 00 10 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 09 06");
+  EXPECT_EQ(frames[561].substr(0, 11), "57 23 E0 10");
+  EXPECT_EQ(frames.back(), kEnd);
+  EXPECT_TRUE(std::equal(state.radioImage.begin() + 0x100, state.radioImage.begin() + 0x23F0,
+                         rig.radio.memory.begin() + 0x100));
+  EXPECT_TRUE(
+      std::equal(radioBefore.begin(), radioBefore.begin() + 0x100, rig.radio.memory.begin()));
+  EXPECT_EQ(rig.view.progress.back(), 100);
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2005)});
+  ExpectIdle();
+}
+
+TEST_F(LinkTest, EchoedBytesAreSkippedNotCompared) {
+  rig.radio.echo = false;
+  rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+    reply.insert(reply.begin(), f.size(), 0xEE);  // the line garbles the echo
+  };
+  EXPECT_TRUE(Read());
+}
+
+TEST_F(LinkTest, AReplyWithoutEchoIsNeverRecognised) {
+  for (bool handOverEverything : {false, true}) {
+    SCOPED_TRACE(handOverEverything ? "delivered below the threshold" : "threshold kept");
+    LinkRig local(state);
+    local.radio.echo = false;
+    local.ignoreThreshold = handOverEverything;
+    bool portOpenDuringQuestion = true;
+    local.dialogs.onQuestion = [&] { portOpenDuringQuestion = local.port.open; };
+    ReadRadioCommand(local.engine, {});  // the confirmation is answered Cancel: nothing runs
+    EXPECT_TRUE(local.port.frames.empty());
+    local.dialogs.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
+    ReadRadioCommand(local.engine, {});
+    EXPECT_EQ(local.FrameTexts(), (std::vector<std::string>(3, kProgram)));
+    EXPECT_FALSE(portOpenDuringQuestion);
+    ASSERT_EQ(local.dialogs.shown.size(), 4u);
+    EXPECT_EQ(local.dialogs.shown[2].text, Text(2003));
+    EXPECT_EQ(local.dialogs.shown[3].text, Text(2006));
+    EXPECT_EQ(local.view.finished, std::vector<bool>{false});
+  }
+}
+
+TEST_F(LinkTest, BadBlockRepliesAreDroppedAndTheBlockRequestedAgain) {
+  struct Row {
+    const char* name;
+    std::function<void(Bytes&)> spoil;
+  };
+  const Row rows[] = {
+      {"other address",
+       [](Bytes& r) {
+         r[2] = 0x10;
+         FixChecksum(r);
+       }},
+      {"length 15",
+       [](Bytes& r) {
+         r[3] = 0x0F;
+         r.erase(r.begin() + 4);
+         FixChecksum(r);
+       }},
+      {"bad checksum", [](Bytes& r) { r[20] ^= 0x01; }},
+      {"no trailing 06", [](Bytes& r) { r[21] = 0x07; }},
+      {"one byte too many", [](Bytes& r) { r.push_back(0x06); }},
+      {"identity reply instead", [](Bytes& r) { r = FakeRadio().IdentityReply(); }},
+      {"ACK instead", [](Bytes& r) { r = {0x06}; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LinkRig local(state);
+    local.dialogs.defaultAnswer = MessageAnswer::Ok;
+    local.ignoreThreshold = true;  // judge the bytes, whatever the port would have waited for
+    bool spoiled = false;
+    local.port.tamper = [&](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+      if (!spoiled && ToHex(Bytes(f.begin(), f.end())) == "52 01 00 10") {
+        spoiled = true;
+        row.spoil(reply);
+      }
+    };
+    ReadRadioCommand(local.engine, {});
+    const auto frames = local.FrameTexts();
+    EXPECT_EQ(CountOf(frames, "52 01 00 10"), 2);
+    EXPECT_EQ(local.timeouts, 1);
+    EXPECT_EQ(local.view.finished, std::vector<bool>{true});
+    EXPECT_TRUE(std::equal(state.radioImage.begin() + 0x100, state.radioImage.begin() + 0x110,
+                           local.radio.memory.begin() + 0x100));
+  }
+}
+
+TEST_F(LinkTest, ARefusedWriteFrameIsSentAgainAtOnce) {
+  int refusals = 1;
+  rig.port.tamper = [&](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+    if (f.size() == 22 && f[1] == 0x02 && f[2] == 0x00 && refusals-- > 0) reply = {0x0A};
+  };
+  ASSERT_TRUE(Write());
+  const auto frames = rig.FrameTexts();
+  EXPECT_EQ(CountOf(frames, frames[3 + 16]), 2);  // the block at 0x0200
+  EXPECT_EQ(frames[3 + 16], frames[3 + 17]);
+  EXPECT_EQ(rig.timeouts, 0);
+}
+
+TEST_F(LinkTest, ARadioThatKeepsRefusingEndsInTheRetryQuestion) {
+  rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+    if (f.size() == 22 && f[1] == 0x02 && f[2] == 0x00) reply = {0x0A};
+  };
+  EXPECT_FALSE(Write());
+  const auto frames = rig.FrameTexts();
+  EXPECT_EQ(CountOf(frames, frames.back()), 3);
+  EXPECT_EQ(frames.back().substr(0, 11), "57 02 00 10");
+  EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{Text(2003), Text(2007)}));
+  ExpectIdle();
+}
+
+TEST_F(LinkTest, ARefusalDuringAReadNeverLeadsToAWriteFrame) {
+  rig.ignoreThreshold = true;
+  int refusals = 2;
+  rig.port.tamper = [&](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+    if (f[0] != 0x57 && refusals-- > 0) reply = {0x0A};  // the handshake and the identity request
+  };
+  EXPECT_TRUE(Read());
+  for (const auto& f : rig.port.frames) EXPECT_NE(f[0], 0x57);
+  EXPECT_EQ(rig.timeouts, 2);
+}
+
+TEST_F(LinkTest, ThreeUnansweredRequestsThenRetryTransfersTheFailedBlockAgain) {
+  DropReplies("52 10 00 10", 3);
+  rig.dialogs.answers = {MessageAnswer::Ok, MessageAnswer::Retry};
+  ASSERT_TRUE(Read());
+  const auto frames = rig.FrameTexts();
+  const auto first = std::find(frames.begin(), frames.end(), "52 10 00 10") - frames.begin();
+  EXPECT_EQ(std::vector<std::string>(frames.begin() + first, frames.begin() + first + 9),
+            (std::vector<std::string>{"52 10 00 10", "52 10 00 10", "52 10 00 10", kEnd, kProgram,
+                                      kIdentify, kPasswordRead, "52 10 00 10", "52 10 10 10"}));
+  EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{MessageText(Msg::ReadQuestion, kEnglish),
+                                                           Text(2003), Text(2004)}));
+  EXPECT_TRUE(std::equal(state.radioImage.begin() + 0x1000, state.radioImage.begin() + 0x1010,
+                         rig.radio.memory.begin() + 0x1000));
+  // The bar falls to 0 with the new handshake and climbs again from the block in hand.
+  const auto& p = rig.view.progress;
+  const auto drop = std::adjacent_find(p.begin(), p.end(), [](int a, int b) { return b < a; });
+  ASSERT_NE(drop, p.end());
+  EXPECT_EQ(*(drop + 1), 0);
+  EXPECT_EQ(*(drop + 2), 44);  // (0x1000 - 0x10) x 100 / 9184, rounded
+}
+
+TEST_F(LinkTest, EmbeddedInformationReadsItsFifteenBlocksWithoutQuestions) {
+  ASSERT_TRUE(ReadInfo());
+  const auto frames = rig.FrameTexts();
+  ASSERT_EQ(frames.size(), 3u + 15u + 1u);
+  EXPECT_EQ(frames[3], "52 00 10 10");
+  EXPECT_EQ(frames[17], "52 00 F0 10");
+  EXPECT_TRUE(rig.dialogs.shown.empty());
+  EXPECT_TRUE(rig.view.progress.empty());
+  EXPECT_EQ(rig.view.embeddedInfoShown, 1);
+  EXPECT_TRUE(std::equal(state.radioImage.begin() + 0x10, state.radioImage.begin() + 0x100,
+                         rig.radio.memory.begin() + 0x10));
+}
+
+TEST_F(LinkTest, EmbeddedInformationTimeouts) {
+  {
+    SCOPED_TRACE("silent radio: failure without a question");
+    rig.port.tamper = [](std::size_t, std::span<const std::uint8_t>, Bytes& reply) {
+      reply.clear();
+    };
+    EXPECT_FALSE(ReadInfo());
+    EXPECT_EQ(rig.FrameTexts(), (std::vector<std::string>(3, kProgram)));
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2008)});
+  }
+  {
+    SCOPED_TRACE("a block goes unanswered: three sends, then the question");
+    LinkRig local(state);
+    local.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+      if (ToHex(Bytes(f.begin(), f.end())) == "52 00 50 10") reply.clear();
+    };
+    ASSERT_TRUE(ReadRMGDataFromRadio(local.engine));
+    local.Pump();
+    EXPECT_EQ(CountOf(local.FrameTexts(), "52 00 50 10"), 3);
+    EXPECT_EQ(local.dialogs.Texts(), (std::vector<std::string>{Text(2003), Text(2008)}));
+    EXPECT_EQ(local.view.embeddedInfoShown, 0);
+  }
+}
+
+TEST_F(LinkTest, HandshakeFailureClosesThePortAndRetryReopensIt) {
+  DropReplies(kProgram, 3);
+  rig.dialogs.answers = {MessageAnswer::Ok, MessageAnswer::Retry};
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(Prefix(rig.FrameTexts(), 7),
+            (std::vector<std::string>{kProgram, kProgram, kProgram, kEnd, kProgram, kIdentify,
+                                      kPasswordRead}));
+  EXPECT_EQ(rig.port.opens, 2);
+}
+
+TEST_F(LinkTest, EndFrames) {
+  {
+    SCOPED_TRACE("unanswered END after the last block still succeeds");
+    rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+      if (f.size() == 3) reply.clear();
+    };
+    EXPECT_TRUE(ReadInfo());
+    EXPECT_EQ(rig.timeouts, 1);
+  }
+  {
+    SCOPED_TRACE("unanswered END before a restart asks again");
+    LinkRig local(state);
+    local.dialogs.answers = {MessageAnswer::Retry, MessageAnswer::Retry, MessageAnswer::Cancel};
+    local.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+      if (f.size() == 3 || f.size() == 7) reply.clear();
+    };
+    ASSERT_TRUE(local.engine.OpenLink(LinkOperation::ReadImage));
+    local.view.RunProgressWindow(LinkOperation::ReadImage);
+    EXPECT_EQ(local.FrameTexts(),
+              (std::vector<std::string>{kProgram, kProgram, kProgram, kEnd, kEnd}));
+    EXPECT_EQ(local.dialogs.Texts(),
+              (std::vector<std::string>{Text(2003), Text(2003), Text(2003), Text(2006)}));
+  }
+}
+
+TEST_F(LinkTest, IdentityChecks) {
+  struct Row {
+    const char* name;
+    bool write;
+    std::function<void(FakeRadio&)> radio;
+    std::int16_t configBand;
+    std::vector<std::string> messages;  // before the operation's own message
+    MessageIcon firstIcon = MessageIcon::None;
+  };
+  const std::string model = "Model type is wrong. Overwrite?\r\nPC is KRV620\r\nRadio is ";
+  const std::string band = "Frequencys is wrong!";
+  const Row rows[] = {
+      {"other model", false, [](FakeRadio& r) { r.model = "KRV999"; }, 49, {model + "KRV999"}},
+      {"model 0xFF",
+       false,
+       [](FakeRadio& r) {
+         r.model =
+             "\xFF"
+             "ABC";
+       },
+       49,
+       {model}},
+      {"other version",
+       false,
+       [](FakeRadio& r) { r.version = "V101"; },
+       49,
+       {"Version is wrong. Overwrite?"}},
+      {"other band, read", false, [](FakeRadio& r) { r.band = 0x30; }, 49, {}},
+      {"other band, write",
+       true,
+       [](FakeRadio& r) { r.band = 0x30; },
+       49,
+       {band},
+       MessageIcon::Warning},
+      {"band 3 on band 7", true, [](FakeRadio& r) { r.band = 3; }, 7, {}},
+      {"band 3 on band 0x31",
+       true,
+       [](FakeRadio& r) { r.band = 3; },
+       0x31,
+       {band},
+       MessageIcon::Warning},
+      {"model and band, write",
+       true,
+       [](FakeRadio& r) {
+         r.model = "X";
+         r.band = 2;
+       },
+       49,
+       {model + "X", band}},
+      {"killed, read", false, [](FakeRadio& r) { r.status = 1; }, 49, {}},
+      {"killed, write",
+       true,
+       [](FakeRadio& r) { r.status = 1; },
+       49,
+       {"Radio is killed,can't be written!"}},
+      {"fainted, read", false, [](FakeRadio& r) { r.status = 2; }, 49, {}},
+      {"fainted, write",
+       true,
+       [](FakeRadio& r) { r.status = 2; },
+       49,
+       {"Radio is fainted,can't be written!"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    state.BandCode = row.configBand;
+    state.ModelName = kModelName;
+    state.VersionText = "V100";
+    LinkRig local(state);
+    row.radio(local.radio);
+    bool ok = false;
+    if (row.write) {
+      ASSERT_TRUE(local.engine.OpenLink(LinkOperation::WriteImage));
+      state.EncodeOk = true;
+      local.engine.SetImageEncoded(true);
+      local.view.RunProgressWindow(LinkOperation::WriteImage);
+    } else {
+      ASSERT_TRUE(local.engine.OpenLink(LinkOperation::ReadImage));
+      local.view.RunProgressWindow(LinkOperation::ReadImage);
+    }
+    ok = local.view.finished == std::vector<bool>{true};
+    EXPECT_EQ(ok, row.messages.empty());
+    EXPECT_EQ(state.ModelName, kModelName);
+    if (ok) continue;
+    auto expected = row.messages;
+    expected.push_back(Text(row.write ? 2007 : 2006));
+    EXPECT_EQ(local.dialogs.Texts(), expected);
+    EXPECT_EQ(local.dialogs.shown[0].icon, row.firstIcon);
+    EXPECT_EQ(local.FrameTexts(), (std::vector<std::string>{kProgram, kIdentify}));
+  }
+}
+
+TEST(RadioIdentityTest, FillsTheProgramWideValues) {
+  ProgramState state;
+  state.optionPresence.HasOption4 = 1;
+  RadioIdentity identity;
+  FillRadioIdentity(state, identity, Hex("49 4B 52 56 36 32 30 00 31 56 FF 31 00 A0 03 06"));
+  EXPECT_EQ(state.ModelName, "KRV620");
+  EXPECT_EQ(identity.radioBandCode, 0x31);
+  EXPECT_EQ(state.VersionText, "V1");
+  EXPECT_EQ(state.optionPresence, (OptionPresence{1, 0, 1, 1}));  // turned on, never off
+  EXPECT_TRUE(state.radioKilled);
+  EXPECT_TRUE(state.radioFainted);
+
+  for (int band = 0; band < 256; ++band) {
+    SCOPED_TRACE(band);
+    Bytes reply = Hex("49 4B 52 56 36 32 30 00 00 56 31 30 30 00 00 06");
+    reply[8] = static_cast<std::uint8_t>(band);
+    FillRadioIdentity(state, identity, reply);
+    const bool used = (band & 0x0F) <= 7 && band <= 0x37;
+    EXPECT_EQ(identity.radioBandCode, used ? band : 0x30);
+  }
+}
+
+TEST_F(LinkTest, PasswordPrompt) {
+  struct Row {
+    const char* name;
+    std::string radio, entered;
+    std::deque<std::string> typed;  // empty: Cancel
+    bool ok;
+    int prompts;
+    std::string enteredAfter;
+  };
+  const Row rows[] = {
+      {"no password, fresh run", "", "", {}, true, 0, ""},
+      {"entered through the menu before", "12", "12", {}, true, 0, "12"},
+      {"right password typed", "12", "", {"12"}, true, 1, "12"},
+      {"wrong password typed", "12", "", {"1200"}, false, 1, "1200"},
+      {"cancelled", "12", "9", {}, false, 1, "9"},
+      {"case counts", "Ab", "ab", {"AB"}, false, 1, "AB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    state.EnteredPassword = row.entered;
+    LinkRig local(state);
+    local.dialogs.defaultAnswer = MessageAnswer::Ok;
+    local.radio.SetPassword(row.radio);
+    local.view.passwords = row.typed;
+    ReadRadioCommand(local.engine, {});
+    EXPECT_EQ(local.view.finished, std::vector<bool>{row.ok});
+    EXPECT_EQ(local.view.passwordPrompts, row.prompts);
+    EXPECT_EQ(state.EnteredPassword, row.enteredAfter);
+    const auto frames = local.FrameTexts();
+    if (row.prompts == 1 && row.ok) {
+      EXPECT_EQ(Prefix(frames, 8),
+                (std::vector<std::string>{kProgram, kIdentify, kPasswordRead, kEnd, kProgram,
+                                          kIdentify, kPasswordRead, "52 00 10 10"}));
+    } else if (!row.ok) {
+      EXPECT_EQ(frames, (std::vector<std::string>{kProgram, kIdentify, kPasswordRead}));
+    }
+  }
+}
+
+TEST(PasswordCheckTest, RadioPasswordEndsAtFFOrNul) {
+  struct Row {
+    const char* block12to15;
+    const char* password;
+  };
+  const Row rows[] = {
+      {"FF FF FF FF", ""},   {"00 FF FF FF", ""},     {"31 32 FF FF", "12"},
+      {"31 32 00 33", "12"}, {"41 62 63 64", "Abcd"}, {"31 FF 32 33", "1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.block12to15);
+    Bytes block(12, 0x55);
+    const Bytes tail = Hex(row.block12to15);
+    block.insert(block.end(), tail.begin(), tail.end());
+    EXPECT_EQ(RadioPassword(block), row.password);
+    EXPECT_TRUE(PasswordMatches(block, row.password));
+    EXPECT_FALSE(PasswordMatches(block, std::string(row.password) + "x"));
+  }
+}
+
+TEST_F(LinkTest, FactoryWriteSendsTheTestDataInAConversationOfItsOwn) {
+  state.FactoryMode = true;
+  for (int i = 0; i < 16; ++i)
+    state.testBlock[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+
+  ASSERT_TRUE(Write());
+
+  const auto frames = rig.FrameTexts();
+  EXPECT_EQ(
+      Prefix(frames, 8),
+      (std::vector<std::string>{kBench, kIdentify, kPasswordRead, "52 00 00 10",
+                                "57 00 00 10 A0 A1 02 03 04 05 06 07 08 09 0A 0B 0C 0D AE AF 08 06",
+                                kProgram, kIdentify, kPasswordRead}));
+  EXPECT_EQ(frames[8].substr(0, 11), "57 01 00 10");
+  EXPECT_EQ(frames.size(), 8u + 559u + 1u);
+  EXPECT_EQ(ToHex(Bytes(rig.radio.tuning.begin(), rig.radio.tuning.end())),
+            "A0 A1 02 03 04 05 06 07 08 09 0A 0B 0C 0D AE AF");
+}
+
+TEST_F(LinkTest, FactoryWriteRefusedEndsTheWrite) {
+  state.FactoryMode = true;
+  rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+    if (f.size() == 22) reply = {0x0A};
+  };
+  EXPECT_FALSE(Write());
+  const auto frames = rig.FrameTexts();
+  ASSERT_EQ(frames.size(), 5u);  // nothing after the refused test write
+  EXPECT_EQ(frames[4].substr(0, 11), "57 00 00 10");
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007)});
+}
+
+TEST_F(LinkTest, FactoryHandshakeUnansweredFallsBackToAnOrdinaryWrite) {
+  state.FactoryMode = true;
+  DropReplies(kBench, 1);
+  ASSERT_TRUE(Write());
+  const auto frames = rig.FrameTexts();
+  EXPECT_EQ(Prefix(frames, 4),
+            (std::vector<std::string>{kBench, kProgram, kIdentify, kPasswordRead}));
+  EXPECT_EQ(frames[4].substr(0, 11), "57 01 00 10");
+}
+
+TEST_F(LinkTest, FactoryReadStoresTheWholeTestBlock) {
+  state.FactoryMode = true;
+  ASSERT_TRUE(Read());
+  const auto frames = rig.FrameTexts();
+  EXPECT_EQ(Prefix(frames, 5), (std::vector<std::string>{kProgram, kIdentify, kPasswordRead,
+                                                         "52 00 00 10", "52 00 10 10"}));
+  EXPECT_EQ(state.testBlock, rig.radio.tuning);
+  EXPECT_EQ(state.savedTestBlock, rig.radio.tuning);
+}
+
+TEST_F(LinkTest, PortThatCannotBeOpened) {
+  rig.port.failOpen = true;
+  EXPECT_FALSE(ReadRadioCommand(rig.engine, {}));
+  EXPECT_TRUE(rig.port.frames.empty());
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2002) + "\r\nno such port"});
+  EXPECT_FALSE(rig.engine.Busy());
+}
+
+TEST_F(LinkTest, AWriteNeedsAnImageEncodedForIt) {
+  ASSERT_TRUE(rig.engine.OpenLink(LinkOperation::WriteImage));
+  state.EncodeOk = true;  // left over from an earlier write: not enough
+  rig.view.RunProgressWindow(LinkOperation::WriteImage);
+  EXPECT_TRUE(rig.port.frames.empty());
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007)});
+  ExpectIdle();
+}
+
+TEST_F(LinkTest, ThePortGoingAwayEndsTheOperation) {
+  ASSERT_TRUE(rig.engine.OpenLink(LinkOperation::ReadImage));
+  rig.engine.OnProgressWindowLoaded();
+  rig.Pump(40);
+  ASSERT_TRUE(rig.engine.Busy());
+  rig.engine.OnPortFailure("cable pulled");
+  EXPECT_EQ(rig.engine.FailureReason(), "cable pulled");
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2006)});
+  ExpectIdle();
+}
+
+TEST_F(LinkTest, ReadCommandQuestions) {
+  struct Row {
+    const char* name;
+    bool modified;
+    std::deque<MessageAnswer> answers;
+    int saves;
+    bool sent;
+  };
+  const Row rows[] = {
+      {"unsaved, Yes saves first", true, {MessageAnswer::Yes, MessageAnswer::Ok}, 1, true},
+      {"unsaved, No reads without saving", true, {MessageAnswer::No, MessageAnswer::Ok}, 0, true},
+      {"unsaved, Cancel ends the command", true, {MessageAnswer::Cancel}, 0, false},
+      {"saved: no save question", false, {MessageAnswer::Ok}, 0, true},
+      {"confirmation cancelled", false, {MessageAnswer::Cancel}, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TakeSnapshot(state);
+    if (row.modified) state.Config().channelCount = state.SavedConfig.record.channelCount ? 0 : 1;
+    LinkRig local(state);
+    local.dialogs.answers = row.answers;
+    int saves = 0;
+    std::size_t framesAtSave = 99;
+    ReadRadioCommand(local.engine, [&] {
+      ++saves;
+      framesAtSave = local.port.frames.size();
+    });
+    EXPECT_EQ(saves, row.saves);
+    if (saves) {
+      EXPECT_EQ(framesAtSave, 0u);
+    }
+    EXPECT_EQ(!local.port.frames.empty(), row.sent);
+    EXPECT_TRUE(local.dialogs.answers.empty());
+    EXPECT_FALSE(local.engine.Busy());
+    EXPECT_FALSE(local.port.open);
+  }
+}
+
+}  // namespace
+}  // namespace krv::test

@@ -1,0 +1,189 @@
+// The main window against the simulated radio on a pseudo-terminal: read,
+// write back, read the embedded information, the password prompt and stopping
+// a write from the progress window.
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/language_text.h"
+#include "app/message_table.h"
+#include "main_window_support.h"
+#include "model/channel_table.h"
+#include "model/configuration_ops.h"
+#include "ui/main/navigation_tree.h"
+
+using namespace krv;
+using namespace krv::uitest;
+
+namespace {
+
+const QString kSimulator = QStringLiteral(KRV620_RUNTIME_DIR "/krv620-radio-sim");
+
+// krv620-radio-sim on its own pseudo-terminal, ended with the test.
+class RadioSim {
+ public:
+  bool Start(const QStringList& options = {}) {
+    process_.start(kSimulator,
+                   QStringList{"--quiet", "--state", state_.filePath("radio.bin")} + options);
+    if (!process_.waitForStarted(10000)) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!process_.canReadLine() && clock.elapsed() < 10000) process_.waitForReadyRead(100);
+    device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    return !device_.isEmpty();
+  }
+  ~RadioSim() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+  }
+  std::string device() const { return device_.toStdString(); }
+
+ private:
+  QTemporaryDir state_;
+  QProcess process_;
+  QString device_;
+};
+
+bool Shown(const MainHarness& h, const std::string& text) {
+  for (const auto& s : h.dialogs.shown)
+    if (s.text == text) return true;
+  return false;
+}
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void readWriteAndEmbeddedInformation();
+  void passwordPromptBeforeTheTransfer();
+  void progressCancelStopsAWrite();
+};
+
+void EndToEndTest::initTestCase() {
+  if (!QFile::exists(kSimulator)) QSKIP("krv620-radio-sim is not built");
+}
+
+void EndToEndTest::readWriteAndEmbeddedInformation() {
+  RadioSim sim;
+  QVERIFY(sim.Start());
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  h.dialogs.defaultAnswer = MessageAnswer::Ok;
+  h.window->resize(1100, 700);
+  h.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+  QVERIFY(!h.action("MnuViewDTMF")->isVisible());
+
+  // Read: the radio's channels in the grid, its options in menus and tree.
+  h.action("mnuProRead")->trigger();
+  QVERIFY(Shown(h, MessageText(Msg::ReadQuestion, kEnglish)));
+  QVERIFY2(Shown(h, LanguageText(h.state, 2004)), h.dialogs.shown.back().text.c_str());
+  QCOMPARE(h.grid()->TextMatrix(2, 1), QStringLiteral("444.90000"));
+  QCOMPARE(h.grid()->TextMatrix(2, 3), QStringLiteral("CH1"));
+  QVERIFY(h.action("MnuViewDTMF")->isVisible());
+  QVERIFY(h.action("MnuView5Tone")->isVisible());
+  QVERIFY(NodeKeys(h.window->Tree()).contains("N7"));
+  QVERIFY(h.window->windowTitle().endsWith(QStringLiteral("[File:new.dat]")));
+  QVERIFY(!IsConfigurationModified(h.state));
+  QTest::qWait(50);
+  SaveScreenshot(h.window.get(), QStringLiteral("main_window_read_from_radio_english"));
+
+  // Write a change back, start afresh, read it again.
+  const int slot = FindChannelIndex(h.state.live, 3);  // channel "2"
+  QVERIFY(slot >= 0);
+  h.state.Channels()[static_cast<std::size_t>(slot)].name = "E2E";
+  h.state.Channels()[static_cast<std::size_t>(slot)].rxFrequency = "043512500";
+  h.window->ShowListByData();
+  h.dialogs.shown.clear();
+  h.action("TCommWrite")->trigger();
+  QVERIFY(Shown(h, MessageText(Msg::WriteQuestion, kEnglish)));
+  QVERIFY2(Shown(h, LanguageText(h.state, 2005)), h.dialogs.shown.back().text.c_str());
+
+  h.dialogs.answers = {MessageAnswer::No};  // the save question of Initialise
+  h.action("MnuSetInit")->trigger();
+  QCOMPARE(h.grid()->TextMatrix(3, 3), QStringLiteral("CH2"));
+  h.action("TCommRead")->trigger();
+  QCOMPARE(h.grid()->TextMatrix(3, 3), QStringLiteral("E2E"));
+  QCOMPARE(h.grid()->TextMatrix(3, 1), QStringLiteral("435.12500"));
+
+  SetLanguage(h.state, kChinese);
+  h.window->Form_ReLoad();
+  QTest::qWait(50);
+  SaveScreenshot(h.window.get(), QStringLiteral("main_window_read_from_radio_chinese"));
+  SetLanguage(h.state, kEnglish);
+  h.window->Form_ReLoad();
+
+  // The embedded information, from its tree node: no question, no progress.
+  h.dialogs.shown.clear();
+  bool infoShown = false;
+  WhenModal("FrmEMG", [&](QWidget* window) {
+    infoShown = true;
+    SaveScreenshot(window, QStringLiteral("embedded_information_from_radio"));
+    window->close();
+  });
+  QTreeWidget* tree = h.window->Tree();
+  emit tree->itemClicked(FindNode(tree, "N9"), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(infoShown && !h.window->Link().Busy(), 20000);
+  QVERIFY(h.dialogs.shown.empty());
+}
+
+void EndToEndTest::passwordPromptBeforeTheTransfer() {
+  RadioSim sim;
+  QVERIFY(sim.Start({"--password", "12"}));
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  bool asked = false, infoShown = false;
+  WhenModal("FrmPassWord", [&](QWidget* window) {
+    asked = true;
+    window->findChild<QLineEdit*>("Text1")->setText("12");
+    window->findChild<QPushButton*>("CommandOK")->click();
+    WhenModal("FrmEMG", [&](QWidget* info) {
+      infoShown = true;
+      info->close();
+    });
+  });
+  h.action("MnuEMg")->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(infoShown && !h.window->Link().Busy(), 20000);
+  QVERIFY(asked);
+  QCOMPARE(h.state.EnteredPassword, std::string("12"));
+  QVERIFY(h.dialogs.shown.empty());
+}
+
+void EndToEndTest::progressCancelStopsAWrite() {
+  RadioSim sim;
+  QVERIFY(sim.Start({"--pace"}));  // a real radio's pace: a write takes half a minute
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  h.dialogs.defaultAnswer = MessageAnswer::Ok;
+  int percentAtCancel = -1;
+  WhenModal("FrmProgress", [&](QWidget* progress) {
+    auto* poll = new QTimer(progress);
+    QObject::connect(poll, &QTimer::timeout, [&percentAtCancel, progress, poll] {
+      const int value = progress->findChild<QProgressBar*>("ProgressBar1")->value();
+      if (value < 2) return;
+      poll->stop();
+      percentAtCancel = value;
+      SaveScreenshot(progress, QStringLiteral("progress_write"));
+      progress->findChild<QPushButton*>("CommandCancel")->click();
+    });
+    poll->start(20);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  h.action("MnuProWrite")->trigger();
+  QVERIFY(percentAtCancel >= 2 && percentAtCancel < 50);
+  QVERIFY(clock.elapsed() < 20000);
+  QVERIFY(Shown(h, LanguageText(h.state, 2007)));
+  QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
+  QVERIFY(!h.window->Link().Busy());
+  QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "end_to_end_test.moc"

@@ -1,0 +1,401 @@
+// The main window's commands: file commands with their questions, closing,
+// the channel clipboard, the language switch and the small windows.
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+#include "app/band_state.h"
+#include "app/language_text.h"
+#include "app/message_table.h"
+#include "formats/band_table.h"
+#include "main_window_support.h"
+#include "model/channel_table.h"
+#include "model/configuration_ops.h"
+#include "ui/main/navigation_tree.h"
+
+using namespace krv;
+using namespace krv::uitest;
+
+Q_DECLARE_METATYPE(krv::MessageAnswer)
+using Answers = QList<krv::MessageAnswer>;
+
+namespace {
+
+constexpr auto Yes = MessageAnswer::Yes;
+constexpr auto No = MessageAnswer::No;
+constexpr auto Ok = MessageAnswer::Ok;
+constexpr auto Cancel = MessageAnswer::Cancel;
+
+// Makes the live configuration differ from the saved one.
+void ChangeSomething(ProgramState& state) {
+  state.Channels()[0].name = "CHANGED";
+}
+
+// The questions asked, by name.
+QStringList Asked(const MainHarness& h) {
+  const std::string save = SectionText(h.state, "MSG", "9001");
+  const std::string clear = MessageText(Msg::NewFile, h.state.LanguageIndex);
+  const std::string unsaved = MessageText(Msg::UnsavedChanges, h.state.LanguageIndex);
+  const std::string overwrite = MessageText(Msg::OverwriteFile, h.state.LanguageIndex);
+  QStringList names;
+  for (const auto& shown : h.dialogs.shown) {
+    if (shown.text == save)
+      names << "save";
+    else if (shown.text == clear)
+      names << "clear";
+    else if (shown.text == unsaved)
+      names << "unsaved";
+    else if (shown.text.find(overwrite) != std::string::npos)
+      names << "overwrite";
+    else
+      names << QString::fromStdString(shown.text);
+  }
+  return names;
+}
+
+void Script(MainHarness& h, const Answers& answers) {
+  h.dialogs.answers.assign(answers.begin(), answers.end());
+}
+
+}  // namespace
+
+class MainCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void newAndInitialiseAskFirst_data();
+  void newAndInitialiseAskFirst();
+  void saveAndSaveAs();
+  void openAsksAboutUnsavedChanges();
+  void closingAsksToSaveUnsavedChanges_data();
+  void closingAsksToSaveUnsavedChanges();
+  void readAsksToSaveFirst();
+  void clipboardCommandsPatchTheirRow();
+  void languageSwitchChangesEveryCaption();
+  void menusOpenTheirWindows_data();
+  void menusOpenTheirWindows();
+  void bandChangeInTheModelWindowStartsANewConfiguration();
+};
+
+void MainCommandsTest::newAndInitialiseAskFirst_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<Answers>("answers");
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("new, nothing to save, OK")
+      << "mnuFileNew" << false << Answers{Ok} << QStringList{"clear"} << true;
+  QTest::newRow("new, nothing to save, Cancel")
+      << "TNewFile" << false << Answers{Cancel} << QStringList{"clear"} << false;
+  QTest::newRow("new, unsaved, Cancel ends it")
+      << "mnuFileNew" << true << Answers{Cancel} << QStringList{"save"} << false;
+  QTest::newRow("new, unsaved, No then OK")
+      << "mnuFileNew" << true << Answers{No, Ok} << QStringList{"save", "clear"} << true;
+  QTest::newRow("new, unsaved, Yes, save dialog cancelled, OK")
+      << "mnuFileNew" << true << Answers{Yes, Ok} << QStringList{"save", "clear"} << true;
+  QTest::newRow("initialise, nothing to save")
+      << "MnuSetInit" << false << Answers{} << QStringList{} << true;
+  QTest::newRow("initialise, unsaved, Cancel ends it")
+      << "MnuSetInit" << true << Answers{Cancel} << QStringList{"save"} << false;
+  QTest::newRow("initialise, unsaved, No")
+      << "MnuSetInit" << true << Answers{No} << QStringList{"save"} << true;
+}
+
+void MainCommandsTest::newAndInitialiseAskFirst() {
+  QFETCH(QString, command);
+  QFETCH(bool, modified);
+  QFETCH(Answers, answers);
+  QFETCH(QStringList, asked);
+  QFETCH(bool, replaced);
+  MainHarness h;
+  h.state.CurrentFileName = "before.dat";  // a new configuration is "new.dat"
+  if (modified)
+    ChangeSomething(h.state);
+  else
+    TakeSnapshot(h.state);
+  h.window->ShowListByData();
+  Script(h, answers);
+  h.dialogs.defaultAnswer = Cancel;  // an unexpected question changes nothing
+  h.files.saveAnswers.clear();       // "Yes" meets a cancelled save dialog
+
+  h.action(qPrintable(command))->trigger();
+
+  QCOMPARE(Asked(h), asked);
+  QCOMPARE(h.files.saveInitialNames.size(), answers.contains(Yes) ? 1 : 0);
+  QCOMPARE(h.state.CurrentFileName == "new.dat", replaced);
+  if (replaced) {
+    QVERIFY(!IsConfigurationModified(h.state));
+    QCOMPARE(h.grid()->TextMatrix(2, 3), QStringLiteral("CH1"));
+    QVERIFY(h.window->windowTitle().endsWith(QStringLiteral("[File:new.dat]")));
+  }
+  if (modified && !replaced) QVERIFY(IsConfigurationModified(h.state));
+}
+
+void MainCommandsTest::saveAndSaveAs() {
+  MainHarness h;
+  QTemporaryDir files;
+  const QString first = files.filePath("radio1.dat");
+  ChangeSomething(h.state);
+
+  // An untitled configuration goes straight to the save dialog.
+  h.files.saveAnswers = {first};
+  h.action("TSaveFile")->trigger();
+  QCOMPARE(h.files.saveInitialNames, QStringList{"new.dat"});
+  QVERIFY(h.dialogs.shown.empty());
+  QVERIFY(QFile::exists(first) && QFile::exists(files.filePath("radio1.fre")));
+  QVERIFY(!IsConfigurationModified(h.state));
+  QVERIFY(h.window->windowTitle().endsWith("[File:" + first + "]"));
+
+  // Saved before: the overwrite question names the file; Cancel writes nothing.
+  h.state.Channels()[0].name = "SECOND";
+  Script(h, {Cancel});
+  h.action("mnuFileSave")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(1));
+  QCOMPARE(QString::fromStdString(h.dialogs.shown[0].text),
+           QStringLiteral("\"radio1.dat\"file will be Overwrite,Continue?"));
+  QVERIFY(IsConfigurationModified(h.state));
+  Script(h, {Ok});
+  h.action("mnuFileSave")->trigger();
+  QVERIFY(!IsConfigurationModified(h.state));
+
+  // Save As offers the current name and asks nothing itself.
+  const QString second = files.filePath("copy.dat");
+  h.dialogs.shown.clear();
+  h.files.saveAnswers = {second};
+  h.action("mnuFileSaveAs")->trigger();
+  QCOMPARE(h.files.saveInitialNames.last(), first);
+  QVERIFY(h.dialogs.shown.empty());
+  QVERIFY(QFile::exists(second));
+  QCOMPARE(QString::fromStdString(h.state.CurrentFileName), second);
+}
+
+void MainCommandsTest::openAsksAboutUnsavedChanges() {
+  MainHarness h;
+  QTemporaryDir files;
+  const QString saved = files.filePath("site.dat");
+  h.state.Channels()[1].name = "OPENME";
+  h.files.saveAnswers = {saved};
+  h.window->FileSaveAs();
+
+  // Unsaved changes, Cancel: no open dialog.
+  ChangeSomething(h.state);
+  Script(h, {Cancel});
+  h.action("TOpenFile")->trigger();
+  QCOMPARE(Asked(h), QStringList{"unsaved"});
+  QCOMPARE(h.files.openCalls, 0);
+
+  // Yes: the overwrite question first; its Cancel still leads to the dialog.
+  h.dialogs.shown.clear();
+  Script(h, {Yes, Cancel});
+  h.action("mnuFileOpen")->trigger();
+  QCOMPARE(Asked(h), QStringList({"unsaved", "overwrite"}));
+  QCOMPARE(h.files.openCalls, 1);  // cancelled: nothing changes
+  QVERIFY(IsConfigurationModified(h.state));
+
+  // No, then a file: its channels, its name, its band.
+  h.dialogs.shown.clear();
+  NewConfiguration(h.state, h.dialogs);
+  ChangeSomething(h.state);
+  Script(h, {No});
+  h.files.openAnswers = {saved};
+  h.action("mnuFileOpen")->trigger();
+  QCOMPARE(Asked(h), QStringList{"unsaved"});
+  QCOMPARE(h.grid()->TextMatrix(3, 3), QStringLiteral("OPENME"));
+  QVERIFY(h.window->windowTitle().endsWith("[File:" + saved + "]"));
+  QVERIFY(!IsConfigurationModified(h.state));
+}
+
+void MainCommandsTest::closingAsksToSaveUnsavedChanges_data() {
+  QTest::addColumn<bool>("modified");
+  QTest::addColumn<Answers>("answers");
+  QTest::addColumn<bool>("chooseFile");
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("nothing unsaved") << false << Answers{} << false << true << false;
+  QTest::newRow("Cancel keeps the window") << true << Answers{Cancel} << false << false << false;
+  QTest::newRow("No closes without saving") << true << Answers{No} << false << true << false;
+  QTest::newRow("Yes, save dialog cancelled: stays")
+      << true << Answers{Yes} << false << false << false;
+  QTest::newRow("Yes saves and closes") << true << Answers{Yes} << true << true << true;
+}
+
+void MainCommandsTest::closingAsksToSaveUnsavedChanges() {
+  QFETCH(bool, modified);
+  QFETCH(Answers, answers);
+  QFETCH(bool, chooseFile);
+  QFETCH(bool, closes);
+  QFETCH(bool, saved);
+  MainHarness h;
+  QTemporaryDir files;
+  const QString file = files.filePath("closing.dat");
+  if (chooseFile) h.files.saveAnswers = {file};
+  if (modified) ChangeSomething(h.state);
+  Script(h, answers);
+  h.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+  SaveScreenshot(h.window.get(), QStringLiteral("main_window_before_closing"));
+
+  h.action("mnuFileExit")->trigger();
+
+  QCOMPARE(Asked(h), modified ? QStringList{"save"} : QStringList{});
+  QCOMPARE(!h.window->isVisible(), closes);
+  QCOMPARE(QFile::exists(file), saved);
+}
+
+void MainCommandsTest::readAsksToSaveFirst() {
+  MainHarness h;
+  h.state.settings.portName = "/nonexistent/krv620-port";
+  ChangeSomething(h.state);
+  const std::string portMessage = LanguageText(h.state, 2002);
+
+  // Cancel ends the command: no port is opened, nothing is read.
+  Script(h, {Cancel});
+  h.action("mnuProRead")->trigger();
+  QCOMPARE(Asked(h), QStringList{"save"});
+
+  // No goes on without saving: here the port cannot be opened.
+  h.dialogs.shown.clear();
+  Script(h, {No});
+  h.action("TCommRead")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(2));
+  QCOMPARE(Asked(h).first(), QStringLiteral("save"));
+  QVERIFY(h.dialogs.shown[1].text.rfind(portMessage, 0) == 0);
+  QVERIFY(IsConfigurationModified(h.state));
+  QVERIFY(!h.window->Link().Busy());
+
+  // Write and the embedded information ask no save question.
+  h.dialogs.shown.clear();
+  h.action("MnuProWrite")->trigger();
+  h.action("MnuEMg")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(2));
+  QVERIFY(h.dialogs.shown[0].text.rfind(portMessage, 0) == 0);
+  QVERIFY(h.dialogs.shown[1].text.rfind(portMessage, 0) == 0);
+}
+
+void MainCommandsTest::clipboardCommandsPatchTheirRow() {
+  MainHarness h;
+  ChannelGrid* g = h.grid();
+  auto rowTexts = [g](int row) {
+    QStringList t;
+    for (int c = 1; c <= 10; ++c) t << g->TextMatrix(row, c);
+    return t;
+  };
+  const QStringList first = rowTexts(2);
+  QCOMPARE(first[2], QStringLiteral("CH1"));
+  const QStringList empty(10, QString());
+  QCOMPARE(rowTexts(20), empty);
+
+  // Copy channel "1", paste on "19".
+  g->SetCurrentCell(2, 3);
+  h.action("MnuCHCopy")->trigger();
+  g->SetCurrentCell(20, 1);
+  h.action("CHPaste")->trigger();
+  QCOMPARE(rowTexts(20), first);
+  QCOMPARE(FindChannelIndex(h.state.live, 20) >= 0, true);
+
+  // Cut "2": its row empties and it pastes elsewhere.
+  const QStringList second = rowTexts(3);
+  g->SetCurrentCell(3, 1);
+  h.action("CHCut")->trigger();
+  QCOMPARE(rowTexts(3), empty);
+  g->SetCurrentCell(25, 1);
+  h.action("MnuCHPaste")->trigger();
+  QCOMPARE(rowTexts(25), second);
+
+  // Delete, by menu and by tool bar.
+  g->SetCurrentCell(20, 5);
+  h.action("MnuCHDelete")->trigger();
+  QCOMPARE(rowTexts(20), empty);
+  g->SetCurrentCell(25, 5);
+  h.action("CHDelete")->trigger();
+  QCOMPARE(rowTexts(25), empty);
+  QCOMPARE(rowTexts(2), first);  // other rows stay
+  QVERIFY(IsConfigurationModified(h.state));
+}
+
+void MainCommandsTest::languageSwitchChangesEveryCaption() {
+  MainHarness h;
+  h.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+  WhenModal("FrmLanguage", [](QWidget* window) {
+    window->findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
+    window->findChild<QPushButton*>("CommandOK")->click();
+  });
+  h.action("MnuSetLanguage")->trigger();
+
+  QCOMPARE(int(h.state.LanguageIndex), int(kChinese));
+  auto text = [&](int id) { return QString::fromStdString(LanguageText(h.state, id)); };
+  QCOMPARE(h.window->menuBar()->actions().at(0)->text(), text(1000));
+  QCOMPARE(h.action("mnuFileNew")->text(), text(1001));
+  QCOMPARE(h.action("MnuHelpAbout")->text(), text(1052));
+  QCOMPARE(h.action("TCommRead")->toolTip(), QStringLiteral("读频"));
+  QCOMPARE(h.grid()->TextMatrix(0, 1), QStringLiteral("接收频率"));
+  QCOMPARE(h.grid()->TextMatrix(2, 7), text(1204));
+  QCOMPARE(FindNode(h.window->Tree(), "N4")->text(0), text(5021));
+  QVERIFY(h.window->windowTitle().endsWith(QStringLiteral("[文件:new.dat]")));
+  QCOMPARE(h.window->font().family(), QStringLiteral("WenQuanYi Zen Hei"));
+  QCOMPARE(QString::fromStdString(MessageText(Msg::NewFile, h.state.LanguageIndex)),
+           QStringLiteral("所有数据将被清空。"));
+  QTest::qWait(50);
+  SaveScreenshot(h.window.get(), QStringLiteral("main_window_chinese_new_configuration"));
+
+  // Back to English the same way.
+  WhenModal("FrmLanguage", [](QWidget* window) {
+    window->findChild<QComboBox*>("Combo1")->setCurrentIndex(0);
+    window->findChild<QPushButton*>("CommandOK")->click();
+  });
+  h.action("MnuSetLanguage")->trigger();
+  QCOMPARE(h.action("mnuFileNew")->text(), QStringLiteral("&New"));
+  QCOMPARE(h.grid()->TextMatrix(0, 1), QStringLiteral("RX Frequency"));
+}
+
+void MainCommandsTest::menusOpenTheirWindows_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("window");
+  QTest::newRow("port") << "MnuSetCom"
+                        << "FrmComSet";
+  QTest::newRow("port, tool bar") << "TCommPort"
+                                  << "FrmComSet";
+  QTest::newRow("password") << "MnuProPassWord"
+                            << "FrmPassWord";
+  QTest::newRow("model") << "MnuModelInfo"
+                         << "FrmModel";
+  QTest::newRow("about") << "MnuHelpAbout"
+                         << "frmAbout";
+  QTest::newRow("about, tool bar") << "TAbout"
+                                   << "frmAbout";
+  QTest::newRow("language") << "MnuSetLanguage"
+                            << "FrmLanguage";
+}
+
+void MainCommandsTest::menusOpenTheirWindows() {
+  QFETCH(QString, command);
+  QFETCH(QString, window);
+  MainHarness h;
+  bool opened = false;
+  WhenModal(window, [&](QWidget* w) {
+    opened = true;
+    QCOMPARE(w->parentWidget(), h.window.get());
+    SaveScreenshot(w, "opened_from_main_" + window);
+    w->close();
+  });
+  h.action(qPrintable(command))->trigger();
+  QVERIFY(opened);
+}
+
+void MainCommandsTest::bandChangeInTheModelWindowStartsANewConfiguration() {
+  MainHarness h;
+  SetBand(h.state, 10);  // no list entry of its own: the window shows code 18
+  ChangeSomething(h.state);
+  Script(h, {Ok});
+  WhenModal("FrmModel", [](QWidget* w) { w->findChild<QPushButton*>("CommandOK")->click(); });
+  h.action("MnuModelInfo")->trigger();
+  QCOMPARE(int(h.state.BandCode), 18);
+  QVERIFY(h.window->windowTitle().contains(QString::fromStdString(BandTextForCode(18))));
+  QVERIFY(!IsConfigurationModified(h.state));
+}
+
+QTEST_MAIN(MainCommandsTest)
+#include "main_commands_test.moc"

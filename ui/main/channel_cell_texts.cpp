@@ -1,0 +1,90 @@
+#include "ui/main/channel_cell_texts.h"
+
+#include "app/language_text.h"
+#include "formats/frequency.h"
+#include "formats/tone_tables.h"
+
+namespace krv {
+namespace {
+
+std::string BandwidthText(int bandwidth) {
+  switch (bandwidth) {
+    case 0:
+      return "25K";
+    case 2:
+      return "12.5K";
+    default:
+      return "20K";
+  }
+}
+
+std::string PowerText(int txPower, const ChannelGridWords& words) {
+  switch (txPower) {
+    case 1:
+      return words.middle;
+    case 2:
+      return words.low;
+    default:
+      return words.high;
+  }
+}
+
+std::string SignallingText(const ChannelRecord& c, const ChannelGridWords& words) {
+  switch (c.signalling) {
+    case 1:
+      return "DTMF M" + std::to_string(c.dtmfCodeIndex + 1);
+    case 2:
+      return "2tone " + std::to_string(c.twoToneCode);
+    case 3:
+      return "5tone " + std::to_string(c.fiveToneCode);
+    default:
+      return words.none;
+  }
+}
+
+}  // namespace
+
+ChannelGridWords LoadChannelGridWords(const ProgramState& state) {
+  return {LanguageText(state, 1202), LanguageText(state, 1203), LanguageText(state, 1204),
+          LanguageText(state, 1221), LanguageText(state, 1205), LanguageText(state, 1206)};
+}
+
+std::string TxFrequencyText(const std::string& rxText, const std::string& offsetText,
+                            int offsetDirection) {
+  // A channel without a receive frequency has nothing to offset from.
+  if (rxText.empty() || offsetText.empty() || (offsetDirection != 1 && offsetDirection != 2))
+    return rxText;
+  // In 10 Hz units, so that 435.025 - 5 is exactly 430.025.
+  const std::int64_t rx = RoundHalfEven(ParseDecimal(rxText) * 100000.0);
+  const std::int64_t offset = RoundHalfEven(ParseDecimal(offsetText) * 100000.0);
+  const std::int64_t tx = offsetDirection == 1 ? rx - offset : rx + offset;
+  return FormatFixed(static_cast<double>(tx) / 100000.0, 5);
+}
+
+ChannelRowTexts ChannelCellTexts(const ChannelRecord& c, const ProgramState& state,
+                                 UserDialogs& dialogs, const ChannelGridWords& words,
+                                 const std::vector<std::string>& stepList) {
+  ChannelRowTexts t;
+  t[0] = StoredToFreqText(c.rxFrequency.Str(), state, dialogs);
+  t[1] = TxFrequencyText(t[0], StoredToOffsetText(c.offset.Str(), dialogs), c.offsetDirection);
+  t[2] = c.name.Stripped();
+  t[3] = c.step >= 0 && static_cast<std::size_t>(c.step) < stepList.size()
+             ? stepList[static_cast<std::size_t>(c.step)]
+             : std::string();
+  t[4] = BandwidthText(c.bandwidth);
+  t[5] = c.reserved41 == 1 ? words.yes : words.no;
+  t[6] = PowerText(c.txPower, words);
+  t[7] = ToneDisplayText(c.rxToneType, c.rxCtcssIndex, c.rxDcsIndex, words.none);
+  t[8] = ToneDisplayText(c.txToneType, c.txCtcssIndex, c.txDcsIndex, words.none);
+  t[9] = SignallingText(c, words);
+  return t;
+}
+
+std::string ChannelRowName(int row) {
+  if (row == kChannelPA) return "PA";
+  if (row == kChannelPB) return "PB";
+  if (row == kChannelVFO) return "VFO";
+  return std::to_string(row - 1);
+}
+
+}  // namespace krv

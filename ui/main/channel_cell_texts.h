@@ -1,0 +1,43 @@
+#pragma once
+// The texts of one row of the channel grid (columns 1 to 10), made from a
+// channel entry. Out-of-range values change only the text shown, never the entry.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+
+namespace krv {
+
+class UserDialogs;
+
+// Language texts the grid shows, looked up once per refresh: the language file
+// is read afresh on every lookup.
+struct ChannelGridWords {
+  std::string no;      // 1202
+  std::string yes;     // 1203
+  std::string high;    // 1204
+  std::string middle;  // 1221
+  std::string low;     // 1205
+  std::string none;    // 1206
+};
+ChannelGridWords LoadChannelGridWords(const ProgramState& state);
+
+// Columns 1..10 at indices 0..9.
+using ChannelRowTexts = std::array<std::string, 10>;
+
+// stepList is StepList(BandCode); a step index outside it shows as empty.
+ChannelRowTexts ChannelCellTexts(const ChannelRecord& channel, const ProgramState& state,
+                                 UserDialogs& dialogs, const ChannelGridWords& words,
+                                 const std::vector<std::string>& stepList);
+
+// Transmit frequency column: the receive text moved by the offset in its
+// direction (1 minus, 2 plus), else the receive text itself.
+std::string TxFrequencyText(const std::string& rxText, const std::string& offsetText,
+                            int offsetDirection);
+
+// Column 0 of grid row r (1..203): "0".."199", "PA", "PB", "VFO".
+std::string ChannelRowName(int row);
+
+}  // namespace krv

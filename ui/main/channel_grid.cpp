@@ -1,0 +1,256 @@
+#include "ui/main/channel_grid.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include "ui/twips.h"
+#include "ui/ui_text.h"
+
+namespace krv {
+namespace {
+
+constexpr std::array<int, ChannelGrid::kCols> kColumnTwips = {600, 1300, 1300, 900,  700,  1500,
+                                                              0,   1200, 1400, 1400, 1100, 0};
+constexpr int kHeaderRowTwips = 500;
+constexpr int kRowTwips = 285;
+constexpr int kHiddenColumn = 6;
+
+const QColor kHeaderText(0, 0, 155);
+const QColor kNameText(0, 0, 255);
+const QColor kEvenRowBackground(250, 250, 240);
+
+bool RowShown(int row) {
+  return row >= ChannelGrid::kFirstVisibleRow && row <= ChannelGrid::kLastVisibleRow;
+}
+
+QString Displayed(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+int ChannelGridColumnTwips(int col) {
+  return col >= 0 && col < ChannelGrid::kCols ? kColumnTwips[static_cast<std::size_t>(col)] : 0;
+}
+
+// Model row i is grid row i + 1, model column j grid column j + 1; the header
+// row and the name column are the view's headers.
+class ChannelGridModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  static constexpr int kDataRows = ChannelGrid::kRows - 1;
+  static constexpr int kDataCols = ChannelGrid::kCols - 1;
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : kDataRows;
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : kDataCols;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+        return cells_[Cell(index.row() + 1, index.column() + 1)];
+      case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+      case Qt::BackgroundRole:
+        if ((index.row() + 1) % 2 == 0) return kEvenRowBackground;
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    const bool top = orientation == Qt::Horizontal;
+    switch (role) {
+      case Qt::DisplayRole:
+        return Displayed(top ? Header(section + 1) : Name(section + 1));
+      case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+      case Qt::ForegroundRole:
+        return top ? kHeaderText : kNameText;
+      default:
+        return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  QString Header(int col) const { return headers_[static_cast<std::size_t>(col)]; }
+  QString Name(int row) const { return names_[static_cast<std::size_t>(row)]; }
+  QString Text(int row, int col) const { return cells_[Cell(row, col)]; }
+
+  void Reset(const std::array<QString, ChannelGrid::kCols>& headers,
+             const std::vector<ChannelGrid::Row>& rows) {
+    beginResetModel();
+    headers_ = headers;
+    for (int r = 1; r < ChannelGrid::kRows; ++r)
+      names_[static_cast<std::size_t>(r)] = FromUtf8(ChannelRowName(r));
+    cells_.fill(QString());
+    for (const auto& row : rows) Store(row.row, &row.texts);
+    endResetModel();
+  }
+
+  void SetRow(int row, const ChannelRowTexts* texts) {
+    if (row < 1 || row >= ChannelGrid::kRows) return;
+    Store(row, texts);
+    emit dataChanged(index(row - 1, 0), index(row - 1, 9), {Qt::DisplayRole});
+  }
+
+ private:
+  static std::size_t Cell(int row, int col) {
+    return static_cast<std::size_t>(row) * ChannelGrid::kCols + static_cast<std::size_t>(col);
+  }
+  void Store(int row, const ChannelRowTexts* texts) {
+    if (row < 1 || row >= ChannelGrid::kRows) return;
+    for (int c = 1; c <= 10; ++c)
+      cells_[Cell(row, c)] =
+          texts ? FromUtf8((*texts)[static_cast<std::size_t>(c - 1)]) : QString();
+  }
+
+  std::array<QString, ChannelGrid::kCols> headers_;
+  std::array<QString, ChannelGrid::kRows> names_;
+  std::array<QString, ChannelGrid::kRows * ChannelGrid::kCols> cells_;
+};
+
+ChannelGrid::ChannelGrid(QWidget* parent) : QTableView(parent), model_(new ChannelGridModel(this)) {
+  setObjectName(QStringLiteral("MSFlexGrid1_0"));
+  setModel(model_);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setWordWrap(false);
+  horizontalHeader()->setSectionsClickable(false);
+  verticalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setHighlightSections(false);
+  horizontalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  setCornerButtonEnabled(false);
+  // The top left cell carries the name column's header.
+  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid()) emit cellActivated(index.row() + 1, index.column() + 1);
+  });
+  model_->Reset({}, {});
+  ApplyLayout();
+  SetCurrentCell(kFirstVisibleRow, 1);
+}
+
+void ChannelGrid::ApplyLayout() {
+  const int headerHeight =
+      std::max(TwipsToPixels(kHeaderRowTwips, this), 2 * fontMetrics().lineSpacing() + 4);
+  horizontalHeader()->setFixedHeight(headerHeight);
+  verticalHeader()->setFixedWidth(TwipsToPixels(kColumnTwips[0], this));
+  verticalHeader()->setDefaultSectionSize(
+      std::max(TwipsToPixels(kRowTwips, this), fontMetrics().height() + 4));
+  for (int c = 1; c < kCols - 1; ++c)
+    setColumnWidth(c - 1, TwipsToPixels(kColumnTwips[static_cast<std::size_t>(c)], this));
+  setColumnHidden(kHiddenColumn - 1, true);
+  for (int r = 1; r < kRows; ++r) setRowHidden(r - 1, !RowShown(r));
+}
+
+QString ChannelGrid::TextMatrix(int row, int col) const {
+  if (row < 0 || row >= kRows || col < 0 || col >= kCols) return {};
+  if (row == 0) return model_->Header(col);
+  if (col == 0) return model_->Name(row);
+  return model_->Text(row, col);
+}
+
+void ChannelGrid::Reset(const std::array<QString, kCols>& headers, const std::vector<Row>& rows) {
+  const int row = CurrentRow(), col = CurrentCol();
+  setUpdatesEnabled(false);
+  model_->Reset(headers, rows);
+  ApplyLayout();
+  SetCurrentCell(row, col);
+  setUpdatesEnabled(true);
+  if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+}
+
+void ChannelGrid::SetRowTexts(int row, const ChannelRowTexts& texts) {
+  model_->SetRow(row, &texts);
+}
+
+void ChannelGrid::ClearRowTexts(int row) {
+  model_->SetRow(row, nullptr);
+}
+
+int ChannelGrid::CurrentRow() const {
+  const QModelIndex index = currentIndex();
+  return index.isValid() ? index.row() + 1 : 0;
+}
+
+int ChannelGrid::CurrentCol() const {
+  const QModelIndex index = currentIndex();
+  return index.isValid() ? index.column() + 1 : 0;
+}
+
+void ChannelGrid::SetCurrentCell(int row, int col) {
+  if (row < 1 || row >= kRows || col < 1 || col >= kCols) return;
+  setCurrentIndex(model_->index(row - 1, col - 1));
+}
+
+int ChannelGrid::RowHeightPixels(int row) const {
+  if (row == 0) return horizontalHeader()->height();
+  if (row < 0 || row >= kRows || isRowHidden(row - 1)) return 0;
+  return rowHeight(row - 1);
+}
+
+int ChannelGrid::ColWidthPixels(int col) const {
+  if (col == 0) return verticalHeader()->width();
+  if (col < 0 || col >= kCols || isColumnHidden(col - 1)) return 0;
+  return columnWidth(col - 1);
+}
+
+void ChannelGrid::SetLastColumnWidth(int pixels) {
+  setColumnWidth(kCols - 2, std::max(0, pixels));
+}
+
+QColor ChannelGrid::CellForeground(int row, int col) const {
+  if (row == 0) return kHeaderText;
+  if (col == 0) return kNameText;
+  return palette().color(QPalette::Text);
+}
+
+QColor ChannelGrid::CellBackground(int row, int col) const {
+  if (row == 0 || col == 0) return palette().color(QPalette::Button);
+  if (row % 2 == 0) return kEvenRowBackground;
+  return palette().color(QPalette::Base);
+}
+
+void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    emit cellActivated(CurrentRow(), CurrentCol());
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
+  auto* corner = qobject_cast<QAbstractButton*>(watched);
+  if (!corner || event->type() != QEvent::Paint) return QTableView::eventFilter(watched, event);
+  QPainter painter(corner);
+  QStyleOptionHeader option;
+  option.initFrom(corner);
+  option.rect = corner->rect();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.text = Displayed(model_->Header(0));
+  option.textAlignment = Qt::AlignCenter;
+  option.palette.setColor(QPalette::ButtonText, kHeaderText);
+  corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+  return true;
+}
+
+}  // namespace krv

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop program from start-up to its main window: the core start-up
+// steps for the program folder, then the splash window, then frmMain.
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "app/program_state.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmSplash.h"
+#include "ui/qt_user_dialogs.h"
+
+namespace krv {
+
+// Destroyed in reverse: the windows before the state they show.
+struct DesktopProgram {
+  ProgramState state;
+  QtUserDialogs dialogs;
+  std::unique_ptr<frmSplash> splash;
+  std::unique_ptr<frmMain> main;
+};
+
+// Start-up with the system's locale and serial ports. With showSplash the
+// splash window opens and the main window follows it; without, the main
+// window opens at once.
+void StartDesktopProgram(DesktopProgram& program, const std::filesystem::path& programFolder,
+                         bool showSplash);
+
+// Opens the main window (once).
+void ShowMainWindow(DesktopProgram& program);
+
+}  // namespace krv

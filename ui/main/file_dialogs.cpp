@@ -1,0 +1,47 @@
+#include "ui/main/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace krv {
+namespace {
+
+// The folder the dialogs start in: that of the last file chosen, else the
+// user's documents (never the current directory).
+QString& LastFolder() {
+  static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return folder;
+}
+
+QString Remember(const QString& path) {
+  if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
+  return path;
+}
+
+}  // namespace
+
+QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& filter) {
+  QFileDialog dialog(parent, QString(), LastFolder(), filter);
+  dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return Remember(dialog.selectedFiles().constFirst());
+}
+
+QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& initialName,
+                                    const QString& filter) {
+  const QFileInfo initial(initialName);
+  const QString folder = initial.isAbsolute() ? initial.absolutePath() : LastFolder();
+  QFileDialog dialog(parent, QString(), folder, filter);
+  dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("dat"));
+  dialog.selectFile(initial.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return Remember(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace krv

@@ -1,0 +1,139 @@
+#pragma once
+// The main window: the navigation tree on the left, the channel grid on the
+// right with a movable splitter between them, the menus, the tool bar and the
+// status bar. It shows the live configuration and runs the file, radio and
+// channel commands; the settings windows open from its menus and tree.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "app/program_state.h"
+#include "app/user_dialogs.h"
+#include "link/link_engine.h"
+#include "link/link_port.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace krv {
+
+class ChannelGrid;
+class FileCommands;
+class FileDialogs;
+class FrmProgress;
+class QtSerialLink;
+
+class frmMain : public QMainWindow, public LinkView {
+  Q_OBJECT
+
+ public:
+  // The window loads at once (menus, texts, position, tree and grid). The
+  // radio link uses the serial port of the settings.
+  frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // Tests answer the open and save dialogs themselves.
+  void SetFileDialogs(FileDialogs& files);
+
+  // ---- refreshes ----
+  // Rebuilds the tree: the root with the model's name and the nodes the
+  // configuration offers.
+  void LoadShowTree();
+  // Full refresh of the title and the channel grid from the configuration.
+  void ShowListByData();
+  // Refreshes one row of the channel grid; other grids and rows stay.
+  void ReShowGrid(QTableView* grid, int row, int col = 0);
+  // After a language change: texts, tree and grid again.
+  void Form_ReLoad();
+  // Lays out the tree, the splitter and the grid, the splitter at x twips.
+  void SizeControls(double splitterTwips);
+  // Channel command on a grid's current row: 'X' cut, 'C' copy, 'V' paste, 'D' delete.
+  void SetCHEdit(char command, int gridIndex);
+
+  // ---- commands ----
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void FileSaveAs();
+  void Initialise();
+  void ReadRadio();
+  void WriteRadio();
+  void ReadRMGDataFromRadio();
+  void OpenPortWindow();
+  void OpenLanguageWindow();
+  void OpenPasswordWindow();
+  void OpenModelWindow();
+  void OpenAboutWindow();
+  void ShowToolBar(bool shown);
+  void ShowStatusBar(bool shown);
+
+  // ---- state for tests and the channel editor ----
+  ChannelGrid* Grid() const { return grid_; }
+  QTreeWidget* Tree() const { return tree_; }
+  LinkEngine& Link() { return *link_; }
+  double SplitterTwips() const { return splitterTwips_; }
+  int EditChannelNumber() const { return editChannelNumber_; }
+  int EditCellRow() const { return editCellRow_; }
+  int EditCellCol() const { return editCellCol_; }
+
+  // ---- LinkView: the windows around a link operation ----
+  void RunProgressWindow(LinkOperation operation) override;
+  void SetProgressValue(int percent) override;
+  void CloseProgress() override;
+  bool AskPassword(std::string& enteredPassword) override;
+  void OnOptionPresenceChanged() override;
+  void OnConfigurationRead() override;
+  void ShowEmbeddedInfo() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void CreateCentralArea();
+  // Menu items that follow the factory mode and the option presence flags.
+  void UpdateOptionalMenus();
+  void UpdateClock();
+  void SetWindowCaption();
+  void RestorePlacement();
+  void SavePlacement();
+  void RelayoutAtCurrentSplitter();
+  void tvTreeView_NodeClick(QTreeWidgetItem* item);
+  void MSFlexGrid_DblClick(int row, int col);
+  // Runs a command; whatever it throws is dropped so the window carries on.
+  void RunCommand(void (frmMain::*command)());
+
+  ProgramState& state_;
+  UserDialogs& dialogs_;
+  std::unique_ptr<FileDialogs> ownFileDialogs_;
+  FileDialogs* fileDialogs_;
+  std::unique_ptr<QtSerialLink> serialLink_;
+  std::unique_ptr<LinkEngine> link_;
+  FrmProgress* progress_ = nullptr;  // open while a read or write runs
+
+  QWidget* central_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QFrame* splitter_ = nullptr;      // imgSplitter
+  QFrame* splitterDrag_ = nullptr;  // picSplitter: the bar shown while dragging
+  ChannelGrid* grid_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* statusPanels_[3] = {};
+  QTimer* clock_ = nullptr;
+  double splitterTwips_ = 3000;
+  bool draggingSplitter_ = false;
+  int editChannelNumber_ = 0;
+  int editCellRow_ = 0;
+  int editCellCol_ = 0;
+};
+
+}  // namespace krv

@@ -1,0 +1,65 @@
+// The main window's file commands and the small windows it opens.
+#include "ui/editors/FrmComSet.h"
+#include "ui/editors/FrmLanguage.h"
+#include "ui/editors/FrmModel.h"
+#include "ui/editors/FrmPassWord.h"
+#include "ui/main/file_commands.h"
+#include "ui/main/frmAbout.h"
+#include "ui/main/frmMain.h"
+
+namespace krv {
+
+void frmMain::FileNew() {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  if (files.FileNew()) ShowListByData();
+}
+
+void frmMain::Initialise() {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  if (files.Initialise()) ShowListByData();
+}
+
+void frmMain::FileOpen() {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  const bool opened = files.FileOpen();
+  if (opened) {
+    LoadShowTree();
+    ShowListByData();
+  } else {
+    SetWindowCaption();  // a save before the open may have named the file
+  }
+}
+
+void frmMain::FileSave() {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  files.FileSave();
+  SetWindowCaption();
+}
+
+void frmMain::FileSaveAs() {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  files.FileSaveAs();
+  SetWindowCaption();
+}
+
+void frmMain::OpenPortWindow() {
+  FrmComSet(state_, dialogs_, this).exec();
+}
+
+void frmMain::OpenLanguageWindow() {
+  FrmLanguage(state_, dialogs_, this, [this] { Form_ReLoad(); }).exec();
+}
+
+void frmMain::OpenPasswordWindow() {
+  FrmPassWord(state_, dialogs_, this).exec();
+}
+
+void frmMain::OpenModelWindow() {
+  FrmModel(state_, dialogs_, this, [this] { ShowListByData(); }).exec();
+}
+
+void frmMain::OpenAboutWindow() {
+  frmAbout(state_, dialogs_, this).exec();
+}
+
+}  // namespace krv

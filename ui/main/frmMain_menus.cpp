@@ -1,0 +1,225 @@
+// The main window's menu bar, tool bar and status bar.
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "ui/main/frmMain.h"
+#include "ui/main/toolbar_icons.h"
+
+namespace krv {
+namespace {
+
+using Command = void (frmMain::*)();
+
+// One menu item. Items without a command belong to windows that are not part
+// of the program yet: they are in their place but disabled.
+struct MenuItem {
+  const char* name;  // "" for a separator
+  int textId;
+  QKeySequence shortcut;
+  Command command;
+};
+
+struct Menu {
+  const char* name;
+  int textId;
+  std::vector<MenuItem> items;
+};
+
+MenuItem Separator() {
+  return {"", 0, {}, nullptr};
+}
+
+}  // namespace
+
+void frmMain::CreateMenus() {
+  const Menu menus[] = {
+      {"mnuFile",
+       1000,
+       {{"mnuFileNew", 1001, QKeySequence(QStringLiteral("Ctrl+N")), &frmMain::FileNew},
+        {"mnuFileOpen", 1002, QKeySequence(QStringLiteral("Ctrl+O")), &frmMain::FileOpen},
+        {"mnuFileSave", 1003, QKeySequence(QStringLiteral("Ctrl+S")), &frmMain::FileSave},
+        {"mnuFileSaveAs", 1004, {}, &frmMain::FileSaveAs},
+        Separator(),
+        {"mnuFilePrint", 1005, {}, nullptr},
+        Separator(),
+        {"mnuFileExit", 1006, {}, nullptr}}},
+      {"MnuModel", 1060, {{"MnuModelInfo", 1061, {}, &frmMain::OpenModelWindow}}},
+      {"MnuCHEdit",
+       1070,
+       {{"MnuCHCut", 1071, QKeySequence(QStringLiteral("Ctrl+X")), nullptr},
+        {"MnuCHCopy", 1072, QKeySequence(QStringLiteral("Ctrl+C")), nullptr},
+        {"MnuCHPaste", 1073, QKeySequence(QStringLiteral("Ctrl+V")), nullptr},
+        {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), nullptr}}},
+      {"mnuEdit",
+       1010,
+       {{"mnuEditCH", 1011, {}, nullptr},
+        {"MnuViewSetMode", 1021, {}, nullptr},
+        {"MnuViewRadio", 1022, {}, nullptr},
+        {"MnuViewDTMF", 1023, {}, nullptr},
+        {"MnuView2Tone", 1024, {}, nullptr},
+        {"MnuView5Tone", 1025, {}, nullptr},
+        {"MnuViewScan", 2401, {}, nullptr},
+        {"MnuViewAlert", 2601, {}, nullptr},
+        {"MnuCommBook", 1804, {}, nullptr},
+        {"MnuEMg", 1028, {}, &frmMain::ReadRMGDataFromRadio},
+        {"mnuTestData", 8001, {}, nullptr}}},
+      {"MnuSet",
+       1030,
+       {{"MnuSetCom", 1031, {}, &frmMain::OpenPortWindow},
+        {"MnuSetLanguage", 1032, {}, &frmMain::OpenLanguageWindow},
+        {"MnuSetInit", 1033, {}, &frmMain::Initialise}}},
+      {"mnuPro",
+       1040,
+       {{"mnuProRead", 1041, {}, &frmMain::ReadRadio},
+        {"MnuProWrite", 1042, {}, &frmMain::WriteRadio},
+        {"MnuProPassWord", 1043, {}, &frmMain::OpenPasswordWindow}}},
+      {"MnuView",
+       1020,
+       {{"MnuViewToolBar", 1026, {}, nullptr}, {"MnuViewStatusBar", 1027, {}, nullptr}}},
+      {"MnuHelp",
+       1050,
+       {{"MnuHelpAbout", 1052, {}, &frmMain::OpenAboutWindow},
+        {"MnuHelpAutoTest", 1053, {}, nullptr}}},
+  };
+
+  QMenuBar* bar = menuBar();
+  for (const Menu& m : menus) {
+    // Design captions are the text ids; the language texts replace them.
+    QMenu* menu = bar->addMenu(QString::number(m.textId));
+    menu->setObjectName(QLatin1String(m.name));
+    menu->setProperty("tag", m.textId);
+    menu->menuAction()->setObjectName(QLatin1String(m.name) + QStringLiteral("_action"));
+    for (const MenuItem& item : m.items) {
+      if (!*item.name) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::number(item.textId));
+      action->setObjectName(QLatin1String(item.name));
+      action->setProperty("tag", item.textId);
+      action->setShortcut(item.shortcut);
+      if (item.command) {
+        const Command command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+      } else {
+        action->setEnabled(false);
+      }
+    }
+  }
+
+  // Items with commands of their own.
+  auto item = [this](const char* name) { return findChild<QAction*>(QLatin1String(name)); };
+  item("mnuFileExit")->setEnabled(true);
+  connect(item("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
+  const std::pair<const char*, char> channelCommands[] = {
+      {"MnuCHCut", 'X'}, {"MnuCHCopy", 'C'}, {"MnuCHPaste", 'V'}, {"MnuCHDelete", 'D'}};
+  for (const auto& [name, letter] : channelCommands) {
+    QAction* action = item(name);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, [this, l = letter] { SetCHEdit(l, 0); });
+  }
+  for (const char* name : {"MnuViewToolBar", "MnuViewStatusBar"}) {
+    item(name)->setEnabled(true);
+    item(name)->setCheckable(true);
+  }
+  connect(item("MnuViewToolBar"), &QAction::triggered, this, [this](bool on) { ShowToolBar(on); });
+  connect(item("MnuViewStatusBar"), &QAction::triggered, this,
+          [this](bool on) { ShowStatusBar(on); });
+  // Switched off in the design: no command reaches them.
+  item("MnuViewRadio")->setVisible(false);
+  item("MnuViewScan")->setVisible(false);
+}
+
+void frmMain::UpdateOptionalMenus() {
+  auto show = [this](const char* name, bool visible) {
+    if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setVisible(visible);
+  };
+  show("mnuTestData", state_.FactoryMode);
+  show("MnuHelpAutoTest", state_.FactoryMode);
+  show("MnuView5Tone", state_.optionPresence.Has5Tone != 0);
+  show("MnuView2Tone", state_.optionPresence.Has2Tone != 0);
+  show("MnuViewDTMF", state_.optionPresence.HasDTMF != 0);
+}
+
+void frmMain::CreateToolBar() {
+  struct Button {
+    const char* key;  // "" for a separator
+    int tipId;        // 0: no tip
+    Command command;
+    char channelCommand;
+  };
+  const Button buttons[] = {
+      {"TNewFile", 1001, &frmMain::FileNew, 0},
+      {"TOpenFile", 1002, &frmMain::FileOpen, 0},
+      {"TSaveFile", 1003, &frmMain::FileSave, 0},
+      {"", 0, nullptr, 0},
+      {"TCommRead", 1041, &frmMain::ReadRadio, 0},
+      {"TCommPort", 0, &frmMain::OpenPortWindow, 0},
+      {"TCommWrite", 1042, &frmMain::WriteRadio, 0},
+      {"", 0, nullptr, 0},
+      {"CHCut", 1071, nullptr, 'X'},
+      {"CHCopy", 1072, nullptr, 'C'},
+      {"CHPaste", 1073, nullptr, 'V'},
+      {"CHDelete", 1074, nullptr, 'D'},
+      {"", 0, nullptr, 0},
+      {"TAbout", 1052, &frmMain::OpenAboutWindow, 0},
+  };
+  toolBar_ = addToolBar(QString());
+  toolBar_->setObjectName(QStringLiteral("tbToolBar"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  for (const Button& b : buttons) {
+    if (!*b.key) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = toolBar_->addAction(ToolBarIcon(QLatin1String(b.key)), QString());
+    action->setObjectName(QLatin1String(b.key));
+    if (b.tipId) action->setProperty("toolTipId", b.tipId);
+    if (b.command) {
+      const Command command = b.command;
+      connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    } else {
+      connect(action, &QAction::triggered, this, [this, l = b.channelCommand] { SetCHEdit(l, 0); });
+    }
+  }
+}
+
+void frmMain::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("sbStatusBar"));
+  bar->setSizeGripEnabled(true);
+  for (int i = 0; i < 3; ++i) {
+    statusPanels_[i] = new QLabel(bar);
+    statusPanels_[i]->setObjectName(QStringLiteral("sbStatusBar_%1").arg(i + 1));
+    statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
+    statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+    statusPanels_[i]->setContentsMargins(4, 0, 4, 0);
+    if (i == 0)
+      bar->addWidget(statusPanels_[i], 1);
+    else
+      bar->addPermanentWidget(statusPanels_[i]);
+  }
+  statusPanels_[0]->setText(QStringLiteral("Status"));
+  clock_ = new QTimer(this);
+  clock_->setObjectName(QStringLiteral("tmrClock"));
+  clock_->setInterval(1000);
+  connect(clock_, &QTimer::timeout, this, &frmMain::UpdateClock);
+  clock_->start();
+  UpdateClock();
+}
+
+void frmMain::UpdateClock() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale;
+  statusPanels_[1]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  statusPanels_[2]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+}  // namespace krv
