@@ -91,8 +91,10 @@ struct RadioSession {
   // The failure line after the operation's own message.
   int Failed(const char* verb) {
     std::string reason = engine.FailureReason();
-    if (view.passwordAsked && state.EnteredPassword.empty())
-      reason = "the radio has a programming password: give it with --password";
+    if (view.passwordAsked)
+      reason = state.EnteredPassword.empty()
+                   ? "the radio has a programming password: give it with --password"
+                   : "the password given with --password is not the radio's";
     if (!reason.empty()) std::cerr << "krv620-cli " << verb << ": " << reason << "\n";
     return kExitFailed;
   }

@@ -84,6 +84,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   progressVisible_ = false;
   questionOpen_ = false;
   imageEncoded_ = false;
+  imageFramesSent_ = false;
   failureReason_.clear();
   if (!port_.Open(LinkPortName(state_))) {
     failureReason_ = port_.LastError();
@@ -185,6 +186,7 @@ void LinkEngine::SendWriteBlock() {
     Fail("internal: write block outside the image");
     return;
   }
+  imageFramesSent_ = true;
   Send(MakeBlockFrame(context_.currentAddress, std::span(state_.radioImage).subspan(at, size)),
        WriteThreshold(context_.writeBlockSize), Awaiting::WriteAck);
 }
@@ -559,7 +561,9 @@ void LinkEngine::FinishLink(bool success) {
     const int id = operation == LinkOperation::ReadImage    ? 2006
                    : operation == LinkOperation::WriteImage ? 2007
                                                             : 2008;
-    ShowLanguageMessage(id);
+    // Once image blocks have gone out, the radio may hold old and new settings mixed.
+    const bool partlyWritten = operation == LinkOperation::WriteImage && imageFramesSent_;
+    ShowLanguageMessage(id, partlyWritten ? LanguageText(state_, 2009) : std::string());
   } else if (operation == LinkOperation::ReadImage) {
     view_.OnImageReceived();
     AdoptRadioBand(state_, identity_.radioBandCode);

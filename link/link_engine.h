@@ -131,6 +131,7 @@ class LinkEngine : public LinkEvents {
   bool progressVisible_ = false;
   bool questionOpen_ = false;  // a modal question is open: events wait
   bool imageEncoded_ = false;
+  bool imageFramesSent_ = false;  // a write frame of the image went out in this operation
   std::string failureReason_;
 };
 

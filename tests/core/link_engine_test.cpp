@@ -235,7 +235,9 @@ TEST_F(LinkTest, ARadioThatKeepsRefusingEndsInTheRetryQuestion) {
   const auto frames = rig.FrameTexts();
   EXPECT_EQ(CountOf(frames, frames.back()), 3);
   EXPECT_EQ(frames.back().substr(0, 11), "57 02 00 10");
-  EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{Text(2003), Text(2007)}));
+  // Blocks went out before the refusals: the radio may hold a mix of settings.
+  EXPECT_EQ(rig.dialogs.Texts(),
+            (std::vector<std::string>{Text(2003), Text(2007) + "\r\n" + Text(2009)}));
   ExpectIdle();
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 
+#include "sim_process.h"
 #include "test_support.h"
 #include "tools/radio_sim/paced_queue.h"
 #include "tools/radio_sim/radio_memory.h"
@@ -129,67 +130,7 @@ TEST(PacedQueue, SendsAtNineHundredSixtyBytesASecondWithoutDrift) {
   EXPECT_EQ(*queue.NextDue(), t0 + 10s);
 }
 
-// A running krv620-radio-sim with its stdout on a pipe.
-class SimProcess {
- public:
-  explicit SimProcess(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], 1);
-      ::close(out[0]);
-      ::close(out[1]);
-      const std::string program = (test::RuntimeDir() / "krv620-radio-sim").string();
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    stdout_ = out[0];
-  }
-  ~SimProcess() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (stdout_ >= 0) ::close(stdout_);
-  }
-
-  // The first line of stdout: the device path.
-  std::string ReadLine() {
-    std::string line;
-    char c;
-    while (WaitReadable(stdout_, 5s) && ::read(stdout_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-
-  // Exit status, or -1 when the program did not end within the time.
-  int WaitExit(std::chrono::milliseconds limit) {
-    for (auto waited = 0ms; waited < limit; waited += 10ms) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      ::usleep(10000);
-    }
-    return -1;
-  }
-  void Terminate() { ::kill(pid_, SIGTERM); }
-
-  static bool WaitReadable(int fd, std::chrono::milliseconds limit) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, static_cast<int>(limit.count())) > 0;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdout_ = -1;
-  bool exited_ = false;
-};
+using test::SimProcess;
 
 // Opens the device in raw mode, as a serial port would be.
 int OpenRawDevice(const std::string& path) {
@@ -221,7 +162,8 @@ TEST(RadioSimProgram, AnswersTheHandshakeOnItsDeviceAndSavesOnSigterm) {
   test::TempDir dir;
   const fs::path state = dir / "radio.bin";
   const fs::path link = dir / "ttyKRV";
-  SimProcess sim({"--quiet", "--state", state.string(), "--link", link.string()});
+  SimProcess sim(test::RuntimeDir() / "krv620-radio-sim",
+                 {"--quiet", "--state", state.string(), "--link", link.string()});
   const std::string device = sim.ReadLine();
   ASSERT_NE(device, "");
   EXPECT_EQ(fs::read_symlink(link), device);
@@ -251,7 +193,8 @@ TEST(RadioSimProgram, AnswersTheHandshakeOnItsDeviceAndSavesOnSigterm) {
 
 TEST(RadioSimProgram, PacedRunExitsAfterTheConversationsAsked) {
   test::TempDir dir;
-  SimProcess sim({"--quiet", "--pace", "--exit-after", "1", "--state", (dir / "r.bin").string(),
+  SimProcess sim(test::RuntimeDir() / "krv620-radio-sim",
+                 {"--quiet", "--pace", "--exit-after", "1", "--state", (dir / "r.bin").string(),
                   "--password", "7"});
   const std::string device = sim.ReadLine();
   const int fd = OpenRawDevice(device);

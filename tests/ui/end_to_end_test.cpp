@@ -179,7 +179,8 @@ void EndToEndTest::progressCancelStopsAWrite() {
   h.action("MnuProWrite")->trigger();
   QVERIFY(percentAtCancel >= 2 && percentAtCancel < 50);
   QVERIFY(clock.elapsed() < 20000);
-  QVERIFY(Shown(h, LanguageText(h.state, 2007)));
+  // Blocks had gone out: the message says the radio may hold a partial write.
+  QVERIFY(Shown(h, LanguageText(h.state, 2007) + "\r\n" + LanguageText(h.state, 2009)));
   QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());

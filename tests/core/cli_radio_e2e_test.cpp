@@ -1,0 +1,290 @@
+// krv620-cli against krv620-radio-sim over a real pseudo-terminal: read, write
+// and info; a write read back; and the radio's faults, each ending as the link
+// promises - never with a partly written radio reported as written.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/language_text.h"
+#include "files/data_file.h"
+#include "formats/digit_strings.h"
+#include "image/radio_image.h"
+#include "model/configuration_ops.h"
+#include "sim_process.h"
+#include "test_support.h"
+#include "tools/radio_sim/new_radio.h"
+#include "tools/radio_sim/radio_memory.h"
+
+namespace krv {
+namespace {
+namespace fs = std::filesystem;
+using test::ProgramRun;
+
+// A write sends 559 blocks of 16 bytes, 0x0100-0x23EF; nothing else changes.
+constexpr int kWriteStart = 0x0100;
+constexpr int kWriteBlocks = 559;
+constexpr int kBlockSize = 16;
+
+ProgramRun Cli(const std::string& args) {
+  return test::RunProgram("krv620-cli", args);
+}
+
+// The radio verbs come with the Qt build only.
+bool RadioVerbsBuilt() {
+  static const bool built = Cli("read --help").status == 0;
+  return built;
+}
+
+std::string AddressText(int address) {
+  return "0x" + HexByte(static_cast<std::uint8_t>(address >> 8)) +
+         HexByte(static_cast<std::uint8_t>(address & 0xFF));
+}
+
+// Where the radio's memory first differs from what it should hold: the image
+// sent by the first `blocksStored` write frames, and elsewhere what it held
+// before. "" when it holds exactly that.
+std::string FirstUnexpectedByte(const sim::RadioMemory& after, const sim::RadioMemory& before,
+                                const std::vector<std::uint8_t>& sent, int blocksStored) {
+  const int storedEnd = kWriteStart + blocksStored * kBlockSize;
+  for (int a = 0; a < static_cast<int>(kRadioImageSize); ++a) {
+    const auto i = static_cast<std::size_t>(a);
+    const bool stored = a >= kWriteStart && a < storedEnd;
+    const std::uint8_t expected = stored ? sent.at(i) : before.image[i];
+    if (after.image[i] != expected)
+      return "image byte " + AddressText(a) + " is " + HexByte(after.image[i]) + ", expected " +
+             HexByte(expected) + (stored ? " (written)" : " (untouched)");
+  }
+  return after.testBlock == before.testBlock ? "" : "the test block changed";
+}
+
+// A simulated radio on a pseudo-terminal, its memory in a state file made by
+// the test: a new radio of band 49 with embedded information of its own and a
+// pattern behind the transferred range, so a stray write shows.
+class SimulatedRadioRun {
+ public:
+  SimulatedRadioRun(const test::TempDir& dir, const std::vector<std::string>& options)
+      : stateFile_(dir / "radio.bin") {
+    before_ = sim::MakeNewRadioMemory(49, "V100", test::RuntimeDir());
+    EmbeddedInfo info;
+    SetEmbeddedInfoDefaults(info);
+    info.serialNumber = "E2E-0000042";
+    info.dealerCode = "DEALER-E2E";
+    info.seller = "PTY SELLER";
+    sim::WriteEmbeddedInfoArea(before_, 49, "V100", info);
+    for (std::size_t i = 0x23F0; i < kRadioImageSize; ++i)
+      before_.image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    // The simulator stores a password given to it before it answers.
+    for (std::size_t i = 0; i + 1 < options.size(); ++i)
+      if (options[i] == "--password") sim::SetProgrammingPassword(before_, options[i + 1]);
+    saved_ = sim::SaveRadioMemory(stateFile_, before_).ok;
+
+    std::vector<std::string> args = {"--quiet", "--state", stateFile_.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    sim_ = std::make_unique<test::SimProcess>(test::RuntimeDir() / "krv620-radio-sim", args);
+    device_ = sim_->ReadLine();
+  }
+
+  bool Started() const { return saved_ && !device_.empty(); }
+  const std::string& Device() const { return device_; }
+  const sim::RadioMemory& Before() const { return before_; }
+
+  // Stops the simulator (it saves on the way out) and loads what the radio holds.
+  bool StopAndLoad(sim::RadioMemory& memory) {
+    return sim_->Stop() == 0 && sim::LoadRadioMemory(stateFile_, memory).ok;
+  }
+
+ private:
+  fs::path stateFile_;
+  sim::RadioMemory before_;
+  bool saved_ = false;
+  std::unique_ptr<test::SimProcess> sim_;
+  std::string device_;
+};
+
+class CliRadioE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RadioVerbsBuilt())
+      GTEST_SKIP() << "krv620-cli was built without the radio verbs (KRV620_GUI=OFF)";
+    messages_ = test::MakeState(dir_);
+  }
+
+  // A configuration that fills every group, with the channels a radio holds
+  // (memory channels 1-31, PA, PB, VFO), saved as a data file; and its image as
+  // `krv620-cli encode` makes it.
+  fs::path FullConfigurationFile() {
+    const fs::path file = dir_ / "full.dat";
+    ProgramState state = test::MakeState(dir_, true);
+    test::ScriptedDialogs dialogs;
+    NewConfiguration(state, dialogs);
+    test::FillFullConfiguration(state);
+    Configuration& c = state.live;
+    int kept = 0;
+    for (int i = 0; i < c.record.channelCount; ++i) {
+      const ChannelRecord ch = c.channels[static_cast<std::size_t>(i)];
+      if (ch.number <= 31 || ch.number > kMemoryChannelCount)
+        c.channels[static_cast<std::size_t>(kept++)] = ch;
+    }
+    c.record.channelCount = static_cast<std::int16_t>(kept);
+    EXPECT_TRUE(SaveConfiguration(state, dialogs, file));
+    const ProgramRun encode =
+        Cli("encode " + file.string() + " -o " + (dir_ / "full.img").string());
+    EXPECT_EQ(encode.status, 0) << encode.out;
+    fullImage_ = test::ReadBytes(dir_ / "full.img");
+    EXPECT_EQ(fullImage_.size(), kRadioImageSize);
+    return file;
+  }
+
+  std::string Text(int id) const { return LanguageText(messages_, id); }
+
+  test::TempDir dir_;
+  ProgramState messages_;  // the language texts the CLI shows
+  std::vector<std::uint8_t> fullImage_;
+};
+
+TEST_F(CliRadioE2E, InfoPrintsTheRadiosEmbeddedInformation) {
+  SimulatedRadioRun radio(dir_, {});
+  ASSERT_TRUE(radio.Started());
+  const std::string port = " --port " + radio.Device();
+
+  const ProgramRun json = Cli("info --json" + port);
+  ASSERT_EQ(json.status, 0) << json.out;
+  EXPECT_EQ(json.out.front(), '{') << json.out;
+  EXPECT_EQ(json.out.substr(json.out.size() - 2), "}\n") << json.out;
+  for (const char* pair : {"\"Radio Type\": \"KRV620\"", "\"Serial Number\": \"E2E-0000042\"",
+                           "\"Dealer Code\": \"DEALER-E2E\"", "\"Seller\": \"PTY SELLER\"",
+                           "\"Frequency\": \"Rx(400 - 489.9950 MHz) Tx(400 - 489.9950 MHz)\""})
+    EXPECT_NE(json.out.find(pair), std::string::npos) << pair << "\n" << json.out;
+
+  const ProgramRun text = Cli("info" + port);
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.out.find("\nSerial Number: E2E-0000042\n"), std::string::npos) << text.out;
+
+  sim::RadioMemory after;
+  ASSERT_TRUE(radio.StopAndLoad(after));
+  EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), {}, 0), "");
+}
+
+TEST_F(CliRadioE2E, WriteStoresTheEncodedImageAndReadReturnsTheSameConfiguration) {
+  const fs::path full = FullConfigurationFile();
+  SimulatedRadioRun radio(dir_, {});
+  ASSERT_TRUE(radio.Started());
+  const std::string port = " --port " + radio.Device();
+
+  const ProgramRun write = Cli("write --yes" + port + " " + full.string());
+  ASSERT_EQ(write.status, 0) << write.out;
+  EXPECT_NE(write.out.find(Text(2005)), std::string::npos) << write.out;
+  EXPECT_NE(write.out.find("wrote " + full.string() + " to " + radio.Device()), std::string::npos)
+      << write.out;
+
+  const fs::path back = dir_ / "back.dat";
+  const ProgramRun read = Cli("read --yes" + port + " -o " + back.string() + " --image " +
+                              (dir_ / "back.img").string());
+  ASSERT_EQ(read.status, 0) << read.out;
+  EXPECT_NE(read.out.find(Text(2004)), std::string::npos) << read.out;
+  EXPECT_NE(read.out.find("read KRV620 V100 band 49 ("), std::string::npos) << read.out;
+
+  // The radio holds exactly the encoded file in the written range, and what it
+  // held before everywhere else.
+  sim::RadioMemory after;
+  ASSERT_TRUE(radio.StopAndLoad(after));
+  EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, kWriteBlocks), "");
+
+  // The read brought back every transferred byte the radio holds...
+  const auto readImage = test::ReadBytes(dir_ / "back.img");
+  ASSERT_EQ(readImage.size(), kRadioImageSize);
+  for (std::size_t a = 0x0010; a < 0x23F0; ++a)
+    ASSERT_EQ(readImage[a], after.image[a]) << "read image byte " << AddressText(int(a));
+
+  // ...and the configuration read is the one written: as the image decodes
+  // without a radio, and the same image when encoded again.
+  const fs::path offline = dir_ / "offline.dat";
+  ASSERT_EQ(
+      Cli("decode " + (dir_ / "full.img").string() + " --band 49 -o " + offline.string()).status,
+      0);
+  const ProgramRun shownOffline = Cli("show --json " + offline.string());
+  const ProgramRun shownRead = Cli("show --json " + back.string());
+  ASSERT_EQ(shownOffline.status, 0) << shownOffline.out;
+  EXPECT_EQ(shownRead.out, shownOffline.out);
+  EXPECT_TRUE(test::ReadBytes(back) == test::ReadBytes(offline));
+  EXPECT_TRUE(test::ReadBytes(CompanionPath(back)) == test::ReadBytes(CompanionPath(offline)));
+  ASSERT_EQ(Cli("encode " + back.string() + " -o " + (dir_ / "again.img").string()).status, 0);
+  EXPECT_EQ(test::ReadBytes(dir_ / "again.img"), fullImage_);
+}
+
+// How a radio command ends against a radio with a fault.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> radio;  // krv620-radio-sim options
+  std::string command;             // read, write or info, with their own options
+  int status;
+  std::string says;  // a line part the output must hold ("" none)
+  int languageText;  // a numbered text the output must hold (0 none)
+  int blocksStored;  // write frames the radio stores, from the first
+};
+
+TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
+  const fs::path readFile = dir_ / "read.dat";
+  const std::string read = "read --yes -o " + readFile.string();
+  const std::string write = "write --yes " + FullConfigurationFile().string();
+  const std::string cancel = Text(2003) + " -> Cancel";
+  const std::vector<std::string> password = {"--password", "1234"};
+  // clang-format off
+  const FaultCase cases[] = {
+      // Retries recover a lost or damaged reply and a few refusals.
+      {"dropped reply, read", {"--drop-reply", "40"}, read, 0, "read KRV620", 2004, 0},
+      {"dropped reply, write", {"--drop-reply", "40"}, write, 0, "wrote ", 2005, 559},
+      {"bad checksum, read", {"--corrupt-checksum", "40"}, read, 0, "read KRV620", 2004, 0},
+      {"two NAKs a frame", {"--nak", "2"}, write, 0, "wrote ", 2005, 559},
+      // A radio that refuses or stops answering ends in the Retry/Cancel question.
+      {"NAKs forever", {"--nak", "1000000"}, write, 1, cancel, 2007, 0},
+      {"NAKs forever, one Retry", {"--nak", "1000000"}, write + " --retries 1", 1,
+       Text(2003) + " -> Retry", 2007, 0},
+      {"radio hangs mid-write", {"--stall", "100"}, write, 1, cancel, 2007, 100 - 3},
+      {"no echo, read", {"--no-echo"}, read, 1, cancel, 2006, 0},
+      {"no echo, write", {"--no-echo"}, write, 1, cancel, 2007, 0},
+      {"no echo, info", {"--no-echo"}, "info", 1, "", 2008, 0},
+      // The identity check: a write needs the configuration's band and a live radio.
+      {"other band, write", {"--band", "50"}, write, 1, "Frequencys is wrong!", 2007, 0},
+      {"other band, read", {"--band", "50"}, read, 0, "read KRV620 V100 band 50", 2004, 0},
+      {"killed, write", {"--killed"}, write, 1, "Radio is killed,can't be written!", 2007, 0},
+      {"killed, read", {"--killed"}, read, 0, "read KRV620", 2004, 0},
+      {"stunned, write", {"--stunned"}, write, 1, "Radio is fainted,can't be written!", 2007, 0},
+      {"stunned, read", {"--stunned"}, read, 0, "read KRV620", 2004, 0},
+      {"other model", {"--model", "KRV621"}, read, 1,
+       "Model type is wrong. Overwrite? PC is KRV620 Radio is KRV621", 2006, 0},
+      {"other version", {"--version", "V101"}, read, 1, "Version is wrong. Overwrite?", 2006, 0},
+      // The programming password.
+      {"password not given", password, read, 1, "give it with --password", 2006, 0},
+      {"wrong password", password, read + " --password 4321", 1, "", 2006, 0},
+      {"right password, read", password, read + " --password 1234", 0, "read KRV620", 2004, 0},
+      {"right password, write", password, write + " --password 1234", 0, "wrote ", 2005, 559},
+  };
+  // clang-format on
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(readFile);
+    SimulatedRadioRun radio(dir_, c.radio);
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = Cli(c.command + " --port " + radio.Device());
+    EXPECT_EQ(run.status, c.status) << run.out;
+    if (!c.says.empty()) {
+      EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
+    if (c.languageText) {
+      EXPECT_NE(run.out.find(Text(c.languageText)), std::string::npos) << run.out;
+    }
+    if (c.status != 0) {  // no success line, no success message, no file
+      EXPECT_EQ(run.out.find("wrote "), std::string::npos) << run.out;
+      EXPECT_EQ(run.out.find(Text(2005)), std::string::npos) << run.out;
+      EXPECT_FALSE(fs::exists(readFile));
+    }
+    sim::RadioMemory after;
+    ASSERT_TRUE(radio.StopAndLoad(after));
+    EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.blocksStored), "");
+  }
+}
+
+}  // namespace
+}  // namespace krv
