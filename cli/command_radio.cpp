@@ -14,6 +14,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "cli/text_escape.h"
 #include "factory/test_data.h"
 #include "files/atomic_file.h"
 #include "files/data_file.h"
@@ -120,40 +121,6 @@ constexpr const char* kRadioOptionsHelp =
     "  --password P     the radio's programming password\n"
     "  --yes            confirm the read or write question\n"
     "  --retries N      answer Retry N times when the radio stops answering (default 0)\n";
-
-// A text of the radio as one printable line: bytes outside ASCII as \xHH.
-std::string Printable(const std::string& bytes) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string s;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F) {
-      s += static_cast<char>(c);
-    } else {
-      s += "\\x";
-      s += hex[c >> 4];
-      s += hex[c & 15];
-    }
-  }
-  return s;
-}
-
-std::string JsonString(const std::string& bytes) {
-  static const char* hex = "0123456789abcdef";
-  std::string s = "\"";
-  for (unsigned char c : bytes) {
-    if (c == '"' || c == '\\') {
-      s += '\\';
-      s += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      s += "\\u00";
-      s += hex[c >> 4];
-      s += hex[c & 15];
-    } else {
-      s += static_cast<char>(c);
-    }
-  }
-  return s + "\"";
-}
 
 // The embedded information under the captions of its window.
 std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
@@ -281,7 +248,7 @@ int RunInfo(const std::vector<std::string>& argv) {
     std::cout << "}\n";
   } else {
     for (const auto& [caption, value] : fields)
-      std::cout << caption << ": " << Printable(value) << "\n";
+      std::cout << caption << ": " << PrintableBytes(value) << "\n";
   }
   return kExitOk;
 }

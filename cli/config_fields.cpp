@@ -1,5 +1,7 @@
 #include "cli/config_fields.h"
 
+#include "cli/text_escape.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -232,7 +234,7 @@ class TextListing : public FieldSink {
     out += Path(name) + " = " + std::to_string(value) + "\n";
   }
   void Text(const std::string& name, const std::string& bytes) override {
-    out += Path(name) + " = \"" + Printable(bytes) + "\"\n";
+    out += Path(name) + " = \"" + PrintableBytes(bytes) + "\"\n";
   }
   std::string out;
 
@@ -248,21 +250,6 @@ class TextListing : public FieldSink {
     Frame& top = frames_.back();
     if (top.isArray) return top.path + "[" + std::to_string(top.next++) + "]";
     return top.path.empty() ? name : top.path + "." + name;
-  }
-  // Bytes outside printable ASCII show as \xNN so that every byte is visible.
-  static std::string Printable(const std::string& bytes) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string s;
-    for (unsigned char c : bytes) {
-      if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-        s += static_cast<char>(c);
-      } else {
-        s += "\\x";
-        s += hex[c >> 4];
-        s += hex[c & 15];
-      }
-    }
-    return s;
   }
   std::vector<Frame> frames_;
 };
@@ -281,28 +268,9 @@ class JsonListing : public FieldSink {
   }
   void Text(const std::string& name, const std::string& bytes) override {
     Key(name);
-    out += Quoted(bytes);
+    out += JsonString(bytes);
   }
   std::string out;
-
-  // Each byte is one character (bytes map one to one onto U+0000..U+00FF).
-  static std::string Quoted(const std::string& bytes) {
-    static const char* hex = "0123456789abcdef";
-    std::string s = "\"";
-    for (unsigned char c : bytes) {
-      if (c == '"' || c == '\\') {
-        s += '\\';
-        s += static_cast<char>(c);
-      } else if (c < 0x20 || c >= 0x7F) {
-        s += "\\u00";
-        s += hex[c >> 4];
-        s += hex[c & 15];
-      } else {
-        s += static_cast<char>(c);
-      }
-    }
-    return s + "\"";
-  }
 
  private:
   void Key(const std::string& name) {
@@ -310,7 +278,7 @@ class JsonListing : public FieldSink {
       if (!first_.back()) out += ",";
       first_.back() = false;
     }
-    if (!name.empty()) out += Quoted(name) + ":";
+    if (!name.empty()) out += JsonString(name) + ":";
   }
   void Open(const std::string& name, char bracket) {
     Key(name);

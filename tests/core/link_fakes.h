@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/user_dialogs.h"
+#include "tests/common/scripted_dialogs.h"
 #include "link/link_engine.h"
 #include "link/link_frames.h"
 
@@ -97,37 +98,7 @@ struct FakeRadio {
   }
 };
 
-// Records messages; answers questions from a queue, then with a default.
-class FakeDialogs : public UserDialogs {
- public:
-  struct Shown {
-    std::string text;
-    MessageIcon icon;
-    bool question;
-  };
-  std::vector<Shown> shown;
-  std::deque<MessageAnswer> answers;
-  MessageAnswer defaultAnswer = MessageAnswer::Cancel;
-  std::function<void()> onQuestion;  // runs while a question is open
-
-  void ShowMessage(const std::string& text, MessageIcon icon, const std::string&) override {
-    shown.push_back({text, icon, false});
-  }
-  MessageAnswer Ask(const std::string& text, MessageButtons, MessageIcon icon,
-                    const std::string&) override {
-    shown.push_back({text, icon, true});
-    if (onQuestion) onQuestion();
-    if (answers.empty()) return defaultAnswer;
-    const MessageAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const auto& s : shown) t.push_back(s.text);
-    return t;
-  }
-};
+using FakeDialogs = ScriptedDialogs;
 
 class FakePort : public LinkPort {
  public:

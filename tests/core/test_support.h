@@ -9,38 +9,9 @@
 
 #include "app/program_state.h"
 #include "app/user_dialogs.h"
+#include "tests/common/scripted_dialogs.h"
 
 namespace krv::test {
-
-// Records every message and answers questions from a queue (then with a default).
-class ScriptedDialogs : public UserDialogs {
- public:
-  struct Shown {
-    std::string text;
-    MessageIcon icon;
-    bool question;
-  };
-  std::vector<Shown> shown;
-  std::deque<MessageAnswer> answers;
-  MessageAnswer defaultAnswer = MessageAnswer::Cancel;
-
-  void ShowMessage(const std::string& text, MessageIcon icon, const std::string&) override {
-    shown.push_back({text, icon, false});
-  }
-  MessageAnswer Ask(const std::string& text, MessageButtons, MessageIcon icon,
-                    const std::string&) override {
-    shown.push_back({text, icon, true});
-    if (answers.empty()) return defaultAnswer;
-    const MessageAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const auto& s : shown) t.push_back(s.text);
-    return t;
-  }
-};
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {

@@ -12,39 +12,11 @@
 
 #include "app/program_state.h"
 #include "app/user_dialogs.h"
+#include "tests/common/scripted_dialogs.h"
 
 namespace krv::uitest {
 
-// Records every message and question; answers from a queue, then the default.
-class ScriptedDialogs : public UserDialogs {
- public:
-  struct Shown {
-    std::string text;
-    MessageIcon icon;
-    MessageButtons buttons;
-    bool question;
-  };
-  std::vector<Shown> shown;
-  std::deque<MessageAnswer> answers;
-  MessageAnswer defaultAnswer = MessageAnswer::Cancel;
-
-  void ShowMessage(const std::string& text, MessageIcon icon, const std::string&) override {
-    shown.push_back({text, icon, MessageButtons::Ok, false});
-  }
-  MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                    const std::string&) override {
-    shown.push_back({text, icon, buttons, true});
-    if (answers.empty()) return defaultAnswer;
-    const MessageAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const auto& s : shown) t.push_back(s.text);
-    return t;
-  }
-};
+using ScriptedDialogs = krv::test::ScriptedDialogs;
 
 // A program folder with the real language files, settings and band templates.
 class ProgramFolder {
