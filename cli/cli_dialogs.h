@@ -39,9 +39,17 @@ class CliDialogs : public UserDialogs {
   int retriesUsed = 0;
 
  private:
-  static std::string OneLine(std::string text) {
-    for (std::size_t i; (i = text.find("\r\n")) != std::string::npos;) text.replace(i, 2, " ");
-    return text;
+  static std::string OneLine(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        line += ' ';
+        ++i;
+      } else {
+        line += text[i];
+      }
+    }
+    return line;
   }
   static const char* AnswerName(MessageAnswer a) {
     switch (a) {
