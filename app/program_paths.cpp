@@ -65,11 +65,15 @@ fs::path ExecutableFolder() {
 }
 
 ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
-  ProgramPaths paths;
-  paths.programFolder = programFolder;
   const bool writable = IsWritableFolder(programFolder) &&
                         (!fs::exists(programFolder / "language") ||
                          IsWritableFolder(programFolder / "language"));
+  return ResolveProgramPaths(programFolder, writable);
+}
+
+ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool writable) {
+  ProgramPaths paths;
+  paths.programFolder = programFolder;
   if (writable) {
     paths.settingsFolder = programFolder;
     return paths;

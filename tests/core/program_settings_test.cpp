@@ -201,6 +201,31 @@ TEST(Startup, ReadOnlyProgramFolderKeepsSettingsInTheUserFolder) {
   fs::permissions(dir / "language", fs::perms::owner_write, fs::perm_options::add);
 }
 
+TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
+  test::TempDir dir, home;
+  ProgramState seed = test::MakeState(dir);
+  WriteText(seed.paths.MySetupIni(), "[language]\nIsFirstRun=1\ncomPort=3\n");
+  test::WriteBytes(seed.paths.SettingIni(), {1, 0, 0, 0, 0, 0, 0, 0});
+  ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+
+  const ProgramPaths paths = ResolveProgramPaths(dir.path(), false);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(paths.programFolder, dir.path());
+  EXPECT_EQ(paths.settingsFolder, home / "krv620");
+  // Seeded from the installed copies; the installed ones are never written.
+  EXPECT_EQ(ReadProgramSettings(paths).comPort, 3);
+  EXPECT_EQ(ReadOptionPresence(paths).Has5Tone, 1);
+  ASSERT_TRUE(WriteSettingValue(paths, "comPort", "5"));
+  EXPECT_EQ(ReadProfileString(seed.paths.MySetupIni(), "language", "comPort"), "3");
+  EXPECT_EQ(ReadProgramSettings(paths).comPort, 5);
+  // Language files and templates still come from the program folder.
+  EXPECT_EQ(paths.LanguageFile("/language/english.ini"), dir / "language" / "english.ini");
+  EXPECT_EQ(paths.TemplateFile(49), dir / "Init" / "KRV620_49.dat");
+
+  // A writable program folder keeps its files itself.
+  EXPECT_EQ(ResolveProgramPaths(dir.path(), true).settingsFolder, dir.path());
+}
+
 TEST(MessageTable, BothLanguages) {
   EXPECT_EQ(MessageText(Msg::FileError, 1), "file error.");
   EXPECT_EQ(MessageText(Msg::FileError, 2), "文件错误。");
