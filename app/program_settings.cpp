@@ -7,6 +7,7 @@
 
 #include "app/profile_file.h"
 #include "files/atomic_file.h"
+#include "formats/digit_strings.h"
 #include "formats/frequency.h"
 
 namespace krv {
@@ -65,7 +66,7 @@ int ComPortNumber(const std::string& portName) {
   std::string digits = portName.substr(3, 3);
   digits.erase(0, digits.find_first_not_of(' '));
   digits.erase(digits.find_last_not_of(' ') + 1);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return 0;
+  if (!IsDecimalDigits(digits)) return 0;
   return std::stoi(digits);
 }
 

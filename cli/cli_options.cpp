@@ -39,6 +39,21 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::s
   return out;
 }
 
+std::optional<std::string> OutputOption(const CliArgs& args) {
+  return args.Value("-o") ? args.Value("-o") : args.Value("--output");
+}
+
+std::optional<int> BandOption(const CliArgs& args, std::string& error) {
+  const auto text = args.Value("--band");
+  if (!text) return 49;
+  const auto band = ParseWholeNumber(*text, 0, 255);
+  if (!band) {
+    error = "--band takes a band code 0..255, not '" + *text + "'";
+    return std::nullopt;
+  }
+  return static_cast<int>(*band);
+}
+
 std::optional<long> ParseWholeNumber(const std::string& text, long low, long high) {
   long value = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -28,6 +28,11 @@ struct CliArgs {
 CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions);
 
+// -o FILE or --output FILE.
+std::optional<std::string> OutputOption(const CliArgs& args);
+// --band CODE (0..255), 49 when absent; nothing (and error set) when not a band code.
+std::optional<int> BandOption(const CliArgs& args, std::string& error);
+
 // A whole decimal number within [low, high].
 std::optional<long> ParseWholeNumber(const std::string& text, long low, long high);
 

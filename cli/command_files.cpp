@@ -23,24 +23,21 @@ int RunNew(const std::vector<std::string>& argv) {
                  "the program.\n";
     return kExitOk;
   }
-  const auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
+  const auto output = OutputOption(args);
   if (!args.error.empty() || !output || !args.positionals.empty()) {
     std::cerr << "krv620-cli new: " << (args.error.empty() ? "usage: new [--band CODE] -o FILE" : args.error)
               << "\n";
     return kExitUsage;
   }
-  long band = 49;
-  if (auto text = args.Value("--band")) {
-    auto parsed = ParseWholeNumber(*text, 0, 255);
-    if (!parsed) {
-      std::cerr << "krv620-cli new: --band takes a band code 0..255, not '" << *text << "'\n";
-      return kExitUsage;
-    }
-    band = *parsed;
+  std::string bandError;
+  const auto band = BandOption(args, bandError);
+  if (!band) {
+    std::cerr << "krv620-cli new: " << bandError << "\n";
+    return kExitUsage;
   }
   ProgramState state = MakeCliProgramState();
   CliDialogs dialogs;
-  SetBand(state, static_cast<int>(band));
+  SetBand(state, *band);
   NewConfiguration(state, dialogs);
   const DataFileResult result = WriteDataFile(*output, [&] {
     TakeSnapshot(state);
@@ -50,7 +47,7 @@ int RunNew(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << result.reason << "\n";
     return kExitFailed;
   }
-  std::cout << "new configuration of band " << band << " (" << state.BandText << ") written to "
+  std::cout << "new configuration of band " << *band << " (" << state.BandText << ") written to "
             << *output << "\n";
   return kExitOk;
 }

@@ -14,13 +14,6 @@
 #include "model/configuration_ops.h"
 
 namespace krv {
-namespace {
-
-std::optional<std::string> OutputOption(const CliArgs& args) {
-  return args.Value("-o") ? args.Value("-o") : args.Value("--output");
-}
-
-}  // namespace
 
 int RunEncode(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
@@ -78,14 +71,11 @@ int RunDecode(const std::vector<std::string>& argv) {
               << "\n";
     return kExitUsage;
   }
-  long band = 49;
-  if (auto text = args.Value("--band")) {
-    auto parsed = ParseWholeNumber(*text, 0, 255);
-    if (!parsed) {
-      std::cerr << "krv620-cli decode: --band takes a band code 0..255, not '" << *text << "'\n";
-      return kExitUsage;
-    }
-    band = *parsed;
+  std::string bandError;
+  const auto band = BandOption(args, bandError);
+  if (!band) {
+    std::cerr << "krv620-cli decode: " << bandError << "\n";
+    return kExitUsage;
   }
 
   const std::string& imageFile = args.positionals[0];
@@ -106,7 +96,7 @@ int RunDecode(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   NewConfiguration(state, dialogs);
   std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
-  AdoptRadioBand(state, static_cast<int>(band));
+  AdoptRadioBand(state, *band);
   DecodeAll(state);
   // As after a read from the radio: counts as saved, but untitled.
   TakeSnapshot(state);
@@ -116,7 +106,7 @@ int RunDecode(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << result.reason << "\n";
     return kExitFailed;
   }
-  std::cout << "configuration of band " << band << " with " << state.Config().channelCount
+  std::cout << "configuration of band " << *band << " with " << state.Config().channelCount
             << " channels decoded from " << imageFile << " and written to " << *output << "\n";
   return kExitOk;
 }

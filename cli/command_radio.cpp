@@ -161,7 +161,7 @@ int RunRead(const std::vector<std::string>& argv) {
               << kRadioOptionsHelp;
     return kExitOk;
   }
-  const auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
+  const auto output = OutputOption(args);
   if (auto error = UsageError(args, 0); error || !output) {
     std::cerr << "krv620-cli read: " << (error ? *error : "-o FILE is required") << "\n";
     return kExitUsage;

@@ -6,6 +6,13 @@
 
 namespace krv {
 
+bool IsDecimalDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 std::uint8_t ToImageByte(int value) {
   if (value < 0) return 255;
   if (value > 255) return 0;

@@ -6,6 +6,7 @@
 #include "app/language_text.h"
 #include "app/user_dialogs.h"
 #include "formats/band_table.h"
+#include "formats/digit_strings.h"
 #include "model/fixed_text.h"
 
 namespace krv {
@@ -19,13 +20,6 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
-}
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 void WarnOutOfBand(const ProgramState& state, UserDialogs& dialogs) {
@@ -116,7 +110,7 @@ std::string StoredToFreqText(const std::string& stored, const ProgramState& stat
                              UserDialogs& dialogs) {
   const std::string s = StripFixedText(stored);
   if (s.empty() || s == kNoFrequency) return {};
-  if (!AllDigits(s)) {
+  if (!IsDecimalDigits(s)) {
     dialogs.ShowMessage(kNotNumeric);
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, state.RxLowMHz);
@@ -129,7 +123,7 @@ std::string StoredToFreqText(const std::string& stored, const ProgramState& stat
 std::string StoredToOffsetText(const std::string& stored, UserDialogs& dialogs) {
   const std::string s = StripFixedText(stored);
   if (s.empty() || s == kNoFrequency) return "0.00000";
-  if (!AllDigits(s)) {
+  if (!IsDecimalDigits(s)) {
     dialogs.ShowMessage(kNotNumeric);
     return "0.00000";
   }

@@ -99,12 +99,6 @@ std::string PackedDigits(const ImageBytes& image, int start) {
   return digits;
 }
 
-bool IsDecimalDigits(const std::string& text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return !text.empty();
-}
-
 // The radio keeps 100 Hz; the 10 Hz digit follows from the 100 Hz digit on the
 // 6.25 kHz and 8.33 kHz rasters (..62 -> ..625, ..83 -> ..833, ..66 -> ..666).
 std::string RestoreTenHzDigit(const std::string& eightDigits) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "formats/frequency.h"
 #include "image/block_report.h"
 #include "image/encoder_guard.h"
 #include "image/image_bytes.h"
@@ -81,7 +82,7 @@ bool SetCommDataByDTMFCommuBook(ProgramState& state, UserDialogs& dialogs) {
     for (int n = 0; n < kCommBookSize; ++n) {
       const CommBookEntry& entry = book[static_cast<std::size_t>(n)];
       std::string callId = entry.callId.Stripped();
-      if (!IsNumberText(callId)) callId.clear();
+      if (!IsNumericText(callId)) callId.clear();
       callId.resize(kCallIdLength, '\0');
       for (int i = 0; i < comm_book_ids::slotSize; ++i)
         image.Set(IdSlot(n) + i, static_cast<std::uint8_t>(callId[static_cast<std::size_t>(i)]));

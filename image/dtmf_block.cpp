@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/frequency.h"
 #include "image/block_report.h"
 #include "image/encoder_guard.h"
 #include "image/image_bytes.h"
@@ -110,7 +111,7 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
 
     // The own ID is completed on the right ("7" is 700) and kept so.
     std::string selfId = d.selfId.Stripped();
-    if (IsNumberText(selfId)) {
+    if (IsNumericText(selfId)) {
       while (static_cast<int>(selfId.size()) < m::selfIdDigits) selfId += '0';
     } else {
       selfId = "000";

@@ -1,7 +1,6 @@
 #pragma once
 // Texts inside the signalling blocks: the 7-byte names of the 2-Tone and 5-Tone
-// slots, and the test for a number that the DTMF own ID and the book's call IDs
-// pass through. Texts are bytes, one character each, as the configuration holds them.
+// slots. Texts are bytes, one character each, as the configuration holds them.
 
 #include <string>
 #include <string_view>
@@ -43,25 +42,6 @@ inline std::string ReadSlotName(const ImageBytes& image, int offset, SlotNameEnd
     name += static_cast<char>(byte);
   }
   return name;
-}
-
-// A text that reads as a number: leading blanks, an optional sign, then digits
-// with at most one decimal point, at least one digit, trailing blanks.
-inline bool IsNumberText(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digit = false, point = false;
-  for (; i < text.size() && text[i] != ' '; ++i) {
-    if (text[i] >= '0' && text[i] <= '9')
-      digit = true;
-    else if (text[i] == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  while (i < text.size() && text[i] == ' ') ++i;
-  return digit && i == text.size();
 }
 
 }  // namespace krv

@@ -27,7 +27,7 @@ QWidget* QtUserDialogs::Owner() const {
 }
 
 void QtUserDialogs::ShowMessage(const std::string& text, MessageIcon icon, const std::string& title) {
-  QMessageBox box(ToQt(icon), FromUtf8(title), MessageText(text), QMessageBox::Ok, Owner());
+  QMessageBox box(ToQt(icon), FromUtf8(title), MessageBoxText(text), QMessageBox::Ok, Owner());
   box.setObjectName(QStringLiteral("MessageBox"));
   box.exec();
 }
@@ -44,7 +44,7 @@ MessageAnswer QtUserDialogs::Ask(const std::string& text, MessageButtons buttons
       break;
     case MessageButtons::RetryCancel: qtButtons = QMessageBox::Retry | QMessageBox::Cancel; break;
   }
-  QMessageBox box(ToQt(icon), FromUtf8(title), MessageText(text), qtButtons, Owner());
+  QMessageBox box(ToQt(icon), FromUtf8(title), MessageBoxText(text), qtButtons, Owner());
   box.setObjectName(QStringLiteral("QuestionBox"));
   switch (box.exec()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;

@@ -17,7 +17,7 @@ inline QString FromBytes(const std::string& bytes) {
 inline std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
 
 // Messages carry CR LF between lines.
-inline QString MessageText(const std::string& utf8) {
+inline QString MessageBoxText(const std::string& utf8) {
   return FromUtf8(utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
