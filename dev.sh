@@ -40,6 +40,8 @@ case "${1:-}" in
     install_missing
     export QT_QPA_PLATFORM=offscreen
     jobs=$(nproc)
+    echo "== layers"
+    sh tools/layers/check_layers.sh .
     echo "== build and test"
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,5 +1,7 @@
 #include "app/band_state.h"
 
+#include "app/language_text.h"
+#include "base/user_dialogs.h"
 #include "formats/band_table.h"
 
 namespace krv {
@@ -16,6 +18,17 @@ void SetBand(ProgramState& state, int bandCode) {
   state.BandCode = static_cast<std::int16_t>(bandCode);
   state.BandText = BandTextForCode(bandCode);
   ParseBandText(state);
+}
+
+BandRange RangeOf(const ProgramState& state) {
+  return {state.BandCode, state.RxLowMHz, state.RxHighMHz, state.TxLowMHz, state.TxHighMHz};
+}
+
+OutOfBandWarning OutOfBandMessage(const ProgramState& state, UserDialogs& dialogs) {
+  constexpr int kWarningOutOfBand = 2001;
+  return [&state, &dialogs] {
+    dialogs.ShowMessage(LanguageText(state, kWarningOutOfBand), MessageIcon::Exclamation);
+  };
 }
 
 }  // namespace krv

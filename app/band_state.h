@@ -1,7 +1,8 @@
 #pragma once
 // The band of the current configuration: BandCode, BandText and the limits.
 
-#include "app/program_state.h"
+#include "formats/frequency.h"
+#include "state/program_state.h"
 
 namespace krv {
 
@@ -9,5 +10,10 @@ namespace krv {
 void ParseBandText(ProgramState& state);
 // BandCode = code, BandText from the band table, then ParseBandText.
 void SetBand(ProgramState& state, int bandCode);
+
+// The band in force, for the frequency checks.
+BandRange RangeOf(const ProgramState& state);
+// Shows language text 2001 (the value lies outside the band) through dialogs.
+OutOfBandWarning OutOfBandMessage(const ProgramState& state, UserDialogs& dialogs);
 
 }  // namespace krv

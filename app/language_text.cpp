@@ -1,6 +1,6 @@
 #include "app/language_text.h"
 
-#include "app/profile_file.h"
+#include "base/profile_file.h"
 
 namespace krv {
 

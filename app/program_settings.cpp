@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/profile_file.h"
-#include "files/atomic_file.h"
+#include "base/profile_file.h"
+#include "base/atomic_file.h"
 #include "formats/digit_strings.h"
 #include "formats/frequency.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 

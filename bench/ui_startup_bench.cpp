@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/user_dialogs.h"
+#include "program/startup.h"
+#include "base/user_dialogs.h"
 #include "model/channel_table.h"
 #include "ui/main/frmMain.h"
 

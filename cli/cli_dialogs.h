@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 
 namespace krv {
 

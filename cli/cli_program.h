@@ -2,7 +2,7 @@
 // The program state the command line works on: the program folder beside the
 // executable (band templates), English messages, nothing written to settings.
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/config_fields.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {

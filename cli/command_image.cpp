@@ -8,9 +8,10 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "files/data_file.h"
 #include "image/image_codecs.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {

@@ -16,12 +16,13 @@
 #include "cli/commands.h"
 #include "cli/text_escape.h"
 #include "factory/test_data.h"
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "files/data_file.h"
 #include "formats/band_table.h"
 #include "link/link_commands.h"
 #include "link/qt/qt_serial_link.h"
 #include "link/qt/serial_port_list.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {

@@ -1,7 +1,7 @@
 #include "factory/test_data.h"
 
-#include "files/atomic_file.h"
-#include "model/fixed_text.h"
+#include "base/atomic_file.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/message_table.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "factory/test_data.h"
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 

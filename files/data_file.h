@@ -14,7 +14,7 @@
 #include <vector>
 #include <string>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 

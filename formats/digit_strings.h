@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 

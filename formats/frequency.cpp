@@ -3,16 +3,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/language_text.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "formats/band_table.h"
 #include "formats/digit_strings.h"
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 namespace {
 
-constexpr int kWarningOutOfBand = 2001;
 constexpr const char* kNotNumeric = "Not IsNumeric";
 
 std::string Trimmed(const std::string& text) {
@@ -22,8 +20,8 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void WarnOutOfBand(const ProgramState& state, UserDialogs& dialogs) {
-  dialogs.ShowMessage(LanguageText(state, kWarningOutOfBand), MessageIcon::Exclamation);
+void Warn(const OutOfBandWarning& warn) {
+  if (warn) warn();
 }
 
 }  // namespace
@@ -106,14 +104,13 @@ std::string FreqTextToStored(const std::string& mhzText) {
   return std::string(9 - digits.size(), '0') + digits;
 }
 
-std::string StoredToFreqText(const std::string& stored, const ProgramState& state,
-                             UserDialogs& dialogs) {
+std::string StoredToFreqText(const std::string& stored, double rxLowMHz, UserDialogs& dialogs) {
   const std::string s = StripFixedText(stored);
   if (s.empty() || s == kNoFrequency) return {};
   if (!IsDecimalDigits(s)) {
     dialogs.ShowMessage(kNotNumeric);
     char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, state.RxLowMHz);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, rxLowMHz);
     return std::string(buffer, r.ptr);
   }
   const std::string text = s.size() > 4 ? s.substr(0, 4) + "." + s.substr(4) : s;
@@ -153,47 +150,47 @@ double SnapToChannelGrid(double mhz, double bandLowMHz, int bandCode) {
 }
 
 namespace {
-double CheckRange(double mhz, double low, double high, const ProgramState& state,
-                  UserDialogs& dialogs) {
+double CheckRange(double mhz, double low, double high, int bandCode, const OutOfBandWarning& warn) {
   if (!(mhz >= low)) {  // also catches NaN
-    WarnOutOfBand(state, dialogs);
+    Warn(warn);
     return low;
   }
-  if (mhz <= high) return SnapToChannelGrid(mhz, low, state.BandCode);
-  WarnOutOfBand(state, dialogs);
+  if (mhz <= high) return SnapToChannelGrid(mhz, low, bandCode);
+  Warn(warn);
   return high;
 }
 }  // namespace
 
-double CheckRxRange(double mhz, const ProgramState& state, UserDialogs& dialogs) {
-  return CheckRange(mhz, state.RxLowMHz, state.RxHighMHz, state, dialogs);
+double CheckRxRange(double mhz, const BandRange& band, const OutOfBandWarning& warn) {
+  return CheckRange(mhz, band.rxLowMHz, band.rxHighMHz, band.bandCode, warn);
 }
 
-double CheckTxRange(double mhz, const ProgramState& state, UserDialogs& dialogs) {
-  return CheckRange(mhz, state.TxLowMHz, state.TxHighMHz, state, dialogs);
+double CheckTxRange(double mhz, const BandRange& band, const OutOfBandWarning& warn) {
+  return CheckRange(mhz, band.txLowMHz, band.txHighMHz, band.bandCode, warn);
 }
 
-std::string ValidateRxFreqText(const std::string& text, const ProgramState& state,
-                               UserDialogs& dialogs) {
-  if (IsNumericText(text)) return FormatFrequency(CheckRxRange(ParseDecimal(text), state, dialogs));
-  WarnOutOfBand(state, dialogs);
-  return FormatFrequency(state.RxLowMHz);
+std::string ValidateRxFreqText(const std::string& text, const BandRange& band,
+                               const OutOfBandWarning& warn) {
+  if (IsNumericText(text)) return FormatFrequency(CheckRxRange(ParseDecimal(text), band, warn));
+  Warn(warn);
+  return FormatFrequency(band.rxLowMHz);
 }
 
-std::string ValidateTxFreqText(const std::string& text, const ProgramState& state,
-                               UserDialogs& dialogs) {
-  if (IsNumericText(text)) return FormatFrequency(CheckTxRange(ParseDecimal(text), state, dialogs));
-  WarnOutOfBand(state, dialogs);
-  return FormatFrequency(state.TxLowMHz);
+std::string ValidateTxFreqText(const std::string& text, const BandRange& band,
+                               const OutOfBandWarning& warn) {
+  if (IsNumericText(text)) return FormatFrequency(CheckTxRange(ParseDecimal(text), band, warn));
+  Warn(warn);
+  return FormatFrequency(band.txLowMHz);
 }
 
 std::string ComputeOffsetFromTx(const std::string& offsetText, const std::string& rxText,
-                                int direction, const ProgramState& state, UserDialogs& dialogs) {
+                                int direction, const BandRange& band,
+                                const OutOfBandWarning& warn) {
   if (!IsNumericText(offsetText)) return "000.00000";
   const double rx = ParseDecimal(rxText);
   const double offset = ParseDecimal(offsetText);
   double tx = direction == 1 ? rx - offset : rx + offset;
-  tx = ParseDecimal(FormatFrequency(CheckTxRange(tx, state, dialogs)));
+  tx = ParseDecimal(FormatFrequency(CheckTxRange(tx, band, warn)));
   const double result = direction == 1 ? rx - tx : tx - rx;
   return FormatFrequency(result);
 }

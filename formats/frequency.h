@@ -5,13 +5,22 @@
 // use "." whatever the user's locale.
 
 #include <cstdint>
+#include <functional>
 #include <string>
-
-#include "app/program_state.h"
 
 namespace krv {
 
 class UserDialogs;
+
+// What the range checks need of the band in force: its code (for the channel
+// grid) and its limits in MHz.
+struct BandRange {
+  int bandCode = 49;
+  double rxLowMHz = 400, rxHighMHz = 489.995, txLowMHz = 400, txHighMHz = 489.995;
+};
+
+// Called when a frequency lies outside the band (the windows show text 2001).
+using OutOfBandWarning = std::function<void()>;
 
 inline constexpr const char* kNoFrequency = "FFFFFFFFF";
 
@@ -25,18 +34,20 @@ std::string FormatOffset(double mhz);                 // "0.00000"
 std::int64_t RoundHalfEven(double value);
 
 std::string FreqTextToStored(const std::string& mhzText);
-std::string StoredToFreqText(const std::string& stored, const ProgramState& state,
-                             UserDialogs& dialogs);
+// A stored text that is not all digits shows "Not IsNumeric" and gives the
+// band's lower receive limit.
+std::string StoredToFreqText(const std::string& stored, double rxLowMHz, UserDialogs& dialogs);
 std::string StoredToOffsetText(const std::string& stored, UserDialogs& dialogs);
 
 double SnapToChannelGrid(double mhz, double bandLowMHz, int bandCode);
-double CheckRxRange(double mhz, const ProgramState& state, UserDialogs& dialogs);
-double CheckTxRange(double mhz, const ProgramState& state, UserDialogs& dialogs);
-std::string ValidateRxFreqText(const std::string& text, const ProgramState& state,
-                               UserDialogs& dialogs);
-std::string ValidateTxFreqText(const std::string& text, const ProgramState& state,
-                               UserDialogs& dialogs);
+double CheckRxRange(double mhz, const BandRange& band, const OutOfBandWarning& warn);
+double CheckTxRange(double mhz, const BandRange& band, const OutOfBandWarning& warn);
+std::string ValidateRxFreqText(const std::string& text, const BandRange& band,
+                               const OutOfBandWarning& warn);
+std::string ValidateTxFreqText(const std::string& text, const BandRange& band,
+                               const OutOfBandWarning& warn);
 std::string ComputeOffsetFromTx(const std::string& offsetText, const std::string& rxText,
-                                int direction, const ProgramState& state, UserDialogs& dialogs);
+                                int direction, const BandRange& band,
+                                const OutOfBandWarning& warn);
 
 }  // namespace krv

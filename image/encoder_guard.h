@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "app/program_state.h"
-#include "app/user_dialogs.h"
+#include "state/program_state.h"
+#include "base/user_dialogs.h"
 
 namespace krv {
 

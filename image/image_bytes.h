@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "image/radio_image.h"
+#include "state/radio_image.h"
 
 namespace krv {
 

@@ -11,7 +11,7 @@
 // Decoders read state.radioImage into the live configuration; they never fail
 // on byte values and write back the corrections the radio expects.
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 

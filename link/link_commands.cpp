@@ -2,7 +2,7 @@
 
 #include "app/language_text.h"
 #include "app/message_table.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 

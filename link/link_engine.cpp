@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/language_text.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "formats/digit_strings.h"
 #include "image/image_codecs.h"
 #include "link/password_check.h"

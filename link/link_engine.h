@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "link/link_frames.h"
 #include "link/link_port.h"
 #include "link/link_types.h"

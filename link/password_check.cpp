@@ -1,6 +1,6 @@
 #include "link/password_check.h"
 
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 

@@ -2,7 +2,7 @@
 
 #include "app/message_table.h"
 #include "app/program_settings.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "formats/band_table.h"
 
 namespace krv {

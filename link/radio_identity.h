@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "link/link_types.h"
 
 namespace krv {

@@ -1,6 +1,6 @@
 // Stored form of ChannelRecord: 108 bytes, the companion (".fre") file's record.
 
-#include "model/stored_bytes.h"
+#include "base/stored_bytes.h"
 #include "model/stored_forms.h"
 
 namespace krv {

@@ -2,7 +2,7 @@
 // Operations on the channel table: a list of up to 203 entries in order of
 // adding, channelCount of them in use from slot 0, each with its own number.
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <type_traits>
 
-#include "model/stored_bytes.h"
+#include "base/stored_bytes.h"
 #include "model/stored_forms.h"
 
 namespace krv {

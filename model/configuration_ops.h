@@ -2,16 +2,14 @@
 // Whole-configuration routines: defaults of a new configuration, the saved
 // copy (snapshot) and the modified check.
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 
 class UserDialogs;
 
-// Resets the configuration to defaults and loads the band template of BandCode.
-void NewConfiguration(ProgramState& state, UserDialogs& dialogs);
-
-// Group defaults of a new configuration, in the order NewConfiguration applies them.
+// Group defaults of a new configuration, in the order NewConfiguration applies them
+// (files/new_configuration.h).
 void SetDtmfDefaults(DtmfSettings& dtmf);
 void SetTwoToneDefaults(TwoToneSettings& twoTone);
 void SetFiveToneDefaults(FiveToneSettings& fiveTone, TwoToneSettings& twoTone,

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "model/config_record.h"
+#include "state/config_record.h"
 
 namespace krv {
 

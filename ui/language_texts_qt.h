@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace krv {
 

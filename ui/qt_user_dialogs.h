@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 
 namespace krv {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 
 namespace krv::test {
 

@@ -3,6 +3,7 @@
 #include "app/band_state.h"
 #include "files/data_file.h"
 #include "formats/frequency.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 #include "tools/templates/band_templates.h"
@@ -27,13 +28,13 @@ TEST(BandTemplates, EveryBandLoadsWithChannelsInsideItsBand) {
     ASSERT_GE(state.live.record.channelCount, 2);
     for (int i = 0; i < state.live.record.channelCount; ++i) {
       const ChannelRecord& c = state.live.channels[static_cast<std::size_t>(i)];
-      const double mhz = ParseDecimal(StoredToFreqText(c.rxFrequency.Str(), state, dialogs));
+      const double mhz = ParseDecimal(StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs));
       EXPECT_GE(mhz, state.RxLowMHz) << c.number;
       EXPECT_LE(mhz, state.RxHighMHz) << c.number;
       if (c.number != kChannelVFO) {
         EXPECT_GE(mhz, state.TxLowMHz) << c.number;
         EXPECT_LE(mhz, state.TxHighMHz) << c.number;
-        EXPECT_EQ(ValidateRxFreqText(FormatFrequency(mhz), state, dialogs), FormatFrequency(mhz))
+        EXPECT_EQ(ValidateRxFreqText(FormatFrequency(mhz), RangeOf(state), OutOfBandMessage(state, dialogs)), FormatFrequency(mhz))
             << "on the channel grid";
       }
     }

@@ -2,6 +2,7 @@
 
 #include "app/band_state.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/band_state.h"
 #include "model/channel_table.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 #include "test_support.h"

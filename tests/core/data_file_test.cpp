@@ -5,6 +5,7 @@
 #include "app/band_state.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 #include "test_support.h"

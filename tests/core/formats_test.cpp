@@ -85,7 +85,7 @@ TEST_F(FormatsTest, ReceiveFrequenciesSnapOrClamp) {
   for (const auto& c : cases) {
     Band(c.band);
     dialogs.shown.clear();
-    EXPECT_EQ(ValidateRxFreqText(c.typed, state, dialogs), c.shown) << c.typed;
+    EXPECT_EQ(ValidateRxFreqText(c.typed, RangeOf(state), OutOfBandMessage(state, dialogs)), c.shown) << c.typed;
     EXPECT_EQ(dialogs.shown.size(), c.warned ? 1u : 0u) << c.typed;
     if (c.warned) {
       EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Exclamation);
@@ -96,14 +96,14 @@ TEST_F(FormatsTest, ReceiveFrequenciesSnapOrClamp) {
 
 TEST_F(FormatsTest, OffsetFromTransmitSide) {
   Band(2);  // receive 136-174, transmit 144-146
-  EXPECT_EQ(ComputeOffsetFromTx("5.00000", "150.00000", 1, state, dialogs), "005.00000");
+  EXPECT_EQ(ComputeOffsetFromTx("5.00000", "150.00000", 1, RangeOf(state), OutOfBandMessage(state, dialogs)), "005.00000");
   EXPECT_TRUE(dialogs.shown.empty());
   // Transmit 155 is above 145.9975: clamped, so the offset shrinks.
-  EXPECT_EQ(ComputeOffsetFromTx("5", "150.00000", 2, state, dialogs), "-004.00250");
+  EXPECT_EQ(ComputeOffsetFromTx("5", "150.00000", 2, RangeOf(state), OutOfBandMessage(state, dialogs)), "-004.00250");
   EXPECT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(ComputeOffsetFromTx("x", "150.00000", 1, state, dialogs), "000.00000");
+  EXPECT_EQ(ComputeOffsetFromTx("x", "150.00000", 1, RangeOf(state), OutOfBandMessage(state, dialogs)), "000.00000");
   Band(49);
-  EXPECT_EQ(ComputeOffsetFromTx("10", "445.00000", 0, state, dialogs), "010.00000");
+  EXPECT_EQ(ComputeOffsetFromTx("10", "445.00000", 0, RangeOf(state), OutOfBandMessage(state, dialogs)), "010.00000");
 }
 
 TEST_F(FormatsTest, StoredFrequencyForms) {
@@ -112,16 +112,16 @@ TEST_F(FormatsTest, StoredFrequencyForms) {
   EXPECT_EQ(FreqTextToStored("0.000005"), "000000000");  // half to even
   EXPECT_EQ(FreqTextToStored("0.000015"), "000000002");
   EXPECT_EQ(FreqTextToStored(""), "");
-  EXPECT_EQ(StoredToFreqText("044500625", state, dialogs), "445.00625");
-  EXPECT_EQ(StoredToFreqText("015500000", state, dialogs), "155.00000");
-  EXPECT_EQ(StoredToFreqText("FFFFFFFFF", state, dialogs), "");
-  EXPECT_EQ(StoredToFreqText("         ", state, dialogs), "");
+  EXPECT_EQ(StoredToFreqText("044500625", state.RxLowMHz, dialogs), "445.00625");
+  EXPECT_EQ(StoredToFreqText("015500000", state.RxLowMHz, dialogs), "155.00000");
+  EXPECT_EQ(StoredToFreqText("FFFFFFFFF", state.RxLowMHz, dialogs), "");
+  EXPECT_EQ(StoredToFreqText("         ", state.RxLowMHz, dialogs), "");
   EXPECT_EQ(StoredToOffsetText("000500000", dialogs), "5.00000");
   EXPECT_EQ(StoredToOffsetText("FFFFFFFFF", dialogs), "0.00000");
   EXPECT_EQ(StoredToOffsetText("", dialogs), "0.00000");
   EXPECT_TRUE(dialogs.shown.empty());
 
-  EXPECT_EQ(StoredToFreqText("04X500625", state, dialogs), "400");
+  EXPECT_EQ(StoredToFreqText("04X500625", state.RxLowMHz, dialogs), "400");
   EXPECT_EQ(StoredToOffsetText("0005-0000", dialogs), "0.00000");
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[0].text, "Not IsNumeric");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "image/image_codecs.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/block_report.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 

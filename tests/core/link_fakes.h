@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "tests/common/scripted_dialogs.h"
 #include "link/link_engine.h"
 #include "link/link_frames.h"

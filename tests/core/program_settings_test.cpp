@@ -4,9 +4,9 @@
 
 #include "app/language_text.h"
 #include "app/message_table.h"
-#include "app/profile_file.h"
+#include "base/profile_file.h"
 #include "app/program_settings.h"
-#include "app/startup.h"
+#include "program/startup.h"
 #include "factory/test_data.h"
 #include "test_support.h"
 

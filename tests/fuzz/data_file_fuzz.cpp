@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/band_state.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "files/data_file.h"
 #include "formats/frequency.h"
 #include "image/image_codecs.h"
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = state.live.record.channelCount;
   for (int i = 0; i < count; ++i) {
     const ChannelRecord& c = state.live.channels[static_cast<std::size_t>(i)];
-    StoredToFreqText(c.rxFrequency.Str(), state, dialogs);
+    StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs);
     StoredToOffsetText(c.offset.Str(), dialogs);
   }
   // Whatever a file holds encodes or fails with its message, and decodes again.

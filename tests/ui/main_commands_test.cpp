@@ -12,6 +12,7 @@
 #include "formats/band_table.h"
 #include "main_window_support.h"
 #include "model/channel_table.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "ui/main/navigation_tree.h"
 

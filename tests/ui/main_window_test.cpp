@@ -12,7 +12,7 @@
 
 #include "app/band_state.h"
 #include "app/language_text.h"
-#include "app/profile_file.h"
+#include "base/profile_file.h"
 #include "factory/test_data.h"
 #include "formats/band_table.h"
 #include "formats/tone_tables.h"

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <filesystem>
 
-#include "app/startup.h"
+#include "program/startup.h"
 
 namespace krv::uitest {
 namespace fs = std::filesystem;

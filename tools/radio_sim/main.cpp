@@ -10,7 +10,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "tools/radio_sim/new_radio.h"
 #include "tools/radio_sim/paced_queue.h"
 #include "tools/radio_sim/pty_device.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/embedded_info.h"
+#include "state/embedded_info.h"
 #include "tools/radio_sim/radio_memory.h"
 
 namespace krv::sim {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace krv::sim {
 

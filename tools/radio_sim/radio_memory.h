@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/program_state.h"
-#include "image/radio_image.h"
+#include "state/program_state.h"
+#include "state/radio_image.h"
 
 namespace krv::sim {
 

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "app/band_state.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "files/data_file.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/user_dialogs.h"
+#include "state/program_state.h"
+#include "base/user_dialogs.h"
 
 class QComboBox;
 class QTimer;

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "formats/band_table.h"
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
 #include "ui/ui_text.h"

@@ -7,6 +7,7 @@
 #include "app/language_text.h"
 #include "app/message_table.h"
 #include "formats/band_table.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"

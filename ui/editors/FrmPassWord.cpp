@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/language_text.h"
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
 #include "ui/ui_text.h"

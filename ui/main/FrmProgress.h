@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/program_state.h"
-#include "app/user_dialogs.h"
+#include "state/program_state.h"
+#include "base/user_dialogs.h"
 #include "link/link_types.h"
 
 class QLabel;

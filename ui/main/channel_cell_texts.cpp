@@ -65,7 +65,7 @@ ChannelRowTexts ChannelCellTexts(const ChannelRecord& c, const ProgramState& sta
                                  UserDialogs& dialogs, const ChannelGridWords& words,
                                  const std::vector<std::string>& stepList) {
   ChannelRowTexts t;
-  t[0] = StoredToFreqText(c.rxFrequency.Str(), state, dialogs);
+  t[0] = StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs);
   t[1] = TxFrequencyText(t[0], StoredToOffsetText(c.offset.Str(), dialogs), c.offsetDirection);
   t[2] = c.name.Stripped();
   t[3] = c.step >= 0 && static_cast<std::size_t>(c.step) < stepList.size()

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "app/startup.h"
+#include "program/startup.h"
 #include "link/qt/serial_port_list.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSplash.h"

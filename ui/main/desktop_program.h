@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSplash.h"
 #include "ui/qt_user_dialogs.h"

@@ -2,9 +2,10 @@
 
 #include "app/language_text.h"
 #include "app/message_table.h"
-#include "app/user_dialogs.h"
+#include "base/user_dialogs.h"
 #include "files/data_file.h"
 #include "formats/digit_strings.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/ui_text.h"

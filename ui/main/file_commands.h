@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 class QWidget;
 

@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "app/program_state.h"
-#include "app/user_dialogs.h"
+#include "state/program_state.h"
+#include "base/user_dialogs.h"
 #include "link/link_engine.h"
 #include "link/link_port.h"
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 class QLabel;
 class QTimer;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 

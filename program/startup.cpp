@@ -1,9 +1,10 @@
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include "app/band_state.h"
 #include "app/language_text.h"
 #include "app/program_settings.h"
 #include "factory/test_data.h"
+#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 

@@ -1,4 +1,4 @@
-#include "app/profile_file.h"
+#include "base/profile_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace krv {
 namespace {

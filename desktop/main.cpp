@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "ui/main/desktop_program.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/toolbar_icons.h"

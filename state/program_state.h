@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program_paths.h"
-#include "image/radio_image.h"
-#include "model/channel_record.h"
-#include "model/config_record.h"
-#include "model/embedded_info.h"
+#include "base/program_paths.h"
+#include "state/radio_image.h"
+#include "state/channel_record.h"
+#include "state/config_record.h"
+#include "state/embedded_info.h"
 
 namespace krv {
 

@@ -1,4 +1,4 @@
-#include "model/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace krv {
 
