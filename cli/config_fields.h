@@ -5,21 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/record_io.h"
 #include "state/program_state.h"
 
 namespace krv {
 
-class FieldSink {
- public:
-  virtual ~FieldSink() = default;
-  // name is empty for the elements of an array.
-  virtual void BeginObject(const std::string& name) = 0;
-  virtual void EndObject() = 0;
-  virtual void BeginArray(const std::string& name) = 0;
-  virtual void EndArray() = 0;
-  virtual void Number(const std::string& name, std::int64_t value) = 0;
-  virtual void Text(const std::string& name, const std::string& bytes) = 0;
-};
+using fields::FieldSink;
 
 // The band, then every member of ConfigRecord in stored order, then the
 // channel table (the channelCount entries in use).

@@ -1,9 +1,12 @@
 // Alert block: AlertSettings at 0x03A0-0x03AF. Cannot fail: every field is a byte.
 
+#include <iterator>
+
 #include "image/block_report.h"
 #include "image/image_bytes.h"
 #include "image/image_codecs.h"
 #include "image/minus_one_form.h"
+#include "state/record_fields.h"
 
 namespace krv {
 namespace {
@@ -28,43 +31,50 @@ constexpr int loneWorkerTime = 0x03AC;  // s
 // 0x03AD-0x03AF not written
 }  // namespace alert_block
 
+// Each field: where it lies and whether it is a channel or group reference
+// (minus-one form). Encoding and decoding walk the same list.
+struct ByteField {
+  std::uint8_t AlertSettings::*member;
+  int offset;
+  bool minusOneForm;
+};
+constexpr ByteField kAlertFields[] = {
+    {&AlertSettings::alarmMode, alert_block::alarmMode, false},
+    {&AlertSettings::idCodeType, alert_block::idCodeType, false},
+    {&AlertSettings::idCodeNumber, alert_block::idCodeNumber, false},
+    {&AlertSettings::alarmTime, alert_block::alarmTime, false},
+    {&AlertSettings::alarmTxTime, alert_block::alarmTxTime, false},
+    {&AlertSettings::alarmRxTime, alert_block::alarmRxTime, false},
+    {&AlertSettings::channelSelect, alert_block::channelSelect, false},
+    {&AlertSettings::emergencyChannel, alert_block::emergencyChannel, true},
+    {&AlertSettings::alarmCycle, alert_block::alarmCycle, false},
+    {&AlertSettings::autoDetect, alert_block::autoDetect, false},
+    {&AlertSettings::preAlertTime, alert_block::preAlertTime, false},
+    {&AlertSettings::loneWorkerTime, alert_block::loneWorkerTime, false},
+};
+static_assert(std::size(kAlertFields) ==
+              std::tuple_size_v<std::remove_const_t<decltype(fields::List<AlertSettings>::fields)>>);
+
 }  // namespace
 
 void EncodeAlertBlock(ProgramState& state) {
   namespace at = alert_block;
   const AlertSettings alert = state.Config().alert;
   ImageBytes image(state.radioImage);
-  image.Set(at::alarmMode, alert.alarmMode);
-  image.Set(at::idCodeType, alert.idCodeType);
-  image.Set(at::idCodeNumber, alert.idCodeNumber);
-  image.Set(at::alarmTime, alert.alarmTime);
-  image.Set(at::alarmTxTime, alert.alarmTxTime);
-  image.Set(at::alarmRxTime, alert.alarmRxTime);
-  image.Set(at::channelSelect, alert.channelSelect);
-  image.Set(at::emergencyChannel, ToMinusOneForm(alert.emergencyChannel));
-  image.Set(at::alarmCycle, alert.alarmCycle);
-  image.Set(at::autoDetect, alert.autoDetect);
-  image.Set(at::preAlertTime, alert.preAlertTime);
-  image.Set(at::loneWorkerTime, alert.loneWorkerTime);
-  ReportBlock(state, ProductionSection::Alert, at::start, at::length);
+  for (const ByteField& f : kAlertFields) {
+    const std::uint8_t value = alert.*f.member;
+    image.Set(f.offset, f.minusOneForm ? ToMinusOneForm(value) : value);
+  }
+  ReportBlock(state, ProductionSection::Alert, alert_block::start, at::length);
 }
 
 void DecodeAlertBlock(ProgramState& state) {
-  namespace at = alert_block;
   AlertSettings& alert = state.Config().alert;
   const ImageBytes image(state.radioImage);
-  alert.alarmMode = image.Get(at::alarmMode);
-  alert.idCodeType = image.Get(at::idCodeType);
-  alert.idCodeNumber = image.Get(at::idCodeNumber);
-  alert.alarmTime = image.Get(at::alarmTime);
-  alert.alarmTxTime = image.Get(at::alarmTxTime);
-  alert.alarmRxTime = image.Get(at::alarmRxTime);
-  alert.channelSelect = image.Get(at::channelSelect);
-  alert.emergencyChannel = FromMinusOneForm(image.Get(at::emergencyChannel));
-  alert.alarmCycle = image.Get(at::alarmCycle);
-  alert.autoDetect = image.Get(at::autoDetect);
-  alert.preAlertTime = image.Get(at::preAlertTime);
-  alert.loneWorkerTime = image.Get(at::loneWorkerTime);
+  for (const ByteField& f : kAlertFields) {
+    const std::uint8_t value = image.Get(f.offset);
+    alert.*f.member = f.minusOneForm ? FromMinusOneForm(value) : value;
+  }
 }
 
 }  // namespace krv

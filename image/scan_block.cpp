@@ -1,9 +1,12 @@
 // Scan block: ScanSettings at 0x03B0-0x03BF. Cannot fail: every field is a byte.
 
+#include <iterator>
+
 #include "image/block_report.h"
 #include "image/image_bytes.h"
 #include "image/image_codecs.h"
 #include "image/minus_one_form.h"
+#include "state/record_fields.h"
 
 namespace krv {
 namespace {
@@ -29,47 +32,52 @@ constexpr int priority2Channel = 0x03BD;  // minus-one form
 // 0x03BE-0x03BF not written
 }  // namespace scan_block
 
+// Each field: where it lies and whether it is a channel or group reference
+// (minus-one form). Encoding and decoding walk the same list.
+struct ByteField {
+  std::uint8_t ScanSettings::*member;
+  int offset;
+  bool minusOneForm;
+};
+constexpr ByteField kScanFields[] = {
+    {&ScanSettings::scanEnable, scan_block::scanEnable, false},
+    {&ScanSettings::priorityMode, scan_block::priorityMode, false},
+    {&ScanSettings::revertChannel, scan_block::revertChannel, false},
+    {&ScanSettings::lookBackTimeA, scan_block::lookBackTimeA, false},
+    {&ScanSettings::lookBackTimeB, scan_block::lookBackTimeB, false},
+    {&ScanSettings::rxResumeDelay, scan_block::rxResumeDelay, false},
+    {&ScanSettings::txResumeDelay, scan_block::txResumeDelay, false},
+    {&ScanSettings::scanType, scan_block::scanType, false},
+    {&ScanSettings::scanEntryTone, scan_block::scanEntryTone, false},
+    {&ScanSettings::waitTime, scan_block::waitTime, false},
+    {&ScanSettings::priority1Group, scan_block::priority1Group, true},
+    {&ScanSettings::priority1Channel, scan_block::priority1Channel, true},
+    {&ScanSettings::priority2Group, scan_block::priority2Group, true},
+    {&ScanSettings::priority2Channel, scan_block::priority2Channel, true},
+};
+static_assert(std::size(kScanFields) ==
+              std::tuple_size_v<std::remove_const_t<decltype(fields::List<ScanSettings>::fields)>>);
+
 }  // namespace
 
 void EncodeScanBlock(ProgramState& state) {
   namespace at = scan_block;
   const ScanSettings scan = state.Config().scan;
   ImageBytes image(state.radioImage);
-  image.Set(at::scanEnable, scan.scanEnable);
-  image.Set(at::priorityMode, scan.priorityMode);
-  image.Set(at::revertChannel, scan.revertChannel);
-  image.Set(at::lookBackTimeA, scan.lookBackTimeA);
-  image.Set(at::lookBackTimeB, scan.lookBackTimeB);
-  image.Set(at::rxResumeDelay, scan.rxResumeDelay);
-  image.Set(at::txResumeDelay, scan.txResumeDelay);
-  image.Set(at::scanType, scan.scanType);
-  image.Set(at::scanEntryTone, scan.scanEntryTone);
-  image.Set(at::waitTime, scan.waitTime);
-  image.Set(at::priority1Group, ToMinusOneForm(scan.priority1Group));
-  image.Set(at::priority1Channel, ToMinusOneForm(scan.priority1Channel));
-  image.Set(at::priority2Group, ToMinusOneForm(scan.priority2Group));
-  image.Set(at::priority2Channel, ToMinusOneForm(scan.priority2Channel));
-  ReportBlock(state, ProductionSection::Scan, at::start, at::length);
+  for (const ByteField& f : kScanFields) {
+    const std::uint8_t value = scan.*f.member;
+    image.Set(f.offset, f.minusOneForm ? ToMinusOneForm(value) : value);
+  }
+  ReportBlock(state, ProductionSection::Scan, scan_block::start, at::length);
 }
 
 void DecodeScanBlock(ProgramState& state) {
-  namespace at = scan_block;
   ScanSettings& scan = state.Config().scan;
   const ImageBytes image(state.radioImage);
-  scan.scanEnable = image.Get(at::scanEnable);
-  scan.priorityMode = image.Get(at::priorityMode);
-  scan.revertChannel = image.Get(at::revertChannel);
-  scan.lookBackTimeA = image.Get(at::lookBackTimeA);
-  scan.lookBackTimeB = image.Get(at::lookBackTimeB);
-  scan.rxResumeDelay = image.Get(at::rxResumeDelay);
-  scan.txResumeDelay = image.Get(at::txResumeDelay);
-  scan.scanType = image.Get(at::scanType);
-  scan.scanEntryTone = image.Get(at::scanEntryTone);
-  scan.waitTime = image.Get(at::waitTime);
-  scan.priority1Group = FromMinusOneForm(image.Get(at::priority1Group));
-  scan.priority1Channel = FromMinusOneForm(image.Get(at::priority1Channel));
-  scan.priority2Group = FromMinusOneForm(image.Get(at::priority2Group));
-  scan.priority2Channel = FromMinusOneForm(image.Get(at::priority2Channel));
+  for (const ByteField& f : kScanFields) {
+    const std::uint8_t value = image.Get(f.offset);
+    scan.*f.member = f.minusOneForm ? FromMinusOneForm(value) : value;
+  }
 }
 
 }  // namespace krv

@@ -14,6 +14,7 @@ namespace krv {
 
 constexpr std::size_t kConfigRecordStoredSize = 8597;
 constexpr std::size_t kChannelRecordStoredSize = 108;
+constexpr std::size_t kCommBookEntryStoredSize = 14;
 
 // Stored offsets of the members of ConfigRecord.
 namespace config_stored {
