@@ -44,7 +44,8 @@ int RunEncode(const std::vector<std::string>& argv) {
   state.radioImage.fill(0x00);
   PrepareImage(state);
   if (!EncodeAll(state, dialogs)) {
-    std::cerr << "krv620-cli encode: the configuration cannot be encoded; no image written\n";
+    std::cerr << "krv620-cli encode: the configuration cannot be encoded (" << state.EncodeFailure
+              << "); no image written\n";
     return kExitFailed;
   }
   if (!WriteFileAtomically(*output, state.radioImage)) {

@@ -214,7 +214,9 @@ int RunWrite(const std::vector<std::string>& argv) {
   if (!WriteRadioCommand(session.engine)) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"
-              << (session.state.EncodeOk ? " (confirm with --yes)" : "") << "\n";
+              << (session.state.EncodeOk ? " (confirm with --yes)"
+                                         : " (" + session.state.EncodeFailure + ")")
+              << "\n";
     return kExitFailed;
   }
   if (!session.view.success) return session.Failed("write");

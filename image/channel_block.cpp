@@ -268,7 +268,8 @@ bool SetCommDataByFrequency(ProgramState& state, UserDialogs& dialogs) {
     if (count > kChannelCapacity) throw EncodeError("a channel count of " + std::to_string(count));
     for (int slot = 0; slot < count; ++slot) {
       const ChannelRecord channel = state.Channels()[static_cast<std::size_t>(slot)];
-      EncodeChannel(state, image, channel);
+      InContext("channel " + std::to_string(channel.number),
+                [&] { EncodeChannel(state, image, channel); });
     }
   });
 }

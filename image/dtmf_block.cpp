@@ -127,12 +127,13 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
     image.SetByte(m::postSendDelay, d.postSendDelay);
     image.SetByte(m::pauseTime, d.pauseTime);
 
-    PackCode(image, dtmf_ptt_id::beginCode, d.pttIdBeginCode);
-    PackCode(image, dtmf_ptt_id::endCode, d.pttIdEndCode);
-    PackCode(image, m::killCode, d.killCode);
-    PackCode(image, m::stunCode, d.stunCode);
+    InContext("PTT ID begin code", [&] { PackCode(image, dtmf_ptt_id::beginCode, d.pttIdBeginCode); });
+    InContext("PTT ID end code", [&] { PackCode(image, dtmf_ptt_id::endCode, d.pttIdEndCode); });
+    InContext("kill code", [&] { PackCode(image, m::killCode, d.killCode); });
+    InContext("stun code", [&] { PackCode(image, m::stunCode, d.stunCode); });
     for (std::size_t k = 0; k < d.memoryCode.size(); ++k)
-      PackCode(image, MemoryCodeSlot(k), d.memoryCode[k]);
+      InContext("memory code M" + std::to_string(k + 1),
+                [&] { PackCode(image, MemoryCodeSlot(k), d.memoryCode[k]); });
 
     ReportBlock(state, ProductionSection::Dtmf, m::separatorCode, m::reportLength);
     ReportBlock(state, ProductionSection::Dtmf, dtmf_ptt_id::beginCode, dtmf_ptt_id::reportLength);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "image/image_bytes.h"
 #include "state/program_state.h"
 #include "base/user_dialogs.h"
 
@@ -15,15 +16,31 @@ namespace krv {
 
 template <class Body>
 bool RunEncoder(ProgramState& state, UserDialogs& dialogs, const char* routineName, Body&& body) {
+  std::string reason;
   try {
     std::forward<Body>(body)();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    reason = e.what();
   } catch (...) {
+    reason = "unexpected failure";
   }
   state.EncodeOk = false;
+  // The window shows only the routine's name; the command line also the reason.
+  state.EncodeFailure = std::string(routineName) + ": " + reason;
   dialogs.ShowMessage(std::string(routineName) + "Error", MessageIcon::None);
   return false;
+}
+
+// Runs body; a failure inside it is reported as "<what>: <reason>", so the
+// message names the entry that could not be encoded.
+template <class Body>
+void InContext(const std::string& what, Body&& body) {
+  try {
+    std::forward<Body>(body)();
+  } catch (const std::exception& e) {
+    throw EncodeError(what + ": " + e.what());
+  }
 }
 
 }  // namespace krv

@@ -31,7 +31,8 @@ class ImageBytes {
   // A value that must fit one byte (0..255), else EncodeError.
   void SetByte(int offset, int value) {
     if (value < 0 || value > 255)
-      throw EncodeError("value " + std::to_string(value) + " does not fit a byte");
+      throw EncodeError("value " + std::to_string(value) + " at image address " + Address(offset) +
+                        " does not fit a byte");
     Set(offset, static_cast<std::uint8_t>(value));
   }
   void Fill(int from, int to, std::uint8_t value) {  // inclusive range
@@ -63,6 +64,12 @@ class ImageBytes {
   const RadioImage& Raw() const { return image_; }
 
  private:
+  static std::string Address(int offset) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(offset >> shift) & 0xF];
+    return text;
+  }
   static std::size_t Checked(int offset) {
     if (offset < 0 || offset >= static_cast<int>(kRadioImageSize))
       throw ImageRangeError("image offset " + std::to_string(offset) + " out of range");

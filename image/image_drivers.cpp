@@ -22,6 +22,7 @@ void PrepareImage(ProgramState& state) {
 
 bool EncodeAll(ProgramState& state, UserDialogs& dialogs) {
   state.EncodeOk = true;
+  state.EncodeFailure.clear();
   EncodeScanBlock(state);
   EncodeAlertBlock(state);
   SetCommDataByFrequency(state, dialogs);

@@ -93,7 +93,8 @@ bool SetCommDataBy2Tone(ProgramState& state, UserDialogs& dialogs) {
       // Only 0 and 1 are flags; any other value would carry into a
       // neighbour's bit.
       if (entry.empty != 0 && entry.empty != 1)
-        throw EncodeError("2-Tone entry flag " + std::to_string(entry.empty));
+        throw EncodeError("2-Tone entry " + std::to_string(n) + ": flag " +
+                          std::to_string(entry.empty));
       const bool inUse = entry.empty == 0;
       if (inUse) {
         ReportBlock(state, ProductionSection::TwoTone, BitmapByte(n), 1);

@@ -83,6 +83,7 @@ struct ProgramState {
   // Radio image and encoding.
   RadioImage radioImage{};
   bool EncodeOk = true;
+  std::string EncodeFailure;  // the failing encoder and why, e.g. "SetCommDataBy2Tone: 2-Tone entry 3: ..."
   BlockReportHook* blockReport = nullptr;  // the production log while it collects
 
   // Programming password typed in this run.

@@ -64,6 +64,8 @@ TEST(CliImage, EncoderFailureWritesNoImage) {
       Cli("encode " + (dir / "bad.dat").string() + " -o " + (dir / "bad.img").string());
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("SetCommDataByFrequencyError"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("(SetCommDataByFrequency: channel "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": not a hex digit: X); no image written"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir / "bad.img"));
 }
 

@@ -34,6 +34,7 @@ TEST_F(ImageDriversTest, NewConfigurationEncodesWithoutMessages) {
   EXPECT_TRUE(EncodeAll(state, dialogs));
   EXPECT_TRUE(state.EncodeOk);
   EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(state.EncodeFailure, "");
   EXPECT_EQ(ImageHex(0x03E0, 7), "57 65 6C 63 6F 6D 65");
   EXPECT_EQ(ImageHex(0x02C0, 4), "04 45 00 00");  // the VFO
 }
@@ -48,6 +49,9 @@ TEST_F(ImageDriversTest, FirstFailingEncoderStopsTheChain) {
   EXPECT_FALSE(EncodeAll(state, dialogs));
   EXPECT_FALSE(state.EncodeOk);
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"SetCommDataByFrequencyError"});
+  // The window shows only the name; the reason is kept for the command line.
+  EXPECT_EQ(state.EncodeFailure, "SetCommDataByFrequency: channel " +
+                                     std::to_string(bad.number) + ": not a hex digit: X");
   // Scan and alert ran before the channels ...
   EXPECT_EQ(ImageHex(0x03B0, 16), "00 00 00 05 05 00 00 00 00 00 FF FF FF FF 00 00");
   // ... the option, signalling and book encoders did not run at all.
@@ -67,6 +71,8 @@ TEST_F(ImageDriversTest, FirstFailingEncoderStopsTheChain) {
   state.Config().option.optionValues[0] = 256;
   EXPECT_FALSE(EncodeAll(state, dialogs));
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"SetCommDataByOptionError"});
+  EXPECT_EQ(state.EncodeFailure,
+            "SetCommDataByOption: value 256 at image address 0x0220 does not fit a byte");
 }
 
 TEST_F(ImageDriversTest, EmbeddedInformation) {
