@@ -563,7 +563,11 @@ void LinkEngine::FinishLink(bool success) {
                                                             : 2008;
     // Once image blocks have gone out, the radio may hold old and new settings mixed.
     const bool partlyWritten = operation == LinkOperation::WriteImage && imageFramesSent_;
-    ShowLanguageMessage(id, partlyWritten ? LanguageText(state_, 2009) : std::string());
+    // The user is told what went wrong, as the command line is: the warning
+    // first, then the reason the link knows.
+    std::string detail = partlyWritten ? LanguageText(state_, 2009) : std::string();
+    if (!failureReason_.empty()) detail += (detail.empty() ? "" : "\r\n") + failureReason_;
+    ShowLanguageMessage(id, detail);
   } else if (operation == LinkOperation::ReadImage) {
     view_.OnImageReceived();
     AdoptRadioBand(state_, identity_.radioBandCode);

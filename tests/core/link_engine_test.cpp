@@ -165,7 +165,7 @@ TEST_F(LinkTest, AReplyWithoutEchoIsNeverRecognised) {
     EXPECT_FALSE(portOpenDuringQuestion);
     ASSERT_EQ(local.dialogs.shown.size(), 4u);
     EXPECT_EQ(local.dialogs.shown[2].text, Text(2003));
-    EXPECT_EQ(local.dialogs.shown[3].text, Text(2006));
+    EXPECT_EQ(local.dialogs.shown[3].text, Text(2006) + "\r\nno reply from the radio to the handshake");
     EXPECT_EQ(local.view.finished, std::vector<bool>{false});
   }
 }
@@ -237,7 +237,8 @@ TEST_F(LinkTest, ARadioThatKeepsRefusingEndsInTheRetryQuestion) {
   EXPECT_EQ(frames.back().substr(0, 11), "57 02 00 10");
   // Blocks went out before the refusals: the radio may hold a mix of settings.
   EXPECT_EQ(rig.dialogs.Texts(),
-            (std::vector<std::string>{Text(2003), Text(2007) + "\r\n" + Text(2009)}));
+            (std::vector<std::string>{Text(2003), Text(2007) + "\r\n" + Text(2009) +
+                                                   "\r\nthe radio refused the block at 0x0200"}));
   ExpectIdle();
 }
 
@@ -294,7 +295,7 @@ TEST_F(LinkTest, EmbeddedInformationTimeouts) {
     };
     EXPECT_FALSE(ReadInfo());
     EXPECT_EQ(rig.FrameTexts(), (std::vector<std::string>(3, kProgram)));
-    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2008)});
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2008) + "\r\nno reply from the radio to the handshake"});
   }
   {
     SCOPED_TRACE("a block goes unanswered: three sends, then the question");
@@ -305,7 +306,7 @@ TEST_F(LinkTest, EmbeddedInformationTimeouts) {
     ASSERT_TRUE(ReadRMGDataFromRadio(local.engine));
     local.Pump();
     EXPECT_EQ(CountOf(local.FrameTexts(), "52 00 50 10"), 3);
-    EXPECT_EQ(local.dialogs.Texts(), (std::vector<std::string>{Text(2003), Text(2008)}));
+    EXPECT_EQ(local.dialogs.Texts(), (std::vector<std::string>{Text(2003), Text(2008) + "\r\nno reply from the radio to the block at 0x0050"}));
     EXPECT_EQ(local.view.embeddedInfoShown, 0);
   }
 }
@@ -341,7 +342,7 @@ TEST_F(LinkTest, EndFrames) {
     EXPECT_EQ(local.FrameTexts(),
               (std::vector<std::string>{kProgram, kProgram, kProgram, kEnd, kEnd}));
     EXPECT_EQ(local.dialogs.Texts(),
-              (std::vector<std::string>{Text(2003), Text(2003), Text(2003), Text(2006)}));
+              (std::vector<std::string>{Text(2003), Text(2003), Text(2003), Text(2006) + "\r\nno reply from the radio to END"}));
   }
 }
 
@@ -429,7 +430,7 @@ TEST_F(LinkTest, IdentityChecks) {
     EXPECT_EQ(state.ModelName, kModelName);
     if (ok) continue;
     auto expected = row.messages;
-    expected.push_back(Text(row.write ? 2007 : 2006));
+    expected.push_back(Text(row.write ? 2007 : 2006) + "\r\nthe radio did not pass the identity check");
     EXPECT_EQ(local.dialogs.Texts(), expected);
     EXPECT_EQ(local.dialogs.shown[0].icon, row.firstIcon);
     EXPECT_EQ(local.FrameTexts(), (std::vector<std::string>{kProgram, kIdentify}));
@@ -545,7 +546,7 @@ TEST_F(LinkTest, FactoryWriteRefusedEndsTheWrite) {
   const auto frames = rig.FrameTexts();
   ASSERT_EQ(frames.size(), 5u);  // nothing after the refused test write
   EXPECT_EQ(frames[4].substr(0, 11), "57 00 00 10");
-  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007)});
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007) + "\r\nthe radio refused the test data"});
 }
 
 TEST_F(LinkTest, FactoryHandshakeUnansweredFallsBackToAnOrdinaryWrite) {
@@ -581,7 +582,7 @@ TEST_F(LinkTest, AWriteNeedsAnImageEncodedForIt) {
   state.EncodeOk = true;  // left over from an earlier write: not enough
   rig.view.RunProgressWindow(LinkOperation::WriteImage);
   EXPECT_TRUE(rig.port.frames.empty());
-  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007)});
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007) + "\r\nthe configuration was not encoded for the radio"});
   ExpectIdle();
 }
 
@@ -592,7 +593,7 @@ TEST_F(LinkTest, ThePortGoingAwayEndsTheOperation) {
   ASSERT_TRUE(rig.engine.Busy());
   rig.engine.OnPortFailure("cable pulled");
   EXPECT_EQ(rig.engine.FailureReason(), "cable pulled");
-  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2006)});
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2006) + "\r\ncable pulled"});
   ExpectIdle();
 }
 

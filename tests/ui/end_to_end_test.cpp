@@ -164,12 +164,17 @@ void EndToEndTest::progressCancelStopsAWrite() {
   int percentAtCancel = -1;
   WhenModal("FrmProgress", [&](QWidget* progress) {
     auto* poll = new QTimer(progress);
-    QObject::connect(poll, &QTimer::timeout, [&percentAtCancel, progress, poll] {
+    QObject::connect(poll, &QTimer::timeout, [&h, &percentAtCancel, progress, poll] {
       const int value = progress->findChild<QProgressBar*>("ProgressBar1")->value();
       if (value < 2) return;
       poll->stop();
       percentAtCancel = value;
       SaveScreenshot(progress, QStringLiteral("progress_write"));
+      // Cancel asks first; No goes on writing, Yes stops.
+      h.dialogs.answers = {MessageAnswer::No};
+      progress->findChild<QPushButton*>("CommandCancel")->click();
+      QVERIFY(h.window->Link().Busy() && progress->isVisible());
+      h.dialogs.answers = {MessageAnswer::Yes};
       progress->findChild<QPushButton*>("CommandCancel")->click();
     });
     poll->start(20);
@@ -180,7 +185,8 @@ void EndToEndTest::progressCancelStopsAWrite() {
   QVERIFY(percentAtCancel >= 2 && percentAtCancel < 50);
   QVERIFY(clock.elapsed() < 20000);
   // Blocks had gone out: the message says the radio may hold a partial write.
-  QVERIFY(Shown(h, LanguageText(h.state, 2007) + "\r\n" + LanguageText(h.state, 2009)));
+  QVERIFY(Shown(h, LanguageText(h.state, 2007) + "\r\n" + LanguageText(h.state, 2009) +
+                      "\r\nstopped by the user"));
   QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());

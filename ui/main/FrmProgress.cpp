@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/message_table.h"
 #include "ui/twips.h"
@@ -23,14 +24,19 @@ constexpr int kLabelGap = 10;  // between the label and the percentage
 constexpr int kBarLeft = 240, kBarTop = 660, kBarWidth = 4920, kBarHeight = 300;
 constexpr int kButtonTop = 1200, kButtonWidth = 1200, kButtonHeight = 375;
 
+// Asked before a running write is stopped: the radio keeps what has arrived.
+constexpr BilingualText kStopWriting = {
+    "Stop writing?\r\nThe radio will hold a partly written configuration.",
+    "停止写入？\r\n对讲机将保留部分写入的配置。"};
+
 }  // namespace
 
-// Every window takes the question interface; this one asks nothing.
-FrmProgress::FrmProgress(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent,
+FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
                          LinkOperation operation, std::function<void()> onLoaded,
                          std::function<void()> onCancel)
     : QDialog(parent),
       state_(state),
+      dialogs_(dialogs),
       operation_(operation),
       onLoaded_(std::move(onLoaded)),
       onCancel_(std::move(onCancel)) {
@@ -109,6 +115,12 @@ void FrmProgress::reject() {
   if (ending_) {
     QDialog::reject();
     return;
+  }
+  if (operation_ == LinkOperation::WriteImage) {
+    // Stopping a write is never a slip of a key: it leaves the radio half written.
+    const MessageAnswer answer = dialogs_.Ask(Pick(kStopWriting, state_.LanguageIndex),
+                                              MessageButtons::YesNo, MessageIcon::Warning);
+    if (answer != MessageAnswer::Yes || ending_) return;
   }
   ending_ = true;
   cancelledByUser_ = true;

@@ -45,6 +45,7 @@ class FrmProgress : public QDialog {
   void CommandCancel_Click();
 
   ProgramState& state_;
+  UserDialogs& dialogs_;
   LinkOperation operation_;
   std::function<void()> onLoaded_;
   std::function<void()> onCancel_;
