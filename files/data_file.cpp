@@ -63,6 +63,13 @@ DataFileResult ParseDataFile(std::span<const std::uint8_t> data,
         return Failure("channel entry " + std::to_string(i + 1) + " has the channel number " +
                        std::to_string(channel->number) + " (1 to " +
                        std::to_string(kChannelCapacity) + " allowed)");
+      // Two entries of one channel cannot both reach the radio; refusing the
+      // file is better than silently dropping one of them.
+      for (int k = 0; k < i; ++k)
+        if (loaded.channels[static_cast<std::size_t>(k)].number == channel->number)
+          return Failure("channel entries " + std::to_string(k + 1) + " and " +
+                         std::to_string(i + 1) + " both hold channel number " +
+                         std::to_string(channel->number));
       loaded.channels[static_cast<std::size_t>(i)] = *channel;
     }
   }

@@ -127,6 +127,8 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
       {"missing companion", good, {}, false},
       {"channel number 0", good, [&] { auto f = goodFre; f[108] = 0; f[109] = 0; return f; }(), true},
       {"channel number 999", good, [&] { auto f = goodFre; f[0] = 0xE7; f[1] = 0x03; return f; }(), true},
+      // Entry 3 repeats the number of entry 2: the encoder could keep only one.
+      {"one channel number twice", good, [&] { auto f = goodFre; f[216] = f[108]; f[217] = f[109]; return f; }(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

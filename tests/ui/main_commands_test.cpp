@@ -77,7 +77,7 @@ class MainCommandsTest : public QObject {
   void languageSwitchChangesEveryCaption();
   void menusOpenTheirWindows_data();
   void menusOpenTheirWindows();
-  void bandChangeInTheModelWindowStartsANewConfiguration();
+  void modelWindowOkKeepsTheConfiguration();
 };
 
 void MainCommandsTest::newAndInitialiseAskFirst_data() {
@@ -386,16 +386,15 @@ void MainCommandsTest::menusOpenTheirWindows() {
   QVERIFY(opened);
 }
 
-void MainCommandsTest::bandChangeInTheModelWindowStartsANewConfiguration() {
+void MainCommandsTest::modelWindowOkKeepsTheConfiguration() {
   MainHarness h;
   SetBand(h.state, 10);  // no list entry of its own: the window shows code 18
   ChangeSomething(h.state);
-  Script(h, {Ok});
   WhenModal("FrmModel", [](QWidget* w) { w->findChild<QPushButton*>("CommandOK")->click(); });
   h.action("MnuModelInfo")->trigger();
-  QCOMPARE(int(h.state.BandCode), 18);
-  QVERIFY(h.window->windowTitle().contains(QString::fromStdString(BandTextForCode(18))));
-  QVERIFY(!IsConfigurationModified(h.state));
+  QCOMPARE(int(h.state.BandCode), 10);
+  QVERIFY(h.dialogs.shown.empty());
+  QVERIFY(IsConfigurationModified(h.state));
 }
 
 QTEST_MAIN(MainCommandsTest)

@@ -345,53 +345,31 @@ class SmallWindowsTest : public QObject {
     }
   }
 
-  void modelWindowOkAppliesTheBandShown() {
+  // Nothing can be chosen, so OK never asks and never clears the configuration,
+  // even for a band code whose list shows another band.
+  void modelWindowOkOnlyCloses() {
     struct Row {
       const char* trace;
       int bandCode;
       int shownIndex;
-      bool asks;
-      MessageAnswer answer;
-      int bandAfter;
     };
     const Row rows[] = {
-        {"same band", 49, 25, false, MessageAnswer::Cancel, 49},
-        {"code 10 shows index 10, code 18", 10, 10, true, MessageAnswer::Ok, 18},
-        {"question cancelled", 10, 10, true, MessageAnswer::Cancel, 10},
-        {"code without a list entry", 63, -1, false, MessageAnswer::Cancel, 63},
+        {"same band", 49, 25},
+        {"code 10 shows index 10, code 18", 10, 10},
+        {"code without a list entry", 63, -1},
     };
     for (const Row& row : rows) {
       Started s;
       SetBand(s.state, row.bandCode);
-      s.state.Config().channelCount = 77;  // a change a new configuration undoes
+      s.state.Config().channelCount = 77;
       const ConfigRecord before = s.state.Config();
-      int refreshes = 0;
-      s.dialogs.answers = {row.answer};
-      FrmModel window(s.state, s.dialogs, nullptr, [&] { ++refreshes; });
+      FrmModel window(s.state, s.dialogs, nullptr);
       QVERIFY2(Child<QComboBox>(&window, "Combo1_1")->currentIndex() == row.shownIndex, row.trace);
       Child<QPushButton>(&window, "CommandOK")->click();
-      QVERIFY2(window.result() == QDialog::Accepted, row.trace);  // closes in every case
-      QVERIFY2(s.state.BandCode == row.bandAfter, row.trace);
-      QVERIFY2(s.dialogs.shown.size() == (row.asks ? 1u : 0u), row.trace);
-      if (row.asks) {
-        const auto& question = s.dialogs.shown.front();
-        QVERIFY2(question.text == "Frequency data will be cleared.", row.trace);
-        QVERIFY2(question.buttons == MessageButtons::OkCancel, row.trace);
-        QVERIFY2(question.icon == MessageIcon::Warning, row.trace);
-      }
-      const bool changed = row.bandAfter != row.bandCode;
-      QVERIFY2(refreshes == (changed ? 1 : 0), row.trace);
-      if (changed) {
-        // A new configuration of the new band, as File New would make it.
-        Started fresh;
-        SetBand(fresh.state, row.bandAfter);
-        NewConfiguration(fresh.state, fresh.dialogs);
-        QVERIFY2(s.state.Config() == fresh.state.Config(), row.trace);
-        QVERIFY2(s.state.BandText == BandTextForCode(row.bandAfter), row.trace);
-        QCOMPARE(s.state.RxLowMHz, 200.0);
-      } else {
-        QVERIFY2(s.state.Config() == before, row.trace);
-      }
+      QVERIFY2(window.result() == QDialog::Accepted, row.trace);
+      QVERIFY2(s.state.BandCode == row.bandCode, row.trace);
+      QVERIFY2(s.dialogs.shown.empty(), row.trace);
+      QVERIFY2(s.state.Config() == before, row.trace);
     }
   }
 
@@ -570,14 +548,16 @@ class SmallWindowsTest : public QObject {
     }
   }
 
-  // Cancel, the close box and Esc ask the link to stop; the link then closes
-  // the window, which asks nothing more.
+  // Cancel, the close box and Esc of a write ask once whether to stop; on Yes
+  // the link is asked to stop and then closes the window, which asks nothing more.
   void progressWindowCancel() {
     Started s;
     enum class Stop { CancelButton, CloseBox, Escape };
     for (Stop stop : {Stop::CancelButton, Stop::CloseBox, Stop::Escape}) {
       FrmProgress* window = nullptr;
       int cancels = 0;
+      s.dialogs.shown.clear();
+      s.dialogs.answers = {MessageAnswer::Yes};
       FrmProgress dialog(
           s.state, s.dialogs, nullptr, LinkOperation::WriteImage,
           [&] {
@@ -604,6 +584,8 @@ class SmallWindowsTest : public QObject {
       QCOMPARE(dialog.exec(), int(QDialog::Rejected));
       QCOMPARE(cancels, 1);
       QVERIFY(dialog.CancelledByUser());
+      QCOMPARE(s.dialogs.shown.size(), std::size_t{1});
+      QVERIFY(s.dialogs.shown[0].buttons == MessageButtons::YesNo);
     }
     // Without a link to stop, Cancel just closes the window.
     FrmProgress dialog(s.state, s.dialogs, nullptr, LinkOperation::ReadImage);

@@ -3,20 +3,15 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
-#include "app/band_state.h"
 #include "app/language_text.h"
-#include "app/message_table.h"
 #include "formats/band_table.h"
-#include "files/new_configuration.h"
-#include "model/configuration_ops.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
 #include "ui/ui_text.h"
 
 namespace krv {
-FrmModel::FrmModel(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
-                   std::function<void()> onBandChanged)
-    : QDialog(parent), state_(state), dialogs_(dialogs), onBandChanged_(std::move(onBandChanged)) {
+FrmModel::FrmModel(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent)
+    : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("FrmModel"));
   setModal(true);
 
@@ -55,19 +50,11 @@ FrmModel::FrmModel(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// Nothing can be chosen in this window (both lists stay disabled), so OK only
+// closes it: the band changes through a read from a radio or an opened file.
+// A band code without an exact list entry (one from a file) is no choice of
+// the user's and never clears the configuration.
 void FrmModel::CommandOK_Click() {
-  const int index = bandList_->currentIndex();
-  if (index >= 0) {
-    const int newCode = BandCodeForListIndex(index);
-    if (newCode != state_.BandCode &&
-        dialogs_.Ask(MessageText(Msg::FrequenciesCleared, state_.LanguageIndex),
-                     MessageButtons::OkCancel, MessageIcon::Warning,
-                     MessageText(Msg::Warning, state_.LanguageIndex)) == MessageAnswer::Ok) {
-      SetBand(state_, newCode);
-      NewConfiguration(state_, dialogs_);
-      if (onBandChanged_) onBandChanged_();
-    }
-  }
   accept();
 }
 

@@ -55,7 +55,7 @@ void frmMain::OpenPasswordWindow() {
 }
 
 void frmMain::OpenModelWindow() {
-  FrmModel(state_, dialogs_, this, [this] { ShowListByData(); }).exec();
+  FrmModel(state_, dialogs_, this).exec();
 }
 
 void frmMain::OpenAboutWindow() {
