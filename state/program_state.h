@@ -92,6 +92,9 @@ struct ProgramState {
   // Factory test mode.
   bool FactoryMode = false;
   TestBlock testBlock{};
+  // True while testBlock holds a radio's real tuning values (read from a radio,
+  // loaded from a tuning file or confirmed in the tuning window).
+  bool testBlockValid = false;
   TestBlock savedTestBlock{};
   std::string LastTestDataFile;
 

@@ -1,3 +1,4 @@
+#include "ui/record_text.h"
 #include "ui/editors/FrmEMG.h"
 
 #include <QComboBox>
@@ -145,7 +146,7 @@ FrmEMG::FrmEMG(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent)
 
 void FrmEMG::SetField(int index, const std::string& text) {
   const QString name = QStringLiteral("Text1_%1").arg(index);
-  const QString shown = FromBytes(StripFixedText(text));
+  const QString shown = RecordTextToQt(StripFixedText(text), state_.LanguageIndex);
   if (auto* line = findChild<QLineEdit*>(name))
     line->setText(shown);
   else if (auto* note = findChild<QPlainTextEdit*>(name))
@@ -155,7 +156,7 @@ void FrmEMG::SetField(int index, const std::string& text) {
 void FrmEMG::ShowByData() {
   const EmbeddedInfo& info = state_.embeddedInfo;
   modelList_->clear();
-  modelList_->addItem(FromBytes(state_.ModelDisplayName));
+  modelList_->addItem(RecordTextToQt(state_.ModelDisplayName, state_.LanguageIndex));
   modelList_->setCurrentIndex(0);
   const int bandIndex = BandListIndexForCode(info.radioBandCode);
   bandList_->setCurrentIndex(bandIndex >= 0 ? bandIndex : 0);

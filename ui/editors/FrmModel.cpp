@@ -1,3 +1,4 @@
+#include "ui/record_text.h"
 #include "ui/editors/FrmModel.h"
 
 #include <QComboBox>
@@ -38,7 +39,7 @@ FrmModel::FrmModel(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* paren
   SetOkCancelCaptions(this, state_);
 
   // The model is shown, not chosen; the band changes through a radio or a file.
-  modelList_->addItem(FromBytes(state_.ModelDisplayName));
+  modelList_->addItem(RecordTextToQt(state_.ModelDisplayName, state_.LanguageIndex));
   modelList_->setCurrentIndex(0);
   modelList_->setEnabled(false);
   for (const BandEntry& band : BandList()) bandList_->addItem(QString::fromLatin1(band.text));

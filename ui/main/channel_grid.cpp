@@ -1,12 +1,15 @@
 #include "ui/main/channel_grid.h"
 
 #include <QAbstractButton>
+#include <QItemSelectionModel>
+#include <algorithm>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "ui/record_text.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
 
@@ -112,10 +115,20 @@ class ChannelGridModel : public QAbstractTableModel {
   }
   void Store(int row, const ChannelRowTexts* texts) {
     if (row < 1 || row >= ChannelGrid::kRows) return;
-    for (int c = 1; c <= 10; ++c)
-      cells_[Cell(row, c)] =
-          texts ? FromUtf8((*texts)[static_cast<std::size_t>(c - 1)]) : QString();
+    for (int c = 1; c <= 10; ++c) {
+      const std::string* text = texts ? &(*texts)[static_cast<std::size_t>(c - 1)] : nullptr;
+      // The name is the record's bytes; the other columns are program texts.
+      cells_[Cell(row, c)] = !text                ? QString()
+                             : c == kNameColumn ? RecordTextToQt(*text, recordTextLanguage)
+                                                  : FromUtf8(*text);
+    }
   }
+
+ public:
+  static constexpr int kNameColumn = 3;
+  int recordTextLanguage = 1;
+
+ private:
 
   std::array<QString, ChannelGrid::kCols> headers_;
   std::array<QString, ChannelGrid::kRows> names_;
@@ -177,6 +190,20 @@ void ChannelGrid::Reset(const std::array<QString, kCols>& headers, const std::ve
   SetCurrentCell(row, col);
   setUpdatesEnabled(true);
   if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+}
+
+std::vector<int> ChannelGrid::SelectedRows() const {
+  std::vector<int> rows;
+  if (selectionModel())
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row() + 1);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty() && CurrentRow() > 0) rows.push_back(CurrentRow());
+  return rows;
+}
+
+void ChannelGrid::SetRecordTextLanguage(int languageIndex) {
+  model_->recordTextLanguage = languageIndex;
 }
 
 void ChannelGrid::SetRowTexts(int row, const ChannelRowTexts& texts) {

@@ -40,6 +40,12 @@ class ChannelGrid : public QTableView {
   void SetRowTexts(int row, const ChannelRowTexts& texts);
   void ClearRowTexts(int row);
 
+  // The language whose code page decodes the channel names (record bytes).
+  void SetRecordTextLanguage(int languageIndex);
+
+  // Channel numbers (grid rows) of the selected cells, ascending; the current
+  // row when nothing is selected.
+  std::vector<int> SelectedRows() const;
   int CurrentRow() const;
   int CurrentCol() const;
   void SetCurrentCell(int row, int col);

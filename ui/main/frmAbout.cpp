@@ -1,3 +1,4 @@
+#include "ui/record_text.h"
 #include "ui/main/frmAbout.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ frmAbout::frmAbout(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* paren
   if (!icon.isNull()) picture->setPixmap(icon.pixmap(TwipsToPixels(720, this)));
 
   auto* title = MakeLabel(QStringLiteral("lblTitle"), this);
-  title->setText(FromBytes(state.ModelDisplayName));
+  title->setText(RecordTextToQt(state.ModelDisplayName, state.LanguageIndex));
   QFont titleFont = title->font();
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);

@@ -4,19 +4,23 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <exception>
 
+#include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/program_settings.h"
 #include "formats/band_table.h"
 #include "link/qt/qt_serial_link.h"
 #include "model/channel_table.h"
 #include "ui/language_texts_qt.h"
+#include "ui/editors/editor_window.h"
 #include "ui/main/channel_grid.h"
+#include "ui/main/editor_registry.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/main_layout.h"
@@ -27,6 +31,27 @@
 #include "ui/ui_text.h"
 
 namespace krv {
+namespace {
+
+constexpr BilingualText kUndo = {"&Undo", "撤销(&U)"};
+constexpr BilingualText kRedo = {"&Redo", "重做(&R)"};
+constexpr BilingualText kUndoStep = {"&Undo %1", "撤销 %1(&U)"};
+constexpr BilingualText kRedoStep = {"&Redo %1", "重做 %1(&R)"};
+constexpr BilingualText kCutStep = {"Cut channel %1", "剪切信道 %1"};
+constexpr BilingualText kPasteStep = {"Paste channel %1", "粘贴信道 %1"};
+constexpr BilingualText kDeleteStep = {"Delete channel %1", "删除信道 %1"};
+constexpr BilingualText kCommandFailed = {"%1 failed:\r\n%2\r\nNothing was changed.",
+                                          "%1 失败：\r\n%2\r\n没有做任何修改。"};
+
+// A menu caption without its access key and dots: "&Open..." gives "Open".
+QString PlainCaption(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  text.remove(QLatin1Char('&'));
+  if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+  return text.trimmed();
+}
+
+}  // namespace
 
 frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
@@ -58,6 +83,7 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
   RestorePlacement();
   LoadShowTree();
   ShowListByData();
+  UpdateUndoActions();
 }
 
 frmMain::~frmMain() {
@@ -140,6 +166,7 @@ void frmMain::ShowListByData() {
     if (channel.number < 1 || channel.number >= ChannelGrid::kRows) continue;
     rows.push_back({channel.number, ChannelCellTexts(channel, state_, dialogs_, words, steps)});
   }
+  grid_->SetRecordTextLanguage(state_.LanguageIndex);
   grid_->Reset(headers, rows);
   RelayoutAtCurrentSplitter();
 }
@@ -158,6 +185,7 @@ void frmMain::ReShowGrid(QTableView* grid, int row, int /*col*/) {
 
 void frmMain::Form_ReLoad() {
   ApplyLanguageTexts(this, state_);
+  UpdateUndoActions();
   UpdateClock();
   LoadShowTree();
   ShowListByData();
@@ -281,7 +309,9 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* item) {
     grid_->show();
     grid_->setFocus();
   } else if (key == "N9") {
-    RunCommand(&frmMain::ReadRMGDataFromRadio);
+    RunCommand(&frmMain::ReadRMGDataFromRadio, item->text(0));
+  } else if (const EditorEntry* editor = EditorForTreeKey(key)) {
+    OpenEditor(*editor);
   }
 }
 
@@ -290,40 +320,132 @@ void frmMain::MSFlexGrid_DblClick(int row, int col) {
   editCellRow_ = row;
   editCellCol_ = col;
   editChannelNumber_ = row;
-  // The channel editor opens here once it is part of the program.
+  if (const EditorEntry* editor = EditorByName("FrmCHEdit")) OpenEditor(*editor);
 }
 
 void frmMain::SetCHEdit(char command, int gridIndex) {
   if (gridIndex != kChannelGrid) return;
   const int number = grid_->CurrentRow();
   if (number < 1) return;
+  const std::string channel = ChannelRowName(number);
+  auto label = [&](const BilingualText& text) {
+    return FillIn(Pick(text, state_.LanguageIndex), {channel});
+  };
   switch (command) {
-    case 'X':
-      CutChannel(state_, gridIndex, number);
-      break;
     case 'C':
-      CopyChannel(state_, gridIndex, number);
+      CopyChannel(state_, gridIndex, number);  // the configuration stays as it is
+      return;
+    case 'X':
+      ChangeConfiguration(label(kCutStep), [&] {
+        CutChannel(state_, gridIndex, number);
+        RevalidateChannelRefs(state_.live);
+      });
       break;
     case 'V':
-      PasteChannel(state_, gridIndex, number);
+      ChangeConfiguration(label(kPasteStep), [&] {
+        PasteChannel(state_, gridIndex, number);
+        RevalidateChannelRefs(state_.live);
+      });
       break;
     case 'D':
-      DeleteChannel(state_.live, number);
+      ChangeConfiguration(label(kDeleteStep), [&] {
+        DeleteChannel(state_.live, number);
+        RevalidateChannelRefs(state_.live);
+      });
       break;
     default:
       return;
   }
-  // As after the channel editor: scan and alert keep pointing at channels that exist.
-  if (command != 'C') RevalidateChannelRefs(state_.live);
   ReShowGrid(grid_, number);
 }
 
-void frmMain::RunCommand(void (frmMain::*command)()) {
+void frmMain::RunCommand(void (frmMain::*command)(), const QString& name) {
+  // Nothing a command does is left half done: the configuration goes back to
+  // where it was, and the user is told which command failed and why.
+  const ConfigSnapshot before = TakeConfigSnapshot(state_);
+  std::string reason;
   try {
     (this->*command)();
-  } catch (const std::exception&) {
-    // A failing command leaves the window as it is; the user can try again.
+    return;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "unexpected failure";
   }
+  RestoreConfigSnapshot(state_, before);
+  RefreshAll();
+  dialogs_.ShowMessage(
+      FillIn(Pick(kCommandFailed, state_.LanguageIndex), {ToUtf8(PlainCaption(name)), reason}),
+      MessageIcon::Exclamation);
+}
+
+// ---- editors and undo ----
+
+bool frmMain::OpenEditor(const EditorEntry& entry) {
+  EditorContext context{state_, dialogs_, this, 0, 0, 0, {}};
+  context.channelNumber = editChannelNumber_;
+  context.cellRow = editCellRow_;
+  context.cellColumn = editCellCol_;
+  context.selectedChannels = grid_->SelectedRows();
+  std::unique_ptr<EditorWindow> window = entry.make(context);
+  if (!window || window->exec() != QDialog::Accepted) return false;
+  const EditorOutcome outcome = window->Outcome();
+  ChangeConfiguration(window->UndoLabel(), [&] {
+    window->CommitTo(state_);
+    // References follow within the same step, so one Undo takes all back.
+    if (outcome.refresh & kRefreshChannelRefs) RevalidateChannelRefs(state_.live);
+    if (outcome.refresh & (kRefreshToneRefs | kRefreshFiveToneRefs))
+      RevalidateToneRefs(state_.live, (outcome.refresh & kRefreshFiveToneRefs) != 0);
+  });
+  ApplyOutcome(outcome);
+  return true;
+}
+
+void frmMain::ChangeConfiguration(const std::string& label, const std::function<void()>& change) {
+  history_.Change(state_, label, change);
+  UpdateUndoActions();
+}
+
+void frmMain::ApplyOutcome(const EditorOutcome& outcome) {
+  if (outcome.refresh & kRefreshTree) {
+    UpdateOptionalMenus();
+    LoadShowTree();
+  }
+  if (outcome.refresh & (kRefreshGrid | kRefreshToneRefs | kRefreshFiveToneRefs))
+    ShowListByData();
+  else if (outcome.refresh & kRefreshChannelRow)
+    ReShowGrid(grid_, outcome.channelRow);
+}
+
+void frmMain::Undo() {
+  if (history_.Undo(state_)) RefreshAll();
+  UpdateUndoActions();
+}
+
+void frmMain::Redo() {
+  if (history_.Redo(state_)) RefreshAll();
+  UpdateUndoActions();
+}
+
+void frmMain::RefreshAll() {
+  UpdateOptionalMenus();
+  LoadShowTree();
+  ShowListByData();
+}
+
+void frmMain::UpdateUndoActions() {
+  auto* undo = findChild<QAction*>(QStringLiteral("mnuEditUndo"));
+  auto* redo = findChild<QAction*>(QStringLiteral("mnuEditRedo"));
+  if (!undo || !redo) return;
+  const int language = state_.LanguageIndex;
+  undo->setEnabled(history_.CanUndo());
+  redo->setEnabled(history_.CanRedo());
+  undo->setText(FromUtf8(history_.CanUndo()
+                             ? FillIn(Pick(kUndoStep, language), {history_.UndoLabel()})
+                             : Pick(kUndo, language)));
+  redo->setText(FromUtf8(history_.CanRedo()
+                             ? FillIn(Pick(kRedoStep, language), {history_.RedoLabel()})
+                             : Pick(kRedo, language)));
 }
 
 }  // namespace krv

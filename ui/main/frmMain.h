@@ -5,12 +5,15 @@
 // channel commands; the settings windows open from its menus and tree.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "state/program_state.h"
 #include "base/user_dialogs.h"
 #include "link/link_engine.h"
 #include "link/link_port.h"
+#include "model/undo_history.h"
 
 class QAction;
 class QFrame;
@@ -25,6 +28,8 @@ class QTreeWidgetItem;
 namespace krv {
 
 class ChannelGrid;
+struct EditorEntry;
+struct EditorOutcome;
 class FileCommands;
 class FileDialogs;
 class FrmProgress;
@@ -73,6 +78,14 @@ class frmMain : public QMainWindow, public LinkView {
   void OpenAboutWindow();
   void ShowToolBar(bool shown);
   void ShowStatusBar(bool shown);
+  void Undo();
+  void Redo();
+  // Opens an editor of the registry; after OK commits it as one undo step and
+  // refreshes what it reports. False when it was cancelled or not opened.
+  bool OpenEditor(const EditorEntry& entry);
+  // Runs change on the live configuration as one undo step named label.
+  void ChangeConfiguration(const std::string& label, const std::function<void()>& change);
+  UndoHistory& History() { return history_; }
 
   // ---- state for tests and the channel editor ----
   ChannelGrid* Grid() const { return grid_; }
@@ -111,7 +124,12 @@ class frmMain : public QMainWindow, public LinkView {
   void tvTreeView_NodeClick(QTreeWidgetItem* item);
   void MSFlexGrid_DblClick(int row, int col);
   // Runs a command; whatever it throws is dropped so the window carries on.
-  void RunCommand(void (frmMain::*command)());
+  void RunCommand(void (frmMain::*command)(), const QString& name);
+  // Menu items Undo and Redo name the step they take.
+  void UpdateUndoActions();
+  // After anything changed the configuration behind the window's back.
+  void RefreshAll();
+  void ApplyOutcome(const EditorOutcome& outcome);
 
   ProgramState& state_;
   UserDialogs& dialogs_;
@@ -134,6 +152,8 @@ class frmMain : public QMainWindow, public LinkView {
   int editChannelNumber_ = 0;
   int editCellRow_ = 0;
   int editCellCol_ = 0;
+  UndoHistory history_;
+  std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
 };
 
 }  // namespace krv

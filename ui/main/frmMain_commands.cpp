@@ -11,18 +11,28 @@ namespace krv {
 
 void frmMain::FileNew() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
-  if (files.FileNew()) ShowListByData();
+  if (files.FileNew()) {
+    history_.Clear();
+    UpdateUndoActions();
+    ShowListByData();
+  }
 }
 
 void frmMain::Initialise() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
-  if (files.Initialise()) ShowListByData();
+  if (files.Initialise()) {
+    history_.Clear();
+    UpdateUndoActions();
+    ShowListByData();
+  }
 }
 
 void frmMain::FileOpen() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
   const bool opened = files.FileOpen();
   if (opened) {
+    history_.Clear();
+    UpdateUndoActions();
     LoadShowTree();
     ShowListByData();
   } else {

@@ -1,4 +1,5 @@
 // The main window's radio commands and the windows around a link operation.
+#include "app/bilingual_text.h"
 #include "link/link_commands.h"
 #include "ui/editors/FrmEMG.h"
 #include "ui/editors/FrmPassWord.h"
@@ -7,10 +8,16 @@
 #include "ui/main/frmMain.h"
 
 namespace krv {
+namespace {
+constexpr BilingualText kReadStep = {"Read from radio", "从对讲机读取"};
+}  // namespace
 
 void frmMain::ReadRadio() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  // A read replaces the configuration: it is one undo step.
+  beforeRead_ = TakeConfigSnapshot(state_);
   ReadRadioCommand(*link_, [&files] { files.FileSave(); });
+  beforeRead_.reset();
   SetWindowCaption();
 }
 
@@ -53,6 +60,11 @@ void frmMain::OnOptionPresenceChanged() {
 }
 
 void frmMain::OnConfigurationRead() {
+  if (beforeRead_) {
+    history_.Record(state_, Pick(kReadStep, state_.LanguageIndex), *beforeRead_);
+    beforeRead_.reset();
+    UpdateUndoActions();
+  }
   ShowListByData();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "ui/main/editor_registry.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/toolbar_icons.h"
 
@@ -58,7 +59,10 @@ void frmMain::CreateMenus() {
         {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), nullptr}}},
       {"mnuEdit",
        1010,
-       {{"mnuEditCH", 1011, {}, nullptr},
+       {{"mnuEditUndo", 0, QKeySequence::Undo, &frmMain::Undo},
+        {"mnuEditRedo", 0, QKeySequence(QStringLiteral("Ctrl+Shift+Z")), &frmMain::Redo},
+        Separator(),
+        {"mnuEditCH", 1011, {}, nullptr},
         {"MnuViewSetMode", 1021, {}, nullptr},
         {"MnuViewRadio", 1022, {}, nullptr},
         {"MnuViewDTMF", 1023, {}, nullptr},
@@ -100,13 +104,16 @@ void frmMain::CreateMenus() {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::number(item.textId));
+      QAction* action = menu->addAction(item.textId ? QString::number(item.textId) : QString());
       action->setObjectName(QLatin1String(item.name));
-      action->setProperty("tag", item.textId);
+      if (item.textId) action->setProperty("tag", item.textId);
       action->setShortcut(item.shortcut);
       if (item.command) {
         const Command command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        connect(action, &QAction::triggered, this,
+                [this, command, action] { RunCommand(command, action->text()); });
+      } else if (const EditorEntry* editor = EditorForMenuItem(item.name)) {
+        connect(action, &QAction::triggered, this, [this, editor] { OpenEditor(*editor); });
       } else {
         action->setEnabled(false);
       }
@@ -131,6 +138,9 @@ void frmMain::CreateMenus() {
   connect(item("MnuViewToolBar"), &QAction::triggered, this, [this](bool on) { ShowToolBar(on); });
   connect(item("MnuViewStatusBar"), &QAction::triggered, this,
           [this](bool on) { ShowStatusBar(on); });
+  // Redo also answers Ctrl+Y, as on most desktops.
+  item("mnuEditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                     QKeySequence(QStringLiteral("Ctrl+Y"))});
   // Switched off in the design: no command reaches them.
   item("MnuViewRadio")->setVisible(false);
   item("MnuViewScan")->setVisible(false);
@@ -184,7 +194,8 @@ void frmMain::CreateToolBar() {
     if (b.tipId) action->setProperty("toolTipId", b.tipId);
     if (b.command) {
       const Command command = b.command;
-      connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+      connect(action, &QAction::triggered, this,
+              [this, command, action] { RunCommand(command, action->toolTip()); });
     } else {
       connect(action, &QAction::triggered, this, [this, l = b.channelCommand] { SetCHEdit(l, 0); });
     }

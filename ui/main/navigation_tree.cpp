@@ -6,16 +6,18 @@
 #include <array>
 
 #include "app/language_text.h"
+#include "ui/main/editor_registry.h"
 #include "ui/ui_text.h"
 
 namespace krv {
 namespace {
 
 // Nodes whose window the program has; the others are shown but disabled.
-constexpr std::array kNodesWithWindow = {"N0", "N1", "N9"};
+constexpr std::array kNodesWithCommand = {"N0", "N1", "N9"};
 
 bool HasWindow(const std::string& key) {
-  return std::any_of(kNodesWithWindow.begin(), kNodesWithWindow.end(),
+  return EditorForTreeKey(key) ||
+         std::any_of(kNodesWithCommand.begin(), kNodesWithCommand.end(),
                      [&](const char* k) { return key == k; });
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+// Undo and redo of changes to the live configuration. Every change (an
+// editor's OK, cut, paste, delete, an import, a read from the radio) goes
+// through Change(), which keeps the configuration as it was before, under a
+// label naming the step ("Paste channel 5"). A snapshot is the configuration,
+// its band and the factory tuning block: about 30 KB.
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "state/program_state.h"
+
+namespace krv {
+
+struct ConfigSnapshot {
+  Configuration config;
+  std::int16_t bandCode = 0;
+  TestBlock testBlock{};
+  bool testBlockValid = false;
+};
+
+ConfigSnapshot TakeConfigSnapshot(const ProgramState& state);
+// Puts the snapshot in place, the band included (BandText and the limits follow).
+void RestoreConfigSnapshot(ProgramState& state, const ConfigSnapshot& snapshot);
+// True when both hold the same configuration (every byte of the records in use).
+bool SameSnapshot(const ConfigSnapshot& a, const ConfigSnapshot& b);
+
+class UndoHistory {
+ public:
+  static constexpr std::size_t kMaxSteps = 100;
+
+  // Runs change on the state. When the configuration differs afterwards, the
+  // step is kept for Undo and the redo steps are dropped. Whatever change
+  // throws is passed on after the state is put back as it was: nothing is
+  // half applied. Returns true when the configuration changed.
+  bool Change(ProgramState& state, const std::string& label, const std::function<void()>& change);
+  // Keeps a step that happened already (a read from the radio, whose change
+  // arrives later): before is the configuration before it.
+  void Record(const ProgramState& state, const std::string& label, ConfigSnapshot before);
+
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  const std::string& UndoLabel() const;  // the step Undo would take back
+  const std::string& RedoLabel() const;
+  bool Undo(ProgramState& state);
+  bool Redo(ProgramState& state);
+  void Clear();
+
+ private:
+  struct Step {
+    std::string label;
+    ConfigSnapshot snapshot;  // for undo: before the step; for redo: after it
+  };
+  std::deque<Step> undo_;
+  std::deque<Step> redo_;
+};
+
+}  // namespace krv

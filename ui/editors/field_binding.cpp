@@ -1,0 +1,152 @@
+#include "ui/editors/field_binding.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QValidator>
+
+#include "ui/ui_text.h"
+
+namespace krv {
+namespace {
+
+// Characters of a stored text that may stay although the rule would refuse
+// them (a name stored with characters beyond ASCII keeps them while edited).
+const char* const kKeptCharacters = "keptCharacters";
+
+// Filters in place: whatever arrives leaves only what the rule lets through,
+// so the field never holds a refused character.
+class RuleValidator : public QValidator {
+ public:
+  RuleValidator(const TextFieldRule& rule, QLineEdit* edit) : QValidator(edit), rule_(rule), edit_(edit) {}
+
+  State validate(QString& input, int& pos) const override {
+    const QString kept = edit_->property(kKeptCharacters).toString();
+    const QString before = input.left(pos);
+    const QString filtered = FilteredByRule(rule_, input, kept);
+    if (filtered != input) {
+      // The cursor stays after what was typed or pasted before it.
+      pos = static_cast<int>(std::min(FilteredByRule(rule_, before, kept).size(), filtered.size()));
+      input = filtered;
+    }
+    return Acceptable;
+  }
+  void fixup(QString& input) const override {
+    input = FilteredByRule(rule_, input, edit_->property(kKeptCharacters).toString());
+  }
+
+ private:
+  TextFieldRule rule_;
+  QLineEdit* edit_;
+};
+
+class FieldBehaviour : public QObject {
+ public:
+  FieldBehaviour(QLineEdit* edit, TextFieldOptions options)
+      : QObject(edit), edit_(edit), options_(options) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != edit_) return false;
+    if (event->type() == QEvent::FocusIn && options_.selectAllOnEntry) {
+      // After Qt has placed the cursor for the click that gave the focus.
+      QTimer::singleShot(0, edit_, [edit = edit_] { edit->selectAll(); });
+    } else if (event->type() == QEvent::KeyPress && options_.enterMovesOn) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // As Tab: the next control of the window's focus chain.
+        if (QWidget* next = edit_->nextInFocusChain()) {
+          while (next != edit_ && !(next->isEnabled() && next->isVisible() &&
+                                    (next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+          next->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+  TextFieldOptions options_;
+};
+
+}  // namespace
+
+QString FilteredByRule(const TextFieldRule& rule, const QString& text, const QString& kept) {
+  QString out;
+  for (QChar qc : text) {
+    const char16_t code = qc.unicode();
+    if (kept.contains(qc)) {
+      if (rule.maxLength > 0 && out.size() >= rule.maxLength) break;
+      out += qc;
+      continue;
+    }
+    if (code > 127) {
+      // Only a field that takes any text takes characters beyond ASCII.
+      if (rule.refuseAbove127 || !rule.allowed.empty()) continue;
+      if (rule.maxLength > 0 && out.size() >= rule.maxLength) break;
+      out += qc;
+      continue;
+    }
+    const std::string one = ApplyTextFieldRule({rule.allowed, rule.upperCase, 0, false},
+                                               std::string(1, static_cast<char>(code)));
+    if (one.empty()) continue;
+    if (rule.maxLength > 0 && out.size() >= rule.maxLength) break;
+    out += QChar(static_cast<char16_t>(static_cast<unsigned char>(one[0])));
+  }
+  return out;
+}
+
+void BindTextField(QLineEdit* edit, const TextFieldRule& rule, TextFieldOptions options) {
+  if (rule.maxLength > 0) edit->setMaxLength(rule.maxLength);
+  edit->setValidator(new RuleValidator(rule, edit));
+  edit->installEventFilter(new FieldBehaviour(edit, options));
+  if (options.noContextMenu) edit->setContextMenuPolicy(Qt::NoContextMenu);
+  // A text put there before the rule came obeys it too.
+  if (!edit->text().isEmpty()) edit->setText(FilteredByRule(rule, edit->text()));
+}
+
+void FillChoices(QComboBox* box, const ChoiceList& choices) {
+  const QSignalBlocker block(box);
+  box->clear();
+  for (const Choice& choice : choices.Items()) box->addItem(FromUtf8(choice.text), choice.value);
+}
+
+void SelectValue(QComboBox* box, int value, int fallbackIndex) {
+  const QSignalBlocker block(box);
+  int index = box->findData(value);
+  if (index < 0) index = fallbackIndex < box->count() ? fallbackIndex : -1;
+  box->setCurrentIndex(index);
+}
+
+int ChosenValue(const QComboBox* box, int fallback) {
+  if (box->currentIndex() < 0) return fallback;
+  const QVariant data = box->currentData();
+  bool ok = false;
+  const int value = data.toInt(&ok);
+  return ok ? value : fallback;
+}
+
+void OnUserChoice(QComboBox* box, std::function<void(int value)> onChoice) {
+  QObject::connect(box, &QComboBox::activated, box, [box, onChoice = std::move(onChoice)](int) {
+    onChoice(ChosenValue(box));
+  });
+}
+
+void RecordTextField::Show(const std::string& bytes) {
+  value_ = RecordTextValue(bytes, language_);
+  if (!edit_) return;
+  QString beyondAscii;
+  for (QChar c : value_.Shown())
+    if (c.unicode() > 127 && !beyondAscii.contains(c)) beyondAscii += c;
+  edit_->setProperty(kKeptCharacters, beyondAscii);
+  edit_->setText(value_.Shown());
+}
+
+std::string RecordTextField::Bytes() const {
+  return edit_ ? value_.BytesFor(edit_->text()) : std::string();
+}
+
+}  // namespace krv
