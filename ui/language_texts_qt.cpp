@@ -20,6 +20,7 @@ namespace {
 
 const char* const kTag = "tag";
 const char* const kToolTipId = "toolTipId";
+const char* const kTagSection = "tagSection";
 
 // A text id is a whole number above 0; anything else holds no id.
 int TextId(const QString& text) {
@@ -95,9 +96,17 @@ void ApplyToTabs(QTabWidget* tabs, const ProgramState& state) {
   }
 }
 
+// The text of a control's tag: section "OTHER" by default, or the section its
+// "tagSection" property names ("OPTION", "MSG").
+QString TaggedText(const QObject* object, const ProgramState& state, int id) {
+  const QString section = object->property(kTagSection).toString();
+  if (section.isEmpty()) return Text(state, id);
+  return FromUtf8(SectionText(state, section.toStdString(), std::to_string(id)));
+}
+
 void ApplyToWidget(QWidget* widget, const ProgramState& state) {
   if (const int id = TextId(widget->property(kTag))) {
-    const QString text = Text(state, id);
+    const QString text = TaggedText(widget, state, id);
     if (auto* label = qobject_cast<QLabel*>(widget))
       label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

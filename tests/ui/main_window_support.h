@@ -26,14 +26,17 @@ class ScriptedFileDialogs : public FileDialogs {
   std::deque<QString> openAnswers;
   std::deque<QString> saveAnswers;
   QStringList saveInitialNames;
+  QStringList saveSuffixes;
   int openCalls = 0;
 
   QString OpenFileName(QWidget*, const QString&) override {
     ++openCalls;
     return Next(openAnswers);
   }
-  QString SaveFileName(QWidget*, const QString& initialName, const QString&) override {
+  QString SaveFileName(QWidget*, const QString& initialName, const QString&,
+                       const QString& defaultSuffix) override {
     saveInitialNames << initialName;
+    saveSuffixes << defaultSuffix;
     return Next(saveAnswers);
   }
 

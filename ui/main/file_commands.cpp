@@ -85,7 +85,8 @@ bool FileCommands::FileSave() {
 
 bool FileCommands::FileSaveAs() {
   const QString path =
-      files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName), DataFileFilter());
+      files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName), DataFileFilter(),
+                          QStringLiteral("dat"));
   if (path.isEmpty()) return false;
   return SaveConfiguration(state_, dialogs_, ToUtf8(path));
 }

@@ -30,15 +30,19 @@ QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& filter) {
   return Remember(dialog.selectedFiles().constFirst());
 }
 
+QString FileFilter(const QString& caption, const QString& suffix) {
+  return QStringLiteral("%1 (*.%2)").arg(caption, suffix);
+}
+
 QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& initialName,
-                                    const QString& filter) {
+                                    const QString& filter, const QString& defaultSuffix) {
   const QFileInfo initial(initialName);
   const QString folder = initial.isAbsolute() ? initial.absolutePath() : LastFolder();
   QFileDialog dialog(parent, QString(), folder, filter);
   dialog.setObjectName(QStringLiteral("SaveFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("dat"));
+  dialog.setDefaultSuffix(defaultSuffix);
   dialog.selectFile(initial.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return Remember(dialog.selectedFiles().constFirst());

@@ -13,16 +13,22 @@ class FileDialogs {
   virtual ~FileDialogs() = default;
   // filter in Qt's form: "Data File (*.dat)".
   virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
-  virtual QString SaveFileName(QWidget* parent, const QString& initialName,
-                               const QString& filter) = 0;
+  // A name typed without an extension gets defaultSuffix ("dat", "cb", "ted",
+  // "EPM", "csv", "pdf", "img"), so a data file's channel file is always
+  // "<name>.fre".
+  virtual QString SaveFileName(QWidget* parent, const QString& initialName, const QString& filter,
+                               const QString& defaultSuffix) = 0;
 };
 
-// The platform's dialogs. A name typed without an extension gets ".dat", so the
-// channel file beside it is always "<name>.fre".
+// The platform's dialogs.
 class QtFileDialogs : public FileDialogs {
  public:
   QString OpenFileName(QWidget* parent, const QString& filter) override;
-  QString SaveFileName(QWidget* parent, const QString& initialName, const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& initialName, const QString& filter,
+                       const QString& defaultSuffix) override;
 };
+
+// "Data File (*.dat)" from a caption and a suffix.
+QString FileFilter(const QString& caption, const QString& suffix);
 
 }  // namespace krv

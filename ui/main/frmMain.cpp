@@ -311,7 +311,7 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* item) {
   } else if (key == "N9") {
     RunCommand(&frmMain::ReadRMGDataFromRadio, item->text(0));
   } else if (const EditorEntry* editor = EditorForTreeKey(key)) {
-    OpenEditor(*editor);
+    RunCommand(item->text(0), [this, editor] { OpenEditor(*editor); });
   }
 }
 
@@ -320,7 +320,8 @@ void frmMain::MSFlexGrid_DblClick(int row, int col) {
   editCellRow_ = row;
   editCellCol_ = col;
   editChannelNumber_ = row;
-  if (const EditorEntry* editor = EditorByName("FrmCHEdit")) OpenEditor(*editor);
+  if (const EditorEntry* editor = EditorByName("FrmCHEdit"))
+    RunCommand(QString::fromLatin1(editor->name), [this, editor] { OpenEditor(*editor); });
 }
 
 void frmMain::SetCHEdit(char command, int gridIndex) {
@@ -359,13 +360,13 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
   ReShowGrid(grid_, number);
 }
 
-void frmMain::RunCommand(void (frmMain::*command)(), const QString& name) {
+void frmMain::RunCommand(const QString& name, const std::function<void()>& command) {
   // Nothing a command does is left half done: the configuration goes back to
   // where it was, and the user is told which command failed and why.
   const ConfigSnapshot before = TakeConfigSnapshot(state_);
   std::string reason;
   try {
-    (this->*command)();
+    command();
     return;
   } catch (const std::exception& e) {
     reason = e.what();

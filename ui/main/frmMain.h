@@ -86,6 +86,9 @@ class frmMain : public QMainWindow, public LinkView {
   // Runs change on the live configuration as one undo step named label.
   void ChangeConfiguration(const std::string& label, const std::function<void()>& change);
   UndoHistory& History() { return history_; }
+  // Runs a command of the window. Whatever it throws is reported with the
+  // command's name, and the configuration is put back as it was before.
+  void RunCommand(const QString& name, const std::function<void()>& command);
 
   // ---- state for tests and the channel editor ----
   ChannelGrid* Grid() const { return grid_; }
@@ -124,7 +127,9 @@ class frmMain : public QMainWindow, public LinkView {
   void tvTreeView_NodeClick(QTreeWidgetItem* item);
   void MSFlexGrid_DblClick(int row, int col);
   // Runs a command; whatever it throws is dropped so the window carries on.
-  void RunCommand(void (frmMain::*command)(), const QString& name);
+  void RunCommand(void (frmMain::*command)(), const QString& name) {
+    RunCommand(name, [this, command] { (this->*command)(); });
+  }
   // Menu items Undo and Redo name the step they take.
   void UpdateUndoActions();
   // After anything changed the configuration behind the window's back.

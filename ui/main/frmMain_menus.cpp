@@ -113,7 +113,9 @@ void frmMain::CreateMenus() {
         connect(action, &QAction::triggered, this,
                 [this, command, action] { RunCommand(command, action->text()); });
       } else if (const EditorEntry* editor = EditorForMenuItem(item.name)) {
-        connect(action, &QAction::triggered, this, [this, editor] { OpenEditor(*editor); });
+        connect(action, &QAction::triggered, this, [this, editor, action] {
+          RunCommand(action->text(), [this, editor] { OpenEditor(*editor); });
+        });
       } else {
         action->setEnabled(false);
       }
