@@ -166,7 +166,9 @@ TEST_F(DataFileTest, FailedSaveKeepsFilesAndState) {
   state.IsUntitled = true;
   dialogs.shown.clear();
   EXPECT_FALSE(SaveConfiguration(state, dialogs, dir / "keep.dat"));
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"file error."});
+  ASSERT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_EQ(dialogs.Texts()[0], "file error.\r\n" + (dir / "keep.fre").string() +
+                                    " is a folder\r\nThe previous files are unchanged.");
   EXPECT_EQ(test::ReadBytes(dir / "keep.dat"), dat);
   EXPECT_TRUE(state.IsUntitled);
   EXPECT_EQ(state.SavedConfig.record, savedBefore.record);

@@ -27,7 +27,7 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
                                   "KRV62",
                                   "--band",
                                   "0x33",
-                                  "--version",
+                                  "--firmware",
                                   "V2",
                                   "--options",
                                   "0x90",
@@ -84,7 +84,7 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
 
 TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
   const std::vector<std::vector<std::string>> rows = {
-      {"--model", "KRV620XX"}, {"--version", "V1000"},
+      {"--model", "KRV620XX"}, {"--firmware", "V1000"},
       {"--password", "12345"}, {"--band", "256"},
       {"--band", "0x"},        {"--band", "49a"},
       {"--options", "-1"},     {"--pad", "0x20"},
