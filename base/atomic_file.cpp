@@ -160,7 +160,8 @@ std::set<fs::path> Folders(const std::vector<Member*>& members) {
 // at worst with a hidden temporary or second name beside it.
 void RemoveLeftovers(FileSystem& files, const std::vector<Member*>& members,
                      const fs::path& journal) {
-  if (files.Facts(journal, false).Exists()) files.Remove(journal);
+  // A journal that stays needs the rest to tell the set's state later.
+  if (files.Facts(journal, false).Exists() && files.Remove(journal)) return;
   for (const Member* m : members) {
     if (files.Facts(m->temp, false).Exists()) files.Remove(m->temp);
     if (!m->backup.empty() && files.Facts(m->backup, false).Exists()) files.Remove(m->backup);
