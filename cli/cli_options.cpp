@@ -10,7 +10,6 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::s
   CliArgs out;
   CLI::App app;
   app.set_help_flag();  // --help is a flag like the others: each command has its own text
-  app.allow_extras();   // unknown options are reported below, in this program's words
   std::map<std::string, CLI::Option*> values, flags;
   try {
     for (const auto& name : valueOptions)
@@ -19,6 +18,14 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::s
     app.add_option("arguments", out.positionals);
     // CLI11 takes the arguments last first.
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+  } catch (const CLI::ExtrasError& e) {
+    // "The following arguments were not expected: --bogus ..."; in this program's words.
+    std::string extra = e.what();
+    extra = extra.substr(extra.rfind(": ") + 2);
+    extra = extra.substr(0, extra.find(' '));
+    out.error = (extra.size() > 1 && extra[0] == '-' ? "unknown option " : "unexpected argument ") +
+                extra;
+    return out;
   } catch (const CLI::ArgumentMismatch& e) {
     // "--band: 1 required TEXT missing"
     const std::string text = e.what();
@@ -26,11 +33,6 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::s
     return out;
   } catch (const CLI::Error& e) {
     out.error = e.what();
-    return out;
-  }
-  for (const std::string& extra : app.remaining()) {
-    out.error = (extra.size() > 1 && extra[0] == '-' ? "unknown option " : "unexpected argument ") +
-                extra;
     return out;
   }
   for (const auto& [name, option] : values)

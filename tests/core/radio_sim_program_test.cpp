@@ -80,6 +80,8 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
   EXPECT_EQ(d.options.identity.version, "V100");
   EXPECT_EQ(d.options.identity.optionBits, 0xE0);
   EXPECT_FALSE(d.options.password || d.options.faults.dropReply || d.options.faults.stallAfter);
+  EXPECT_FALSE(d.options.version);
+  EXPECT_TRUE(ParseSimOptions({"--version"}).options.version);
 }
 
 TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
@@ -92,6 +94,8 @@ TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
       {"--nak", "many"},       {"--state"},
       {"--frobnicate"},        {"extra"},
       {"--state", ""},
+      {"--version", "V100"},  // the firmware version is --firmware
+      {"--", "--quiet"},      // "--" ends the options
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row[0] + (row.size() > 1 ? " " + row[1] : ""));
