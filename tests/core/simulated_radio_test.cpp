@@ -393,10 +393,15 @@ TEST(SimulatedRadio, MemoryStaysFlatOverThousandsOfWriteConversations) {
       radio.TakeEvents();
     }
   };
+  // Heap in use: small blocks and the large ones the allocator maps.
+  auto inUse = [] {
+    const auto info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+  };
   talk(20);
-  const auto before = static_cast<long long>(mallinfo2().uordblks);
+  const auto before = inUse();
   talk(1000);
-  const auto after = static_cast<long long>(mallinfo2().uordblks);
+  const auto after = inUse();
   EXPECT_EQ(radio.CompletedConversations(), 1020);
   EXPECT_EQ(radio.StoredWriteCount(), 1020u * 559u);
   EXPECT_LT(after - before, 64 * 1024);
