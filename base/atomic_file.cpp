@@ -176,8 +176,8 @@ bool PutBackOldFiles(FileSystem& files, const std::vector<Member*>& members, std
   for (auto it = members.rbegin(); it != members.rend(); ++it) {
     Member& m = **it;
     if (!m.renamed) continue;
-    const std::error_code e = m.backup.empty() ? files.Remove(m.target)
-                                               : files.Rename(m.backup, m.target);
+    const std::error_code e =
+        m.backup.empty() ? files.Remove(m.target) : files.Rename(m.backup, m.target);
     if (e) {
       if (ok) error += "; cannot put back " + m.shown.string() + ": " + ErrorText(e);
       ok = false;
@@ -243,7 +243,8 @@ std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& f
     case FileFacts::Kind::Directory:
       return file.string() + " is a folder";
     case FileFacts::Kind::Symlink:
-      return "cannot write " + file.string() + ": " + ErrorText(Errc(std::errc::too_many_symbolic_link_levels));
+      return "cannot write " + file.string() + ": " +
+             ErrorText(Errc(std::errc::too_many_symbolic_link_levels));
     case FileFacts::Kind::Other:
       return std::nullopt;  // written into
     default:
@@ -348,7 +349,8 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
       const auto old = ReadWholeFile(m->target);
       error = old ? files.WriteNewFile(m->backup, *old, &m->old) : Errc(std::errc::io_error);
     }
-    if (error) return giveUp("cannot keep the previous " + m->shown.string() + ": " + ErrorText(error));
+    if (error)
+      return giveUp("cannot keep the previous " + m->shown.string() + ": " + ErrorText(error));
   }
   for (const fs::path& folder : Folders(set)) {
     if (auto error = files.SyncFolder(folder))

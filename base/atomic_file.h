@@ -55,7 +55,8 @@ struct SaveResult {
 
 // Saves the files as one set; the first is the set's main file, by whose name
 // an interrupted save is found again.
-SaveResult SaveFiles(const std::vector<FileToSave>& files, FileSystem& fileSystem = ActiveFileSystem());
+SaveResult SaveFiles(const std::vector<FileToSave>& files,
+                     FileSystem& fileSystem = ActiveFileSystem());
 SaveResult SaveFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 

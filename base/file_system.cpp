@@ -132,7 +132,7 @@ ScopedFileSystem::~ScopedFileSystem() {
 
 std::string ErrorText(const std::error_code& error) {
   return error.category() == std::generic_category() ? std::strerror(error.value())
-                                                      : error.message();
+                                                     : error.message();
 }
 
 }  // namespace krv

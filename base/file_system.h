@@ -33,14 +33,16 @@ class FileSystem {
 
   // Questions; they change nothing.
   virtual FileFacts Facts(const std::filesystem::path& path, bool followLinks) const = 0;
-  virtual std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& link) const = 0;
+  virtual std::optional<std::filesystem::path> LinkTarget(
+      const std::filesystem::path& link) const = 0;
 
   // Steps. Each returns what went wrong, or nothing.
   // A new file with these bytes, on disk when it returns (fails with
   // file_exists when the name is taken); with `like`, that file's owner, group
   // and mode.
   virtual std::error_code WriteNewFile(const std::filesystem::path& file,
-                                     std::span<const std::uint8_t> bytes, const FileFacts* like) = 0;
+                                       std::span<const std::uint8_t> bytes,
+                                       const FileFacts* like) = 0;
   // Writes into a file that exists (a device, a named pipe), without creating,
   // truncating or replacing it.
   virtual std::error_code WriteInto(const std::filesystem::path& file,
@@ -60,11 +62,12 @@ class SystemFileSystem : public FileSystem {
  public:
   FileFacts Facts(const std::filesystem::path& path, bool followLinks) const override;
   std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& link) const override;
-  std::error_code WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                             const FileFacts* like) override;
+  std::error_code WriteNewFile(const std::filesystem::path& file,
+                               std::span<const std::uint8_t> bytes, const FileFacts* like) override;
   std::error_code WriteInto(const std::filesystem::path& file,
                             std::span<const std::uint8_t> bytes) override;
-  std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code Rename(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override;
   std::error_code Link(const std::filesystem::path& existing,
                        const std::filesystem::path& newName) override;
   std::error_code Remove(const std::filesystem::path& file) override;

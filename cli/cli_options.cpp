@@ -23,8 +23,8 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::s
     std::string extra = e.what();
     extra = extra.substr(extra.rfind(": ") + 2);
     extra = extra.substr(0, extra.find(' '));
-    out.error = (extra.size() > 1 && extra[0] == '-' ? "unknown option " : "unexpected argument ") +
-                extra;
+    out.error =
+        (extra.size() > 1 && extra[0] == '-' ? "unknown option " : "unexpected argument ") + extra;
     return out;
   } catch (const CLI::ArgumentMismatch& e) {
     // "--band: 1 required TEXT missing"

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
-#include "base/atomic_file.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "formats/band_table.h"
 #include "image/image_codecs.h"
-#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -26,8 +26,7 @@ std::optional<std::string> OutputIsInput(const std::vector<std::filesystem::path
     for (const auto& input : inputs) {
       const FileFacts in = ActiveFileSystem().Facts(SaveTarget(input), true);
       if (SaveTarget(output) == SaveTarget(input) || out.SameFile(in))
-        return output.string() + " is the input " + input.string() +
-               "; give another output file";
+        return output.string() + " is the input " + input.string() + "; give another output file";
     }
   }
   return std::nullopt;

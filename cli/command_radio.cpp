@@ -15,20 +15,20 @@
 #include <optional>
 #include <set>
 
+#include "base/atomic_file.h"
+#include "base/file_system.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/text_escape.h"
 #include "factory/test_data.h"
-#include "base/atomic_file.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "formats/band_table.h"
-#include "base/file_system.h"
 #include "link/link_commands.h"
 #include "link/qt/qt_serial_link.h"
 #include "link/qt/serial_port_list.h"
-#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -162,9 +162,8 @@ struct RadioSession {
     const int signal = StopSignals::Received();
     std::cerr << "krv620-cli " << verb << ": stopped by " << StopSignals::Name(signal) << "; ";
     if (std::string(verb) == "write")
-      std::cerr << (engine.ImageFramesSent()
-                        ? "the radio may hold a partly written configuration"
-                        : "nothing was written to the radio");
+      std::cerr << (engine.ImageFramesSent() ? "the radio may hold a partly written configuration"
+                                             : "nothing was written to the radio");
     else
       std::cerr << "nothing was saved";
     std::cerr << "\n";
@@ -278,8 +277,8 @@ int RunRead(const std::vector<std::string>& argv) {
   // The image as the radio sent it rides in the same set as the data file.
   std::vector<FileToSave> alsoSave;
   if (image)
-    alsoSave.push_back(
-        {*image, std::vector<std::uint8_t>(session.view.received.begin(), session.view.received.end())});
+    alsoSave.push_back({*image, std::vector<std::uint8_t>(session.view.received.begin(),
+                                                          session.view.received.end())});
   std::string reason;
   if (!SaveConfiguration(state, session.dialogs, *output, &reason, alsoSave)) {
     std::cerr << "krv620-cli read: " << reason << "\n";
@@ -289,8 +288,8 @@ int RunRead(const std::vector<std::string>& argv) {
             << " (" << state.BandText << ") from " << *args.Value("--port") << " into " << *output
             << "\n";
   if (const int signal = StopSignals::Received()) {
-    std::cerr << "krv620-cli read: stopped by " << StopSignals::Name(signal) << " after "
-              << *output << " was saved whole\n";
+    std::cerr << "krv620-cli read: stopped by " << StopSignals::Name(signal) << " after " << *output
+              << " was saved whole\n";
     return StopSignals::ExitStatus(signal);
   }
   return kExitOk;

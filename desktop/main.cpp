@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
 
   const bool benchmark = std::getenv("KRV620_STARTUP_BENCH") != nullptr;
   krv::DesktopProgram program;
-  krv::StartDesktopProgram(program, krv::ExecutableFolder(), !benchmark,
-                           files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath());
+  krv::StartDesktopProgram(
+      program, krv::ExecutableFolder(), !benchmark,
+      files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath());
   if (benchmark) QTimer::singleShot(0, [&program, start] { ReportWhenShown(program, start); });
   return app.exec();
 }

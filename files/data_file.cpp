@@ -158,10 +158,10 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
       restore = false;
       break;
     case InterruptedSave::State::Mixed: {
-      const std::string question =
-          "\"" + FileTitle(file.string()) + "\"\r\n" +
-          MessageText(found.canComplete ? Msg::InterruptedSaveQuestion : Msg::InterruptedSaveRestore,
-                      state.LanguageIndex);
+      const std::string question = "\"" + FileTitle(file.string()) + "\"\r\n" +
+                                   MessageText(found.canComplete ? Msg::InterruptedSaveQuestion
+                                                                 : Msg::InterruptedSaveRestore,
+                                               state.LanguageIndex);
       const MessageAnswer answer = dialogs.Ask(
           question, found.canComplete ? MessageButtons::YesNoCancel : MessageButtons::OkCancel,
           MessageIcon::Question);
@@ -175,7 +175,8 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
   }
   const SaveResult finished = FinishInterruptedSave(file, restore);
   if (finished.outcome == SaveOutcome::Mixed) {
-    reason = file.string() + ": its last save was cut short and cannot be undone: " + finished.error;
+    reason =
+        file.string() + ": its last save was cut short and cannot be undone: " + finished.error;
     dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" + finished.error);
     return false;
   }

@@ -63,8 +63,8 @@ class FaultyFiles : public SystemFileSystem {
  private:
   std::error_code Step(const std::string& what) {
     ++steps;
-    const bool fails = (mode == Mode::FailOne && steps == at) ||
-                       (mode == Mode::PowerCut && steps >= at);
+    const bool fails =
+        (mode == Mode::FailOne && steps == at) || (mode == Mode::PowerCut && steps >= at);
     if (!fails) return {};
     if (hitStep.empty()) hitStep = what;
     return std::make_error_code(std::errc::io_error);
@@ -91,7 +91,8 @@ class SaveSetTest : public ::testing::Test {
   }
   std::vector<FileToSave> NewFiles() const {
     std::vector<FileToSave> files;
-    for (const char* name : {"a.dat", "a.fre", "a.ted"}) files.push_back({dir / name, newSet.at(name)});
+    for (const char* name : {"a.dat", "a.fre", "a.ted"})
+      files.push_back({dir / name, newSet.at(name)});
     return files;
   }
 
@@ -251,8 +252,9 @@ TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_TRUE(dialogs.shown[0].question);
     EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNoCancel);
-    EXPECT_NE(dialogs.shown[0].text.find("\"site.dat\"\r\nThe last save of this file was cut short"),
-              std::string::npos)
+    EXPECT_NE(
+        dialogs.shown[0].text.find("\"site.dat\"\r\nThe last save of this file was cut short"),
+        std::string::npos)
         << dialogs.shown[0].text;
     if (*row.message) {
       EXPECT_EQ(opening.live.record.option.powerOnMessage.Stripped(), row.message);
@@ -296,8 +298,7 @@ TEST(SaveFile, FollowsLinksAndKeepsModeAndOwner) {
 TEST(SaveFile, NamesOf255BytesWork) {
   test::TempDir dir;
   const fs::path file = dir / (std::string(251, 'n') + ".dat");
-  const SaveResult result =
-      SaveFiles({{file, Bytes(8, 1)}, {CompanionPath(file), Bytes(108, 2)}});
+  const SaveResult result = SaveFiles({{file, Bytes(8, 1)}, {CompanionPath(file), Bytes(108, 2)}});
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(test::ReadBytes(CompanionPath(file)), Bytes(108, 2));
 }
@@ -320,7 +321,8 @@ TEST(SaveFile, DevicesAndPipesAreWrittenIntoNeverReplaced) {
     const int fd = ::open(pipe.c_str(), O_RDONLY);
     std::uint8_t buffer[4096];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) received.insert(received.end(), buffer, buffer + n);
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+      received.insert(received.end(), buffer, buffer + n);
     ::close(fd);
   });
   const bool piped = SaveFile(pipe, Bytes(20000, 9)).ok();

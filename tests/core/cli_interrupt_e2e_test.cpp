@@ -150,7 +150,8 @@ TEST(CliInterrupted, SigtermDuringTheRenamesWaitsUntilThePairIsWhole) {
   test::TempDir dir;
   const fs::path file = dir / "pair.dat";
   ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 49 -o " + file.string()).status, 0);
-  ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 3 -o " + (dir / "b3.dat").string()).status, 0);
+  ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 3 -o " + (dir / "b3.dat").string()).status,
+            0);
 
   CliProcess cli({"new", "--band", "3", "-o", file.string()}, {"KRV620_TEST_STOP_AT_RENAME=3"});
   ASSERT_TRUE(cli.WaitStopped(10s)) << cli.Output();
@@ -181,9 +182,15 @@ TEST(CliInterrupted, ReadAndWriteStoppedBySignalsEndAsTheWindowsCancel) {
     int status;
     const char* says;
   } rows[] = {
-      {"read, SIGTERM", {"read", "--yes", "-o", output.string()}, SIGTERM, 143,
+      {"read, SIGTERM",
+       {"read", "--yes", "-o", output.string()},
+       SIGTERM,
+       143,
        "krv620-cli read: stopped by SIGTERM; nothing was saved"},
-      {"write, SIGINT", {"write", "--yes", source.string()}, SIGINT, 130,
+      {"write, SIGINT",
+       {"write", "--yes", source.string()},
+       SIGINT,
+       130,
        "krv620-cli write: stopped by SIGINT; the radio may hold a partly written configuration"},
   };
   for (const Row& row : rows) {

@@ -48,7 +48,8 @@ ProgramRun RunWithStdout(const std::string& program, const std::vector<std::stri
   ::close(err[1]);
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(err[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(err[0], buffer, sizeof buffer)) > 0)
+    run.out.append(buffer, static_cast<std::size_t>(n));
   ::close(err[0]);
   int status = 0;
   if (spawned == 0 && ::waitpid(pid, &status, 0) == pid)
@@ -73,15 +74,27 @@ TEST(CliOutput, AFailedWriteToStdoutEndsWithWriteErrorAndStatusOne) {
     int out;
     const char* says;
   } rows[] = {
-      {"show --json to /dev/full", "krv620-cli", {"show", "--json", file}, full,
+      {"show --json to /dev/full",
+       "krv620-cli",
+       {"show", "--json", file},
+       full,
        "krv620-cli: write error: No space left on device"},
-      {"show to a closed pipe", "krv620-cli", {"show", file}, broken[1],
+      {"show to a closed pipe",
+       "krv620-cli",
+       {"show", file},
+       broken[1],
        "krv620-cli: write error: Broken pipe"},
-      {"show to a closed stdout", "krv620-cli", {"show", file}, -1,
+      {"show to a closed stdout",
+       "krv620-cli",
+       {"show", file},
+       -1,
        "krv620-cli: write error: Bad file descriptor"},
       {"help to /dev/full", "krv620-cli", {"--help"}, full, "write error"},
       {"version to /dev/full", "krv620-cli", {"--version"}, full, "write error"},
-      {"simulator help to /dev/full", "krv620-radio-sim", {"--help"}, full,
+      {"simulator help to /dev/full",
+       "krv620-radio-sim",
+       {"--help"},
+       full,
        "krv620-radio-sim: write error: No space left on device"},
   };
   for (const Row& row : rows) {
@@ -155,8 +168,8 @@ TEST(CliOutput, AnOutputThatIsAnInputIsRefused) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
   }
-  EXPECT_EQ(before, (std::vector<std::vector<std::uint8_t>>{test::ReadBytes(dat), test::ReadBytes(fre),
-                                                            test::ReadBytes(img)}));
+  EXPECT_EQ(before, (std::vector<std::vector<std::uint8_t>>{
+                        test::ReadBytes(dat), test::ReadBytes(fre), test::ReadBytes(img)}));
   EXPECT_TRUE(fs::is_symlink(dir / "link.img"));
 }
 
@@ -187,7 +200,8 @@ TEST(CliOutput, DecodeTakesTheBandAsARadioReportsIt) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.given);
     const std::string out = (dir / ("b" + std::to_string(row.given) + ".dat")).string();
-    const ProgramRun run = Cli("decode " + img + " --band " + std::to_string(row.given) + " -o " + out);
+    const ProgramRun run =
+        Cli("decode " + img + " --band " + std::to_string(row.given) + " -o " + out);
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(Cli("show " + out).out.find("band.BandCode = " + std::to_string(row.taken) + "\n"),
               std::string::npos);

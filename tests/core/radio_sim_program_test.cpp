@@ -84,6 +84,8 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
   EXPECT_TRUE(ParseSimOptions({"--version"}).options.version);
 }
 
+// --version takes no value (the firmware's version is --firmware); "--" ends
+// the options.
 TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
   const std::vector<std::vector<std::string>> rows = {
       {"--model", "KRV620XX"}, {"--firmware", "V1000"},
@@ -93,9 +95,8 @@ TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
       {"--drop-reply", "0"},   {"--exit-after", "0"},
       {"--nak", "many"},       {"--state"},
       {"--frobnicate"},        {"extra"},
-      {"--state", ""},
-      {"--version", "V100"},  // the firmware version is --firmware
-      {"--", "--quiet"},      // "--" ends the options
+      {"--state", ""},         {"--version", "V100"},
+      {"--", "--quiet"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row[0] + (row.size() > 1 ? " " + row[1] : ""));

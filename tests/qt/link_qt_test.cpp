@@ -166,7 +166,8 @@ TEST(QtLinkOpenTest, APortInUseIsRefusedByAnyName) {
 TEST(QtLinkOpenTest, WhatIsNoSerialPortIsNamed) {
   TempDir dir;
   WriteBytes(dir / "file", {1, 2});
-  for (const std::string& name : {std::string("/dev/null"), (dir / "file").string(), dir.path().string()}) {
+  for (const std::string& name :
+       {std::string("/dev/null"), (dir / "file").string(), dir.path().string()}) {
     SCOPED_TRACE(name);
     QtSerialLink link;
     EXPECT_FALSE(link.Open(name));
