@@ -16,7 +16,6 @@
 #include <set>
 
 #include "base/atomic_file.h"
-#include "base/file_system.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
