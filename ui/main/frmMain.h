@@ -65,6 +65,8 @@ class frmMain : public QMainWindow, public LinkView {
   // ---- commands ----
   void FileNew();
   void FileOpen();
+  // File Open of a file already chosen (krv620 FILE).
+  void OpenDataFile(const QString& path);
   void FileSave();
   void FileSaveAs();
   void Initialise();
@@ -113,6 +115,8 @@ class frmMain : public QMainWindow, public LinkView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The refresh after File Open: tree and grid when a file was opened.
+  void AfterOpen(bool opened);
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();

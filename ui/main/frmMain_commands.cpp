@@ -29,7 +29,15 @@ void frmMain::Initialise() {
 
 void frmMain::FileOpen() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
-  const bool opened = files.FileOpen();
+  AfterOpen(files.FileOpen());
+}
+
+void frmMain::OpenDataFile(const QString& path) {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  AfterOpen(files.OpenFile(path));
+}
+
+void frmMain::AfterOpen(bool opened) {
   if (opened) {
     history_.Clear();
     UpdateUndoActions();
