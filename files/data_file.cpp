@@ -115,9 +115,20 @@ std::vector<fs::path> DataFilePaths(const fs::path& file, bool withTestData) {
 
 DataFileResult WriteDataFile(const fs::path& file, const Configuration& config,
                              const TestBlock* testBlock, const std::vector<FileToSave>& alsoSave) {
+  DataFileResult result;
+  // A configuration is two files (and a third in factory mode): a device or a
+  // pipe as the data file would send its channel file to a made-up name
+  // beside it (/dev/null gives /dev/nfre).
+  std::error_code error;
+  const auto status = fs::status(file, error);
+  if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
+    result.reason = file.string() + " is not a regular file; a configuration is saved as a data "
+                                    "file and its channel file";
+    result.save.error = result.reason;
+    return result;
+  }
   std::vector<FileToSave> files = DataFileSet(file, config, testBlock);
   files.insert(files.end(), alsoSave.begin(), alsoSave.end());
-  DataFileResult result;
   result.save = SaveFiles(files);
   result.ok = result.save.ok();
   if (!result.ok) result.reason = result.save.Describe();

@@ -185,6 +185,12 @@ TEST(CliOutput, DevicesAsOutputsAreWrittenIntoNotReplaced) {
   const ProgramRun onFull = Cli("encode " + dat + " -o " + full.string());
   EXPECT_EQ(onFull.status, 1);
   EXPECT_NE(onFull.out.find("No space left on device"), std::string::npos) << onFull.out;
+  // A configuration is a pair of files: a device as its data file is refused
+  // before its channel file lands beside it under a made-up name.
+  const ProgramRun pair = Cli("new -o " + null.string());
+  EXPECT_EQ(pair.status, 1);
+  EXPECT_NE(pair.out.find("is not a regular file"), std::string::npos) << pair.out;
+  EXPECT_FALSE(fs::exists(dir / "nfre"));
   EXPECT_TRUE(fs::is_character_file(null));
   EXPECT_TRUE(fs::is_character_file(full));
 }
