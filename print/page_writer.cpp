@@ -141,9 +141,12 @@ double PageWriter::RoomLeft() const {
   return kContentBottom - y_ / target_.Area().height();
 }
 
+bool PageWriter::Fits(int lines) const {
+  return pendingBreak_ || y_ + lines * LineHeight() <= target_.Area().height() * kContentBottom;
+}
+
 void PageWriter::KeepTogether(int lines) {
-  if (pendingBreak_) return;
-  if (y_ + lines * LineHeight() > target_.Area().height() * kContentBottom) PageBreak();
+  if (!Fits(lines)) PageBreak();
 }
 
 void PageWriter::PageBreak() {

@@ -76,6 +76,8 @@ class PageWriter {
 
   // Room left on the page, as a fraction of its height.
   double RoomLeft() const;
+  // True when lines more lines still fit on this page.
+  bool Fits(int lines) const;
   // Starts a new page unless lines more lines still fit on this one.
   void KeepTogether(int lines);
   // Ends this page (footer); the next page (with its head) starts only when
