@@ -1,11 +1,14 @@
 #include "print/report.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QPdfWriter>
 #include <QLocale>
 #include <sstream>
 
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
+#include "base/atomic_file.h"
 #include "base/fixed_text.h"
 #include "editors/embedded_info_view.h"
 #include "print/page_writer.h"
@@ -170,6 +173,27 @@ bool ParseReportSections(const std::string& list, ReportSelection& selection, st
     return false;
   }
   return true;
+}
+
+std::string WriteReportPdf(const ProgramState& state, const ReportSelection& selection,
+                           const QString& file, const QPageLayout& layout, const QDateTime& now) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(layout);
+    pdf.setResolution(600);
+    pdf.setCreator(QStringLiteral("KRV620 programming software"));
+    pdf.setTitle(QString::fromUtf8(Pick(kTitle, state.LanguageIndex)));
+    const auto target = DeviceTarget(pdf);
+    const ReportResult result = RenderReport(state, selection, *target, now);
+    if (!result.ok) return result.error;
+  }
+  const QByteArray& bytes = buffer.data();
+  const SaveResult saved = SaveFile(
+      file.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size())));
+  return saved.ok() ? std::string() : saved.error;
 }
 
 QString ReportFontFamily(int languageIndex) {

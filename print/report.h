@@ -6,6 +6,7 @@
 // code draws on a printer, a preview, a PDF file and, in tests, on images.
 
 #include <QDateTime>
+#include <QPageLayout>
 #include <QString>
 #include <array>
 #include <string>
@@ -45,6 +46,12 @@ struct ReportResult {
 // title block.
 ReportResult RenderReport(const ProgramState& state, const ReportSelection& selection,
                           PageTarget& target, const QDateTime& now = QDateTime::currentDateTime());
+
+// Writes the report as a PDF file, whole or not at all (through a temporary
+// and a rename); returns "" or the reason it could not.
+std::string WriteReportPdf(const ProgramState& state, const ReportSelection& selection,
+                           const QString& file, const QPageLayout& layout,
+                           const QDateTime& now = QDateTime::currentDateTime());
 
 // The family the report prints with in a language: one that has Chinese
 // characters for the Chinese interface (embedded in a PDF).

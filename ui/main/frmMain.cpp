@@ -25,6 +25,7 @@
 #include "ui/main/file_dialogs.h"
 #include "ui/main/main_layout.h"
 #include "ui/main/navigation_tree.h"
+#include "ui/main/print_dialogs.h"
 #include "ui/main/toolbar_icons.h"
 #include "ui/main/window_settings.h"
 #include "ui/twips.h"
@@ -59,6 +60,8 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       ownFileDialogs_(std::make_unique<QtFileDialogs>()),
       fileDialogs_(ownFileDialogs_.get()),
+      ownPrintDialogs_(std::make_unique<QtPrintDialogs>()),
+      printDialogs_(ownPrintDialogs_.get()),
       serialLink_(std::make_unique<QtSerialLink>()),
       link_(std::make_unique<LinkEngine>(state, dialogs, *serialLink_, *serialLink_,
                                          static_cast<LinkView&>(*this))) {
@@ -77,6 +80,7 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
   // the saved position; then the tree and the grid.
   UpdateOptionalMenus();
   ApplyLanguageTexts(this, state_);
+  ApplyOwnTexts();
   ShowToolBar(true);
   ShowStatusBar(true);
   serialLink_->Stop();
@@ -94,6 +98,10 @@ frmMain::~frmMain() {
 
 void frmMain::SetFileDialogs(FileDialogs& files) {
   fileDialogs_ = &files;
+}
+
+void frmMain::SetPrintDialogs(PrintDialogs& printDialogs) {
+  printDialogs_ = &printDialogs;
 }
 
 void frmMain::CreateCentralArea() {
@@ -185,6 +193,7 @@ void frmMain::ReShowGrid(QTableView* grid, int row, int /*col*/) {
 
 void frmMain::Form_ReLoad() {
   ApplyLanguageTexts(this, state_);
+  ApplyOwnTexts();
   UpdateUndoActions();
   UpdateClock();
   LoadShowTree();

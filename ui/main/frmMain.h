@@ -5,6 +5,7 @@
 // channel commands; the settings windows open from its menus and tree.
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ struct EditorOutcome;
 class FileCommands;
 class FileDialogs;
 class FrmProgress;
+class PrintDialogs;
 class QtSerialLink;
 
 class frmMain : public QMainWindow, public LinkView {
@@ -44,8 +46,9 @@ class frmMain : public QMainWindow, public LinkView {
   frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // Tests answer the open and save dialogs themselves.
+  // Tests answer the open and save dialogs and the printer dialogs themselves.
   void SetFileDialogs(FileDialogs& files);
+  void SetPrintDialogs(PrintDialogs& printDialogs);
 
   // ---- refreshes ----
   // Rebuilds the tree: the root with the model's name and the nodes the
@@ -69,6 +72,9 @@ class frmMain : public QMainWindow, public LinkView {
   void OpenDataFile(const QString& path);
   void FileSave();
   void FileSaveAs();
+  void FilePrint();
+  void FilePrintPreview();
+  void FileExportPdf();
   void Initialise();
   void ReadRadio();
   void WriteRadio();
@@ -136,6 +142,9 @@ class frmMain : public QMainWindow, public LinkView {
   }
   // Menu items Undo and Redo name the step they take.
   void UpdateUndoActions();
+  // Captions of the menu items that have no language text id.
+  void ApplyOwnTexts();
+  void OpenPrintList(int mode);
   // After anything changed the configuration behind the window's back.
   void RefreshAll();
   void ApplyOutcome(const EditorOutcome& outcome);
@@ -144,6 +153,9 @@ class frmMain : public QMainWindow, public LinkView {
   UserDialogs& dialogs_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
   FileDialogs* fileDialogs_;
+  std::unique_ptr<PrintDialogs> ownPrintDialogs_;
+  PrintDialogs* printDialogs_;
+  std::array<bool, 10> printSelection_{};  // the print window's boxes, kept for the run
   std::unique_ptr<QtSerialLink> serialLink_;
   std::unique_ptr<LinkEngine> link_;
   FrmProgress* progress_ = nullptr;  // open while a read or write runs

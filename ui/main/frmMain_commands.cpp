@@ -3,6 +3,7 @@
 #include "ui/editors/FrmLanguage.h"
 #include "ui/editors/FrmModel.h"
 #include "ui/editors/FrmPassWord.h"
+#include "ui/main/FrmPrintList.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
@@ -58,6 +59,24 @@ void frmMain::FileSaveAs() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
   files.FileSaveAs();
   SetWindowCaption();
+}
+
+void frmMain::OpenPrintList(int mode) {
+  FrmPrintList(state_, dialogs_, *printDialogs_, *fileDialogs_, printSelection_,
+               static_cast<FrmPrintList::Mode>(mode), this)
+      .exec();
+}
+
+void frmMain::FilePrint() {
+  OpenPrintList(static_cast<int>(FrmPrintList::Mode::Print));
+}
+
+void frmMain::FilePrintPreview() {
+  OpenPrintList(static_cast<int>(FrmPrintList::Mode::Preview));
+}
+
+void frmMain::FileExportPdf() {
+  OpenPrintList(static_cast<int>(FrmPrintList::Mode::Pdf));
 }
 
 void frmMain::OpenPortWindow() {
