@@ -28,12 +28,17 @@ class ScriptedFileDialogs : public FileDialogs {
   QStringList saveInitialNames;
   int openCalls = 0;
 
-  QString OpenFileName(QWidget*, const QString&) override {
+  QStringList openFilters;
+  QString OpenFileName(QWidget*, const QString& filter) override {
     ++openCalls;
+    openFilters << filter;
     return Next(openAnswers);
   }
-  QString SaveFileName(QWidget*, const QString& initialName, const QString&) override {
+  QStringList saveFilters;
+  QString SaveFileName(QWidget*, const QString& initialName, const QString& filter,
+                       const QString&) override {
     saveInitialNames << initialName;
+    saveFilters << filter;
     return Next(saveAnswers);
   }
 

@@ -31,17 +31,23 @@ QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& filter) {
 }
 
 QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& initialName,
-                                    const QString& filter) {
+                                    const QString& filter, const QString& defaultSuffix) {
   const QFileInfo initial(initialName);
   const QString folder = initial.isAbsolute() ? initial.absolutePath() : LastFolder();
   QFileDialog dialog(parent, QString(), folder, filter);
   dialog.setObjectName(QStringLiteral("SaveFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("dat"));
+  dialog.setDefaultSuffix(defaultSuffix);
   dialog.selectFile(initial.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return Remember(dialog.selectedFiles().constFirst());
+}
+
+QString WithSuffix(const QString& path, const QString& suffix) {
+  if (path.isEmpty()) return path;
+  if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return path;
+  return path + QLatin1Char('.') + suffix;
 }
 
 }  // namespace krv

@@ -14,6 +14,7 @@ void frmMain::FileNew() {
   if (files.FileNew()) {
     history_.Clear();
     UpdateUndoActions();
+    RefreshSignallingOffers();
     ShowListByData();
   }
 }
@@ -23,6 +24,7 @@ void frmMain::Initialise() {
   if (files.Initialise()) {
     history_.Clear();
     UpdateUndoActions();
+    RefreshSignallingOffers();
     ShowListByData();
   }
 }
@@ -33,6 +35,7 @@ void frmMain::FileOpen() {
   if (opened) {
     history_.Clear();
     UpdateUndoActions();
+    UpdateOptionalMenus();
     LoadShowTree();
     ShowListByData();
   } else {
