@@ -256,6 +256,23 @@ TEST_F(FiveToneRulesTest, ChoosingADecodeFunction) {
   }
 }
 
+// The printed report lists the special calls with a code, a tone length
+// outside the list as 70.
+TEST_F(FiveToneRulesTest, PrintedRows) {
+  SetCall(5, "1E2");
+  Call(5).toneLength = 0;
+  Call(5).name = "CAR";
+  SetCall(6, "");  // in use without a code: not printed
+  const PrintedRows rows = FiveToneRules(state).Rows();
+  EXPECT_EQ(rows[0].label, Option(60072));
+  EXPECT_EQ(rows[1].value, "ZVEI1");
+  EXPECT_EQ(rows[11].label, Option(60095));
+  EXPECT_EQ(rows[21].label, Option(60302));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows.back().label, "5");
+  EXPECT_EQ(rows.back().value, "1E2\tZVEI1\t70\tCAR");
+}
+
 // ---- the special-call window ----
 
 TEST_F(FiveToneRulesTest, ComposedCallsForAGridRow) {

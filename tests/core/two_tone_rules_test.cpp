@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/language_text.h"
 #include "editors/two_tone_rules.h"
 #include "files/new_configuration.h"
 #include "test_support.h"
@@ -120,6 +121,22 @@ TEST_F(TwoToneRulesTest, ListFallbacksAndToneDefaults) {
   EXPECT_EQ(form.tones[1], "928.1");
   EXPECT_EQ(form.tones[2], "626.5");
   EXPECT_EQ(TwoTone().toneB, 0xFF10);  // repaired in the working copy only
+}
+
+// The printed report: the second tab's rows, the first tab's, then only the
+// entries in use, their cells separated by tabs.
+TEST_F(TwoToneRulesTest, PrintedRows) {
+  TwoTone().codes[3] = {0, 600, 0, 10000, 0, FixedText<7>("CAR")};
+  const PrintedRows rows = TwoToneRules(state).Rows();
+  ASSERT_EQ(rows.size(), 14u + 2u);  // entries 0 (the default) and 3
+  EXPECT_EQ(rows[0].label, SectionText(state, "OPTION", "60044"));
+  EXPECT_EQ(rows[0].value, "");
+  EXPECT_EQ(rows[1].value, "A-B");
+  EXPECT_EQ(rows[6].value, "2043.8");
+  EXPECT_EQ(rows[13].value, "OFF");
+  EXPECT_EQ(rows[15].label, "3");
+  EXPECT_EQ(rows[15].value, "1000.0\t\tCAR");
+  EXPECT_TRUE(rows[15].recordBytes);
 }
 
 }  // namespace

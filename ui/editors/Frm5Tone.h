@@ -43,10 +43,11 @@ class Frm5Tone : public EditorWindow {
   // The special-call window for a grid row (Command1) or a PTT-ID code
   // (Command2, Command3).
   void OpenSpecialCall(SpecialCallTarget target);
+  // Cancel and Esc: nothing is saved and the own ID is not checked.
+  void reject() override;
 
  protected:
   bool Save() override;
-  void reject() override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,9 +93,9 @@ class FrmSpecial : public QDialog {
   // After OK: the row composed (target Row) or the PTT-ID code.
   int Row() const { return row_; }
   const std::string& PttIdCode() const { return pttIdCode_; }
+  void reject() override;
 
  protected:
-  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

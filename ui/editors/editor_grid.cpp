@@ -107,6 +107,9 @@ EditorGrid::EditorGrid(int rows, int columns, QWidget* parent)
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Rows as tight as a line of text, as in the radio's other grids.
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setStretchLastSection(true);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       auto* item = new QTableWidgetItem;
@@ -163,17 +166,13 @@ void EditorGrid::SetColumnTwips(int column, int twips) {
 void EditorGrid::SetColumnRule(int column, const TextFieldRule& rule) {
   if (column < 0 || column >= columnCount()) return;
   rules_[static_cast<std::size_t>(column)] = rule;
-  for (int r = 0; r < rowCount(); ++r)
-    if (QTableWidgetItem* cell = item(r, column))
-      cell->setFlags(cell->flags() | Qt::ItemIsEditable);
+  for (int r = 0; r < rowCount(); ++r) SetCellEditable(r, column, true);
 }
 
 void EditorGrid::SetColumnChoices(int column, const QStringList& items) {
   if (column < 0 || column >= columnCount()) return;
   choices_[static_cast<std::size_t>(column)] = items;
-  for (int r = 0; r < rowCount(); ++r)
-    if (QTableWidgetItem* cell = item(r, column))
-      cell->setFlags(cell->flags() | Qt::ItemIsEditable);
+  for (int r = 0; r < rowCount(); ++r) SetCellEditable(r, column, true);
 }
 
 void EditorGrid::SetCellEditable(int row, int column, bool editable) {
@@ -181,8 +180,12 @@ void EditorGrid::SetCellEditable(int row, int column, bool editable) {
   if (!cell) return;
   const auto c = static_cast<std::size_t>(column);
   const bool hasEditor = rules_[c].has_value() || !choices_[c].isEmpty();
-  cell->setFlags(editable && hasEditor ? cell->flags() | Qt::ItemIsEditable
-                                       : cell->flags() & ~Qt::ItemIsEditable);
+  const Qt::ItemFlags flags = editable && hasEditor ? cell->flags() | Qt::ItemIsEditable
+                                                    : cell->flags() & ~Qt::ItemIsEditable;
+  if (flags == cell->flags()) return;
+  settingCell_ = true;  // a change of flags is no edit of the text
+  cell->setFlags(flags);
+  settingCell_ = false;
 }
 
 bool EditorGrid::CellEditable(int row, int column) const {
