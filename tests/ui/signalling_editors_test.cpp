@@ -413,6 +413,11 @@ class SignallingEditorsTest : public QObject {
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(grid->Cell(5, 0), QString());
     QCOMPARE(int(window.Rules().Settings().codes[6].empty), 1);
+
+    // Cancel: the configuration is as it was.
+    const ConfigRecord before = s.state.Config();
+    window.reject();
+    QCOMPARE(s.state.Config(), before);
   }
 };
 
