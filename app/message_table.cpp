@@ -1,5 +1,7 @@
 #include "app/message_table.h"
 
+#include <iterator>
+
 namespace krv {
 namespace {
 
@@ -29,7 +31,23 @@ constexpr Pair kMessages[] = {
     /* DataFile */ {"Data File", "数据文件"},
     /* FrequenciesCleared */ {"Frequency data will be cleared.", "频率数据将被清除。"},
     /* Warning */ {"Warning", "警告"},
+    /* PreviousFilesUnchanged */ {"The previous files are unchanged.", "原有文件保持不变。"},
+    /* FilesFromTwoSaves */
+    {"The files are left from two saves: opening the file offers the previous ones.",
+     "文件来自两次保存：打开该文件时可恢复原有文件。"},
+    /* InterruptedSaveQuestion */
+    {"The last save of this file was cut short and left files of two saves.\r\n"
+     "Restore the previous files? (No completes the save that was cut short.)",
+     "上次保存此文件时被中断，留下了两次保存的文件。\r\n"
+     "是否恢复原有文件？（否：完成被中断的保存。）"},
+    /* InterruptedSaveRestore */
+    {"The last save of this file was cut short and left files of two saves.\r\n"
+     "Restore the previous files?",
+     "上次保存此文件时被中断，留下了两次保存的文件。\r\n是否恢复原有文件？"},
 };
+
+static_assert(std::size(kMessages) == static_cast<std::size_t>(Msg::InterruptedSaveRestore) + 1,
+              "one text pair for each message");
 
 constexpr Pair kButtons[] = {
     /* CommandClose */ {"&Close", "关闭(&C)"},

@@ -23,6 +23,12 @@ enum class Msg {
   DataFile,
   FrequenciesCleared,
   Warning,
+  // A save that failed, and what it left.
+  PreviousFilesUnchanged,
+  FilesFromTwoSaves,
+  // Opening a file whose last save was cut short between its files.
+  InterruptedSaveQuestion,  // Yes restores the previous files, No completes the save
+  InterruptedSaveRestore,   // OK restores the previous files
 };
 
 // The text of a row for a language index (1 English, 2 Chinese).

@@ -12,7 +12,7 @@ class CliDialogs : public UserDialogs {
  public:
   bool yes = false;  // --yes: confirm every OK/Cancel and Yes/No question
   int retries = 0;   // --retries N: answer Retry this many times, then Cancel
-  bool quiet = false;
+  bool quiet = false;  // no messages (the command prints its own); questions still show
 
   void ShowMessage(const std::string& text, MessageIcon, const std::string&) override {
     lastMessage = text;
@@ -31,7 +31,7 @@ class CliDialogs : public UserDialogs {
         if (answer == MessageAnswer::Retry) ++retriesUsed;
         break;
     }
-    if (!quiet) std::cerr << OneLine(text) << " -> " << AnswerName(answer) << "\n";
+    std::cerr << OneLine(text) << " -> " << AnswerName(answer) << "\n";
     return answer;
   }
 

@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 
 namespace krv {
@@ -7,35 +8,37 @@ namespace krv {
 CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions) {
   CliArgs out;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() > 1 && a[0] == '-') {
-      std::string name = a, value;
-      const auto eq = a.find('=');
-      const bool inlineValue = eq != std::string::npos && a.rfind("--", 0) == 0;
-      if (inlineValue) {
-        name = a.substr(0, eq);
-        value = a.substr(eq + 1);
-      }
-      if (valueOptions.count(name)) {
-        if (!inlineValue) {
-          if (i + 1 >= args.size()) {
-            out.error = name + " needs a value";
-            return out;
-          }
-          value = args[++i];
-        }
-        out.values[name] = value;
-      } else if (flagOptions.count(name) && !inlineValue) {
-        out.flags.insert(name);
-      } else {
-        out.error = "unknown option " + a;
-        return out;
-      }
-    } else {
-      out.positionals.push_back(a);
-    }
+  CLI::App app;
+  app.set_help_flag();  // --help is a flag like the others: each command has its own text
+  std::map<std::string, CLI::Option*> values, flags;
+  try {
+    for (const auto& name : valueOptions)
+      values[name] = app.add_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    for (const auto& name : flagOptions) flags[name] = app.add_flag(name);
+    app.add_option("arguments", out.positionals);
+    // CLI11 takes the arguments last first.
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+  } catch (const CLI::ExtrasError& e) {
+    // "The following arguments were not expected: --bogus ..."; in this program's words.
+    std::string extra = e.what();
+    extra = extra.substr(extra.rfind(": ") + 2);
+    extra = extra.substr(0, extra.find(' '));
+    out.error =
+        (extra.size() > 1 && extra[0] == '-' ? "unknown option " : "unexpected argument ") + extra;
+    return out;
+  } catch (const CLI::ArgumentMismatch& e) {
+    // "--band: 1 required TEXT missing"
+    const std::string text = e.what();
+    out.error = text.substr(0, text.find(':')) + " needs a value";
+    return out;
+  } catch (const CLI::Error& e) {
+    out.error = e.what();
+    return out;
   }
+  for (const auto& [name, option] : values)
+    if (option->count() > 0) out.values[name] = option->as<std::string>();
+  for (const auto& [name, option] : flags)
+    if (option->count() > 0) out.flags.insert(name);
   return out;
 }
 

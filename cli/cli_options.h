@@ -1,5 +1,7 @@
 #pragma once
-// A small command-line parser: flags, options with a value, positionals.
+// The command lines of krv620-cli and krv620-radio-sim: flags, options with a
+// value (--name VALUE, --name=VALUE, -o VALUE), positionals; "--" ends the
+// options. Parsed by CLI11; each command prints its own help text.
 
 #include <map>
 #include <optional>
@@ -24,7 +26,8 @@ struct CliArgs {
 };
 
 // valueOptions take the next argument; flagOptions stand alone. Anything else
-// starting with "-" is an error.
+// starting with "-" before "--" is an error. An option given twice keeps the
+// last value.
 CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions);
 

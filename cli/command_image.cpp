@@ -4,17 +4,35 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
-#include "base/atomic_file.h"
 #include "files/data_file.h"
-#include "image/image_codecs.h"
 #include "files/new_configuration.h"
+#include "formats/band_table.h"
+#include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
+namespace {
+
+// An output that is one of the inputs would destroy the input: refused.
+std::optional<std::string> OutputIsInput(const std::vector<std::filesystem::path>& outputs,
+                                         const std::vector<std::filesystem::path>& inputs) {
+  for (const auto& output : outputs) {
+    const FileFacts out = ActiveFileSystem().Facts(SaveTarget(output), true);
+    for (const auto& input : inputs) {
+      const FileFacts in = ActiveFileSystem().Facts(SaveTarget(input), true);
+      if (SaveTarget(output) == SaveTarget(input) || out.SameFile(in))
+        return output.string() + " is the input " + input.string() + "; give another output file";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 int RunEncode(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
@@ -30,6 +48,10 @@ int RunEncode(const std::vector<std::string>& argv) {
     std::cerr << "krv620-cli encode: "
               << (args.error.empty() ? "usage: encode FILE -o IMAGE" : args.error) << "\n";
     return kExitUsage;
+  }
+  if (auto same = OutputIsInput({*output}, DataFilePaths(args.positionals[0], true))) {
+    std::cerr << "krv620-cli encode: " << *same << "\n";
+    return kExitFailed;
   }
   ProgramState state = MakeCliProgramState();
   CliDialogs dialogs;
@@ -48,8 +70,8 @@ int RunEncode(const std::vector<std::string>& argv) {
               << "); no image written\n";
     return kExitFailed;
   }
-  if (!WriteFileAtomically(*output, state.radioImage)) {
-    std::cerr << "file error.\ncannot write " << *output << "\n";
+  if (const SaveResult saved = SaveFile(*output, state.radioImage); !saved.ok()) {
+    std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
   std::cout << "radio image of " << args.positionals[0] << " (" << kRadioImageSize
@@ -63,7 +85,9 @@ int RunDecode(const std::vector<std::string>& argv) {
     std::cout << "Usage: krv620-cli decode IMAGE [--band CODE] -o FILE\n"
                  "Decodes a 16384-byte radio image as a read from a radio of band CODE (default\n"
                  "49) would and saves the configuration to FILE and its channel file, as File\n"
-                 "Save does. Fields the image does not carry come from a new configuration.\n";
+                 "Save does. Fields the image does not carry come from a new configuration.\n"
+                 "A band code no radio reports (its low digit above 7, or above 0x37) is taken\n"
+                 "as 48 (0x30), as a read from the radio takes it.\n";
     return kExitOk;
   }
   const auto output = OutputOption(args);
@@ -81,6 +105,10 @@ int RunDecode(const std::vector<std::string>& argv) {
   }
 
   const std::string& imageFile = args.positionals[0];
+  if (auto same = OutputIsInput(DataFilePaths(*output, false), {imageFile})) {
+    std::cerr << "krv620-cli decode: " << *same << "\n";
+    return kExitFailed;
+  }
   std::error_code error;
   const auto size = std::filesystem::file_size(imageFile, error);
   if (!error && size != kRadioImageSize) {
@@ -98,7 +126,9 @@ int RunDecode(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   NewConfiguration(state, dialogs);
   std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
-  AdoptRadioBand(state, *band);
+  // As a radio reports its band: a code no radio can report becomes 0x30.
+  const int radioBand = NormalizeBandCode(*band);
+  AdoptRadioBand(state, radioBand);
   DecodeAll(state);
   // As after a read from the radio: counts as saved, but untitled.
   TakeSnapshot(state);
@@ -108,7 +138,7 @@ int RunDecode(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << result.reason << "\n";
     return kExitFailed;
   }
-  std::cout << "configuration of band " << *band << " with " << state.Config().channelCount
+  std::cout << "configuration of band " << radioBand << " with " << state.Config().channelCount
             << " channels decoded from " << imageFile << " and written to " << *output << "\n";
   return kExitOk;
 }

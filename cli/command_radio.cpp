@@ -2,27 +2,32 @@
 // line. The link runs on a Qt event loop exactly as in the desktop program;
 // questions are answered from the options.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 
+#include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/text_escape.h"
 #include "factory/test_data.h"
-#include "base/atomic_file.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "formats/band_table.h"
 #include "link/link_commands.h"
 #include "link/qt/qt_serial_link.h"
 #include "link/qt/serial_port_list.h"
-#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -71,6 +76,64 @@ class CliLinkView : public LinkView {
   bool progressShown_ = false;
 };
 
+// SIGINT and SIGTERM while a read or write runs: the handler only notes the
+// signal and wakes the event loop through a pipe; the link is then ended as
+// the progress window's Cancel ends it.
+volatile sig_atomic_t stopSignal = 0;
+int stopPipe = -1;
+
+void OnStopSignal(int signal) {
+  if (!stopSignal) stopSignal = signal;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(stopPipe, &byte, 1);
+}
+
+class StopSignals {
+ public:
+  explicit StopSignals(std::function<void()> onStop) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    readEnd_ = fds[0];
+    stopPipe = fds[1];
+    notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this, onStop = std::move(onStop)] {
+                       char buffer[16];
+                       while (::read(readEnd_, buffer, sizeof buffer) > 0) {
+                       }
+                       onStop();
+                     });
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  ~StopSignals() {
+    if (readEnd_ < 0) return;
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    notifier_.reset();
+    ::close(readEnd_);
+    ::close(stopPipe);
+    stopPipe = -1;
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // SIGINT or SIGTERM, or 0.
+  static int Received() { return stopSignal; }
+  static const char* Name(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+  // The exit status of a command stopped by the signal: 130 or 143.
+  static int ExitStatus(int signal) { return 128 + signal; }
+
+ private:
+  int readEnd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+
 // Everything one radio command needs, wired together.
 struct RadioSession {
   ProgramState state = MakeCliProgramState();
@@ -78,6 +141,9 @@ struct RadioSession {
   QtSerialLink port;
   CliLinkView view;
   LinkEngine engine{state, dialogs, port, port, view};
+  StopSignals stopSignals{[this] {
+    if (engine.Busy()) engine.StopLink();
+  }};
 
   RadioSession(const std::string& device, const CliArgs& args) {
     port.SetEventSink(&engine);
@@ -90,8 +156,22 @@ struct RadioSession {
     DetectFactoryMode(state);
   }
 
+  // A read or write stopped by SIGINT or SIGTERM: what it left, and 130 / 143.
+  int Stopped(const char* verb) {
+    const int signal = StopSignals::Received();
+    std::cerr << "krv620-cli " << verb << ": stopped by " << StopSignals::Name(signal) << "; ";
+    if (std::string(verb) == "write")
+      std::cerr << (engine.ImageFramesSent() ? "the radio may hold a partly written configuration"
+                                             : "nothing was written to the radio");
+    else
+      std::cerr << "nothing was saved";
+    std::cerr << "\n";
+    return StopSignals::ExitStatus(signal);
+  }
+
   // The failure line after the operation's own message.
   int Failed(const char* verb) {
+    if (StopSignals::Received()) return Stopped(verb);
     std::string reason = engine.FailureReason();
     if (view.passwordAsked)
       reason = state.EnteredPassword.empty()
@@ -170,23 +250,47 @@ int RunRead(const std::vector<std::string>& argv) {
   QCoreApplication app(QtArgc, QtArgv);
   RadioSession session(*args.Value("--port"), args);
   ProgramState& state = session.state;
+  // Every file the read will write, checked before the transfer starts.
+  std::vector<std::filesystem::path> outputs = DataFilePaths(*output, state.FactoryMode);
+  const auto image = args.Value("--image");
+  if (image) outputs.push_back(*image);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    std::optional<std::string> problem = SaveTargetProblem(outputs[i]);
+    for (std::size_t j = 0; j < i && !problem; ++j)
+      if (SaveTarget(outputs[j]) == SaveTarget(outputs[i]))
+        problem = outputs[i].string() + " is also " + outputs[j].string() + "; give another file";
+    if (problem) {
+      std::cerr << "krv620-cli read: " << *problem << "\n";
+      return kExitFailed;
+    }
+  }
   NewConfiguration(state, session.dialogs);
   TakeSnapshot(state);  // nothing unsaved: no save question
+  if (StopSignals::Received()) return session.Stopped("read");
   if (!ReadRadioCommand(session.engine, {})) {
     if (!session.engine.FailureReason().empty()) return session.Failed("read");
     std::cerr << "krv620-cli read: nothing was read (confirm with --yes)\n";
     return kExitFailed;
   }
-  if (!session.view.success) return session.Failed("read");
-  if (!SaveConfiguration(state, session.dialogs, *output)) return kExitFailed;
-  if (auto image = args.Value("--image");
-      image && !WriteFileAtomically(*image, session.view.received)) {
-    std::cerr << "krv620-cli read: cannot write " << *image << "\n";
+  if (!session.view.success || StopSignals::Received()) return session.Failed("read");
+  // The image as the radio sent it rides in the same set as the data file.
+  std::vector<FileToSave> alsoSave;
+  if (image)
+    alsoSave.push_back({*image, std::vector<std::uint8_t>(session.view.received.begin(),
+                                                          session.view.received.end())});
+  std::string reason;
+  if (!SaveConfiguration(state, session.dialogs, *output, &reason, alsoSave)) {
+    std::cerr << "krv620-cli read: " << reason << "\n";
     return kExitFailed;
   }
   std::cout << "read " << state.ModelName << " " << state.VersionText << " band " << state.BandCode
             << " (" << state.BandText << ") from " << *args.Value("--port") << " into " << *output
             << "\n";
+  if (const int signal = StopSignals::Received()) {
+    std::cerr << "krv620-cli read: stopped by " << StopSignals::Name(signal) << " after " << *output
+              << " was saved whole\n";
+    return StopSignals::ExitStatus(signal);
+  }
   return kExitOk;
 }
 
@@ -211,6 +315,7 @@ int RunWrite(const std::vector<std::string>& argv) {
     std::cerr << "krv620-cli write: " << reason << "\n";
     return kExitFailed;
   }
+  if (StopSignals::Received()) return session.Stopped("write");
   if (!WriteRadioCommand(session.engine)) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"
@@ -220,6 +325,7 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success) return session.Failed("write");
+  // A write that went through holds the whole configuration, whatever came after.
   std::cout << "wrote " << args.positionals[0] << " to " << *args.Value("--port") << "\n";
   return kExitOk;
 }

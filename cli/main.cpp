@@ -1,8 +1,14 @@
 // krv620-cli: the programming software's core from the command line, for
 // scripting and batch programming of KRV620 radios.
 
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 
+#include "base/file_system.h"
+#include "base/version.h"
+#include "cli/cli_output.h"
 #include "cli/commands.h"
 
 namespace krv {
@@ -28,16 +34,31 @@ const std::vector<CliCommand>& CliCommands() {
 namespace {
 
 void PrintUsage(std::ostream& out) {
-  out << "Usage: krv620-cli COMMAND [OPTIONS]\n\nCommands:\n";
+  out << "Usage: krv620-cli COMMAND [OPTIONS]\n       krv620-cli --version\n\nCommands:\n";
   for (const auto& c : krv::CliCommands()) out << "  " << c.name << "\t" << c.summary << "\n";
   out << "\nRun 'krv620-cli COMMAND --help' for the options of a command.\n"
-         "Exit status: 0 success, 1 input refused or operation failed, 2 usage error.\n";
+         "Exit status: 0 success, 1 input refused or operation failed, 2 usage error,\n"
+         "130 / 143 a read or write stopped by SIGINT / SIGTERM.\n";
 }
 
-}  // namespace
+// For the tests that cut a save short: with KRV620_TEST_STOP_AT_RENAME=N the
+// program stops itself (SIGSTOP) just before the N-th rename of a save, so
+// that a test can kill it there.
+class StopAtRename : public krv::SystemFileSystem {
+ public:
+  explicit StopAtRename(long n) : stopAt_(n) {}
+  std::error_code Rename(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override {
+    if (++renames_ == stopAt_) ::raise(SIGSTOP);
+    return SystemFileSystem::Rename(from, to);
+  }
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+ private:
+  long stopAt_;
+  long renames_ = 0;
+};
+
+int Run(const std::vector<std::string>& args) {
   if (args.empty()) {
     PrintUsage(std::cerr);
     return krv::kExitUsage;
@@ -46,10 +67,28 @@ int main(int argc, char** argv) {
     PrintUsage(std::cout);
     return krv::kExitOk;
   }
+  if (args[0] == "--version") {
+    std::cout << "krv620-cli " << krv::kProgramVersion << "\n";
+    return krv::kExitOk;
+  }
   for (const auto& c : krv::CliCommands()) {
     if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
   }
   std::cerr << "krv620-cli: unknown command '" << args[0] << "'\n";
   PrintUsage(std::cerr);
   return krv::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  krv::InstallCheckedOutput();
+  std::optional<StopAtRename> stopAtRename;
+  std::optional<krv::ScopedFileSystem> testFileSystem;
+  if (const char* n = std::getenv("KRV620_TEST_STOP_AT_RENAME")) {
+    stopAtRename.emplace(std::atol(n));
+    testFileSystem.emplace(*stopAtRename);
+  }
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  return krv::ExitStatusAfterOutput("krv620-cli", status);
 }

@@ -7,6 +7,8 @@
 // environment the splash window is skipped, and once the main window is on the
 // screen the program prints "main window shown after N ms" and ends.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 
 #include "base/program_paths.h"
+#include "base/version.h"
 #include "ui/main/desktop_program.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/toolbar_icons.h"
@@ -40,6 +43,22 @@ void ReportWhenShown(krv::DesktopProgram& program, std::chrono::steady_clock::ti
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   QApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("krv620"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(krv::kProgramVersion));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("The programming software of the KRV620 radio. A FILE given is opened as "
+                     "File Open opens a data file."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("a data file (.dat) to open"),
+                               QStringLiteral("[FILE]"));
+  parser.process(app);  // --help and --version print and end the program
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fprintf(stderr, "krv620: one data file at most\n");
+    return 2;
+  }
   // Frequencies are written and read with "." whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   QGuiApplication::setDesktopFileName(QStringLiteral("krv620"));
@@ -47,7 +66,9 @@ int main(int argc, char** argv) {
 
   const bool benchmark = std::getenv("KRV620_STARTUP_BENCH") != nullptr;
   krv::DesktopProgram program;
-  krv::StartDesktopProgram(program, krv::ExecutableFolder(), !benchmark);
+  krv::StartDesktopProgram(
+      program, krv::ExecutableFolder(), !benchmark,
+      files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath());
   if (benchmark) QTimer::singleShot(0, [&program, start] { ReportWhenShown(program, start); });
   return app.exec();
 }

@@ -5,7 +5,7 @@
 #include "app/message_table.h"
 #include "base/user_dialogs.h"
 #include "factory/test_data.h"
-#include "base/atomic_file.h"
+#include "formats/digit_strings.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 
@@ -89,40 +89,67 @@ DataFileResult ReadDataFile(const fs::path& file, bool checkModel, Configuration
   return result;
 }
 
-DataFileResult WriteDataFile(const fs::path& file, const Configuration& config,
-                             const TestBlock* testBlock) {
+std::vector<FileToSave> DataFileSet(const fs::path& file, const Configuration& config,
+                                    const TestBlock* testBlock) {
   std::vector<std::uint8_t> channels;
   const int count = std::clamp<int>(config.record.channelCount, 0, kChannelCapacity);
   for (int i = 0; i < count; ++i) {
     const auto one = StoreChannelRecord(config.channels[static_cast<std::size_t>(i)]);
     channels.insert(channels.end(), one.begin(), one.end());
   }
-  // All files reach the disk before any of them replaces its old copy.
-  StagedFiles files;
-  if (!files.Stage(file, StoreConfigRecord(config.record)))
-    return Failure("cannot write " + file.string());
-  const fs::path companion = CompanionPath(file);
-  if (!files.Stage(companion, channels))
-    return Failure("cannot write the channel file " + companion.string());
+  std::vector<FileToSave> files;
+  files.push_back({file, StoreConfigRecord(config.record)});
+  files.push_back({CompanionPath(file), std::move(channels)});
   const fs::path testData = CompanionTestDataPath(file);
-  if (testBlock && !testData.empty() && !files.Stage(testData, TestDataFileBytes(testData, *testBlock)))
-    return Failure("cannot write the test data file " + testData.string());
-  if (!files.Commit()) return Failure("cannot replace " + file.string());
-  DataFileResult ok;
-  ok.ok = true;
-  return ok;
+  if (testBlock && !testData.empty())
+    files.push_back({testData, TestDataFileBytes(testData, *testBlock)});
+  return files;
 }
 
-bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path& file) {
+std::vector<fs::path> DataFilePaths(const fs::path& file, bool withTestData) {
+  std::vector<fs::path> paths = {file, CompanionPath(file)};
+  if (withTestData && !CompanionTestDataPath(file).empty())
+    paths.push_back(CompanionTestDataPath(file));
+  return paths;
+}
+
+DataFileResult WriteDataFile(const fs::path& file, const Configuration& config,
+                             const TestBlock* testBlock, const std::vector<FileToSave>& alsoSave) {
+  DataFileResult result;
+  // A configuration is two files (and a third in factory mode): a device or a
+  // pipe as the data file would send its channel file to a made-up name
+  // beside it (/dev/null gives /dev/nfre).
+  std::error_code error;
+  const auto status = fs::status(file, error);
+  if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
+    result.reason = file.string() + " is not a regular file; a configuration is saved as a data "
+                                    "file and its channel file";
+    result.save.error = result.reason;
+    return result;
+  }
+  std::vector<FileToSave> files = DataFileSet(file, config, testBlock);
+  files.insert(files.end(), alsoSave.begin(), alsoSave.end());
+  result.save = SaveFiles(files);
+  result.ok = result.save.ok();
+  if (!result.ok) result.reason = result.save.Describe();
+  return result;
+}
+
+bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path& file,
+                       std::string* reason, const std::vector<FileToSave>& alsoSave) {
   const Configuration previousSaved = state.SavedConfig;
   const TestBlock previousTestBlock = state.savedTestBlock;
   TakeSnapshot(state);
-  const DataFileResult result =
-      WriteDataFile(file, state.SavedConfig, state.FactoryMode ? &state.savedTestBlock : nullptr);
+  const DataFileResult result = WriteDataFile(
+      file, state.SavedConfig, state.FactoryMode ? &state.savedTestBlock : nullptr, alsoSave);
   if (!result.ok) {
     state.SavedConfig = previousSaved;
     state.savedTestBlock = previousTestBlock;
-    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex));
+    if (reason) *reason = result.reason;
+    const Msg left = result.save.outcome == SaveOutcome::Mixed ? Msg::FilesFromTwoSaves
+                                                               : Msg::PreviousFilesUnchanged;
+    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
+                        result.save.error + "\r\n" + MessageText(left, state.LanguageIndex));
     return false;
   }
   if (state.FactoryMode && !CompanionTestDataPath(file).empty())
@@ -132,8 +159,57 @@ bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
   return true;
 }
 
+namespace {
+
+// A save of this file that was cut short: made whole before the file is read.
+// False when the user leaves it as it is, or it cannot be made whole.
+bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::path& file,
+                        std::string& reason) {
+  const InterruptedSave found = FindInterruptedSave(file);
+  bool restore = true;
+  switch (found.state) {
+    case InterruptedSave::State::None:
+      return true;
+    case InterruptedSave::State::NothingReplaced:
+      break;
+    case InterruptedSave::State::AllReplaced:
+      restore = false;
+      break;
+    case InterruptedSave::State::Mixed: {
+      const std::string question = "\"" + FileTitle(file.string()) + "\"\r\n" +
+                                   MessageText(found.canComplete ? Msg::InterruptedSaveQuestion
+                                                                 : Msg::InterruptedSaveRestore,
+                                               state.LanguageIndex);
+      const MessageAnswer answer = dialogs.Ask(
+          question, found.canComplete ? MessageButtons::YesNoCancel : MessageButtons::OkCancel,
+          MessageIcon::Question);
+      if (answer == MessageAnswer::Cancel) {
+        reason = file.string() + ": its last save was cut short; the files were left as they are";
+        return false;
+      }
+      restore = answer != MessageAnswer::No;
+      break;
+    }
+  }
+  const SaveResult finished = FinishInterruptedSave(file, restore);
+  if (finished.outcome == SaveOutcome::Mixed) {
+    reason =
+        file.string() + ": its last save was cut short and cannot be undone: " + finished.error;
+    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" + finished.error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path& file,
                        std::string* reason) {
+  std::string unfinished;
+  if (!FinishCutShortSave(state, dialogs, file, unfinished)) {
+    if (reason) *reason = unfinished;
+    return false;
+  }
   Configuration loaded;
   const DataFileResult result = ReadDataFile(file, true, loaded);
   if (!result.ok) {

@@ -5,8 +5,10 @@
 //
 // Reading never applies a configuration partly: a file is read whole into a
 // separate Configuration first, and the live one changes only when that
-// succeeded. Writing replaces each file whole, so a failed save leaves the
-// previous files as they were.
+// succeeded. Writing saves the files as one set (base/atomic_file.h): a
+// failed or interrupted save leaves the whole previous set or the whole new
+// one, and opening a file whose last save was cut short between its files
+// offers the previous set.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "state/program_state.h"
 
 namespace krv {
@@ -27,6 +30,8 @@ struct DataFileResult {
   bool ok = false;
   bool wrongModel = false;  // the first 7 bytes do not name a KRV620
   std::string reason;       // for messages and the command line
+  // A save that failed: the error, and where it left the files.
+  SaveResult save;
 };
 
 // The same from the bytes of both files (channels: the companion's bytes, or
@@ -39,19 +44,30 @@ DataFileResult ParseDataFile(std::span<const std::uint8_t> data,
 // other models. config is only written when the result is ok.
 DataFileResult ReadDataFile(const std::filesystem::path& file, bool checkModel,
                             Configuration& config);
-// Writes config.record and its first channelCount channels; with a test block
-// also the factory test data file beside them.
+// The files a save writes: the data file, its channel file and, with a test
+// block, the factory test data file beside them.
+std::vector<FileToSave> DataFileSet(const std::filesystem::path& file, const Configuration& config,
+                                    const TestBlock* testBlock = nullptr);
+std::vector<std::filesystem::path> DataFilePaths(const std::filesystem::path& file,
+                                                 bool withTestData);
+// Writes config.record and its first channelCount channels (and the test
+// data) as one set, with alsoSave in the same set.
 DataFileResult WriteDataFile(const std::filesystem::path& file, const Configuration& config,
-                             const TestBlock* testBlock = nullptr);
+                             const TestBlock* testBlock = nullptr,
+                             const std::vector<FileToSave>& alsoSave = {});
 
-// Save: TakeSnapshot, write both files (and the factory test data), IsUntitled
-// false. A failure shows "file error." and leaves SavedConfig and IsUntitled
-// as they were.
-bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const std::filesystem::path& file);
+// Save: TakeSnapshot, write both files (and the factory test data, and
+// alsoSave), IsUntitled false. A failure shows "file error." with the reason
+// and whether the previous files are unchanged, and leaves SavedConfig and
+// IsUntitled as they were.
+bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const std::filesystem::path& file,
+                       std::string* reason = nullptr, const std::vector<FileToSave>& alsoSave = {});
 
 // Open (the part after the file dialog): reads the file, applies it and takes
 // its name. A refused or damaged file shows "file error." and changes nothing,
-// CurrentFileName included.
+// CurrentFileName included. A save of the file that was cut short is finished
+// first: silently when the files on disk are all of one save, otherwise after
+// asking whether to restore the previous files.
 bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const std::filesystem::path& file,
                        std::string* reason = nullptr);
 

@@ -45,6 +45,7 @@ void DecodeEmbeddedInfo(ProgramState& state) {
   namespace at = embedded_info_area;
   const ImageBytes image(state.radioImage);
   EmbeddedInfo& info = state.embeddedInfo;
+  state.embeddedInfoFromRadio = true;
 
   info.radioBandCode = image.Get(at::radioBandCode);
 

@@ -60,6 +60,9 @@ class LinkEngine : public LinkEvents {
   const RadioIdentity& Identity() const { return identity_; }
   // Why the last operation failed, in a few words (for the command line).
   const std::string& FailureReason() const { return failureReason_; }
+  // A write frame of the image went out in the last operation: a write that
+  // failed may have left the radio partly written.
+  bool ImageFramesSent() const { return imageFramesSent_; }
   ProgramState& State() { return state_; }
   UserDialogs& Dialogs() { return dialogs_; }
   LinkView& View() { return view_; }

@@ -69,6 +69,9 @@ struct ProgramState {
   Configuration live;
   Configuration SavedConfig;
   EmbeddedInfo embeddedInfo;
+  // False until embeddedInfo holds a radio's information (decoded from its
+  // image); until then it holds the start-up defaults.
+  bool embeddedInfoFromRadio = false;
 
   std::string CurrentFileName = "new.dat";
   std::string CommBookFileName = "new.cb";

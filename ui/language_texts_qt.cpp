@@ -36,14 +36,6 @@ QString Text(const ProgramState& state, int id) {
   return FromUtf8(LanguageText(state, id));
 }
 
-// The text of an object's "tag": section OTHER by id, or the section its
-// "tagSection" property names ("OPTION", "MSG") by key.
-QString TagText(const QObject* object, const ProgramState& state, int id) {
-  const QString section = object->property(kTagSection).toString();
-  if (section.isEmpty()) return Text(state, id);
-  return FromUtf8(SectionText(state, section.toStdString(), std::to_string(id)));
-}
-
 // Window titles and tool tips show no accelerators: "&New" gives "New",
 // "关于(&A)..." gives "关于".
 QString PlainText(QString text) {
@@ -95,10 +87,18 @@ void ApplyToAction(QAction* action, const ProgramState& state) {
     action->setToolTip(PlainText(Text(state, tipId)));
 }
 
+// The text of a control's tag: section "OTHER" by default, or the section its
+// "tagSection" property names ("OPTION", "MSG").
+QString TaggedText(const QObject* object, const ProgramState& state, int id) {
+  const QString section = object->property(kTagSection).toString();
+  if (section.isEmpty()) return Text(state, id);
+  return FromUtf8(SectionText(state, section.toStdString(), std::to_string(id)));
+}
+
 void ApplyToTabs(QTabWidget* tabs, const ProgramState& state) {
   for (int i = 0; i < tabs->count(); ++i) {
     QWidget* page = tabs->widget(i);
-    if (const int id = TextId(page->property(kTag))) tabs->setTabText(i, TagText(page, state, id));
+    if (const int id = TextId(page->property(kTag))) tabs->setTabText(i, TaggedText(page, state, id));
     if (const int tipId = ToolTipId(page, tabs->tabToolTip(i)))
       tabs->setTabToolTip(i, PlainText(Text(state, tipId)));
   }
@@ -106,7 +106,7 @@ void ApplyToTabs(QTabWidget* tabs, const ProgramState& state) {
 
 void ApplyToWidget(QWidget* widget, const ProgramState& state) {
   if (const int id = TextId(widget->property(kTag))) {
-    const QString text = TagText(widget, state, id);
+    const QString text = TaggedText(widget, state, id);
     if (auto* label = qobject_cast<QLabel*>(widget))
       label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -139,7 +139,7 @@ QAbstractButton* Button(QWidget* window, const char* name) {
 void ApplyLanguageTexts(QWidget* window, const ProgramState& state) {
   if (!window) return;
   if (const int id = TextId(window->property(kTag)))
-    window->setWindowTitle(PlainText(TagText(window, state, id)));
+    window->setWindowTitle(PlainText(TaggedText(window, state, id)));
   ApplyFont(window, state);
 
   QSet<QObject*> tabPages;

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <cerrno>
+#include <filesystem>
 #endif
 
 namespace krv {
@@ -39,7 +44,21 @@ bool QtSerialLink::Open(const std::string& portName) {
   }
   // A name with a leading "/" is a device path (a pseudo-terminal, say);
   // QSerialPort takes either.
-  const QString name = QString::fromStdString(portName);
+  QString name = QString::fromStdString(portName);
+#ifdef Q_OS_UNIX
+  // The device itself, links followed: a link (/tmp/radio) and the device it
+  // names are one port, locked under one name.
+  const std::string device = portName[0] == '/' ? portName : "/dev/" + portName;
+  std::error_code error;
+  const auto resolved = std::filesystem::canonical(device, error);
+  if (!error) {
+    if (!IsSerialDevice(resolved.string())) {
+      lastError_ = portName + " is not a serial port";
+      return false;
+    }
+    name = QString::fromStdString(resolved.string());
+  }
+#endif
   port_.setPortName(name);
   port_.setBaudRate(QSerialPort::Baud9600);
   port_.setDataBits(QSerialPort::Data8);
@@ -51,6 +70,19 @@ bool QtSerialLink::Open(const std::string& portName) {
     port_.clearError();
     return false;
   }
+#ifdef Q_OS_UNIX
+  // This program's own hold on the device: a second program (or a second
+  // window) that opens it, by whatever name and as whatever user, is told that
+  // it is in use instead of breaking the transfer that runs. TIOCEXCL keeps out
+  // other programs that do not lock, except root's.
+  const int fd = static_cast<int>(port_.handle());
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    port_.close();
+    lastError_ = name.toStdString() + " is in use by another program";
+    return false;
+  }
+  ::ioctl(fd, TIOCEXCL);
+#endif
   // Both control lines raised: cables that draw their supply from DTR and RTS
   // need it, the others ignore the lines. A pseudo-terminal has no control
   // lines and refuses (UnsupportedOperationError), which does no harm.
@@ -60,6 +92,21 @@ bool QtSerialLink::Open(const std::string& portName) {
   threshold_ = 1;
   return true;
 }
+
+#ifdef Q_OS_UNIX
+bool QtSerialLink::IsSerialDevice(const std::string& device) {
+  struct stat info {};
+  if (::stat(device.c_str(), &info) != 0) return true;  // QSerialPort names what is wrong
+  if (!S_ISCHR(info.st_mode)) return false;
+  // A character device that is no terminal (/dev/null) is no serial port either.
+  const int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  termios settings{};
+  const bool terminal = ::tcgetattr(fd, &settings) == 0 || errno != ENOTTY;
+  ::close(fd);
+  return terminal;
+}
+#endif
 
 std::string QtSerialLink::OpenFailureText(const QString& name) const {
   const std::string shown = name.toStdString();

@@ -2,7 +2,8 @@
 // The link's serial port and reply timer on Qt's event loop: QSerialPort at
 // 9600 8N1 without flow control, raw bytes, and a one-shot QTimer. Received
 // bytes wait in the port until the receive threshold is reached; then every
-// waiting byte goes to the engine in one buffer.
+// waiting byte goes to the engine in one buffer. A port is opened for this
+// program alone: another opening it meanwhile, by any name, is refused.
 
 #include <QSerialPort>
 #include <QTimer>
@@ -39,6 +40,8 @@ class QtSerialLink : public LinkPort, public LinkTimer {
   void OnReadyRead();
   void OnError(QSerialPort::SerialPortError error);
   std::string OpenFailureText(const QString& portName) const;
+  // False for what is no serial port: a file, a folder, a device that is not a terminal.
+  static bool IsSerialDevice(const std::string& device);
 
   QSerialPort port_;
   QTimer timer_;

@@ -255,7 +255,7 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
       {"stunned, read", {"--stunned"}, read, 0, "read KRV620", 2004, 0},
       {"other model", {"--model", "KRV621"}, read, 1,
        "Model type is wrong. Overwrite? PC is KRV620 Radio is KRV621", 2006, 0},
-      {"other version", {"--version", "V101"}, read, 1, "Version is wrong. Overwrite?", 2006, 0},
+      {"other version", {"--firmware", "V101"}, read, 1, "Version is wrong. Overwrite?", 2006, 0},
       // The programming password.
       {"password not given", password, read, 1, "give it with --password", 2006, 0},
       {"wrong password", password, read + " --password 4321", 1, "", 2006, 0},

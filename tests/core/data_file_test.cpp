@@ -168,7 +168,9 @@ TEST_F(DataFileTest, FailedSaveKeepsFilesAndState) {
   state.IsUntitled = true;
   dialogs.shown.clear();
   EXPECT_FALSE(SaveConfiguration(state, dialogs, dir / "keep.dat"));
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"file error."});
+  ASSERT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_EQ(dialogs.Texts()[0], "file error.\r\n" + (dir / "keep.fre").string() +
+                                    " is a folder\r\nThe previous files are unchanged.");
   EXPECT_EQ(test::ReadBytes(dir / "keep.dat"), dat);
   EXPECT_TRUE(state.IsUntitled);
   EXPECT_EQ(state.SavedConfig.record, savedBefore.record);
@@ -206,6 +208,35 @@ TEST_F(DataFileTest, FactoryModeCarriesTheTestBlock) {
   other.testBlock[0] = 0x55;
   ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "site1.dat"));
   EXPECT_EQ(other.testBlock, state.testBlock);
+}
+
+// In factory mode the test data file is one of the set: when it cannot be
+// replaced, the data file and the channel file stay as they were too.
+TEST_F(DataFileTest, FactoryModeSavesTheTestDataInTheSameSet) {
+  state.FactoryMode = true;
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "site2.dat"));
+  const auto dat = test::ReadBytes(dir / "site2.dat"), fre = test::ReadBytes(dir / "site2.fre"),
+             ted = test::ReadBytes(dir / "site2.ted");
+  class TestDataStuck : public SystemFileSystem {
+   public:
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+      if (to.extension() == ".ted") return std::make_error_code(std::errc::operation_not_permitted);
+      return SystemFileSystem::Rename(from, to);
+    }
+  } stuck;
+  ScopedFileSystem scoped(stuck);
+  test::FillFullConfiguration(state);
+  state.testBlock.fill(0x5A);
+  dialogs.shown.clear();
+  std::string reason;
+  EXPECT_FALSE(SaveConfiguration(state, dialogs, dir / "site2.dat", &reason));
+  EXPECT_EQ(reason, "cannot write " + (dir / "site2.ted").string() +
+                        ": Operation not permitted; the previous files are unchanged");
+  ASSERT_EQ(dialogs.Texts().size(), 1u);
+  EXPECT_NE(dialogs.Texts()[0].find("\r\nThe previous files are unchanged."), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(dir / "site2.dat"), dat);
+  EXPECT_EQ(test::ReadBytes(dir / "site2.fre"), fre);
+  EXPECT_EQ(test::ReadBytes(dir / "site2.ted"), ted);
 }
 
 TEST_F(DataFileTest, TemplateLoadTakesTheCurrentBand) {

@@ -27,7 +27,7 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
                                   "KRV62",
                                   "--band",
                                   "0x33",
-                                  "--version",
+                                  "--firmware",
                                   "V2",
                                   "--options",
                                   "0x90",
@@ -80,18 +80,23 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
   EXPECT_EQ(d.options.identity.version, "V100");
   EXPECT_EQ(d.options.identity.optionBits, 0xE0);
   EXPECT_FALSE(d.options.password || d.options.faults.dropReply || d.options.faults.stallAfter);
+  EXPECT_FALSE(d.options.version);
+  EXPECT_TRUE(ParseSimOptions({"--version"}).options.version);
 }
 
+// --version takes no value (the firmware's version is --firmware); "--" ends
+// the options.
 TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
   const std::vector<std::vector<std::string>> rows = {
-      {"--model", "KRV620XX"}, {"--version", "V1000"},
+      {"--model", "KRV620XX"}, {"--firmware", "V1000"},
       {"--password", "12345"}, {"--band", "256"},
       {"--band", "0x"},        {"--band", "49a"},
       {"--options", "-1"},     {"--pad", "0x20"},
       {"--drop-reply", "0"},   {"--exit-after", "0"},
       {"--nak", "many"},       {"--state"},
       {"--frobnicate"},        {"extra"},
-      {"--state", ""},
+      {"--state", ""},         {"--version", "V100"},
+      {"--", "--quiet"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row[0] + (row.size() > 1 ? " " + row[1] : ""));

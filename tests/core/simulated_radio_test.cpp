@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include "app/band_state.h"
+#include "image/image_codecs.h"
+#include "model/channel_table.h"
 #include "test_support.h"
 #include "tools/radio_sim/new_radio.h"
 #include "tools/radio_sim/radio_memory.h"
@@ -348,6 +353,58 @@ TEST(SimulatedRadio, NewRadioLooksLikeOneFromTheFactory) {
     EXPECT_EQ(text(0x60, 12), "DEALER-0001" + std::string(1, '\0'));
     EXPECT_EQ(ToHex({memory.testBlock.begin(), memory.testBlock.end()}), kTestBlockHex);
   }
+}
+
+// Its demo channels sit on rows the grid shows: channel numbers 2 and up (the
+// rows "1" and up), never the hidden number 1.
+TEST(SimulatedRadio, NewRadioDemoChannelsAreOnRowsTheGridShows) {
+  for (const auto& [band, frequency] : {std::pair{49, "040010000"}, std::pair{50, "043010000"}}) {
+    SCOPED_TRACE(band);
+    ProgramState state;
+    SetBand(state, band);
+    state.radioImage = MakeNewRadioMemory(band, "V100", test::RuntimeDir()).image;
+    DecodeAll(state);
+    EXPECT_LT(FindChannelIndex(state.live, 1), 0);
+    const int slot = FindChannelIndex(state.live, 2);
+    ASSERT_GE(slot, 0);
+    const ChannelRecord& demo = state.live.channels[static_cast<std::size_t>(slot)];
+    EXPECT_EQ(demo.name.Stripped(), "CH1");
+    EXPECT_EQ(demo.rxFrequency.Str(), frequency);  // 100 kHz above the band's foot
+  }
+}
+
+// A radio that runs for days: thousands of write conversations, memory flat.
+TEST(SimulatedRadio, MemoryStaysFlatOverThousandsOfWriteConversations) {
+  std::vector<std::uint8_t> conversation = Hex(kProgram);
+  for (int address = 0x0100; address <= 0x23E0; address += 16) {
+    const std::vector<std::uint8_t> data(16, static_cast<std::uint8_t>(address >> 4));
+    conversation.insert(conversation.end(), {0x57, static_cast<std::uint8_t>(address >> 8),
+                                             static_cast<std::uint8_t>(address & 0xFF), 16});
+    conversation.insert(conversation.end(), data.begin(), data.end());
+    conversation.insert(conversation.end(), {BlockChecksum(address, data), 0x06});
+  }
+  const auto end = Hex(kEnd);
+  conversation.insert(conversation.end(), end.begin(), end.end());
+  SimulatedRadio radio = MakeRadio();
+  auto talk = [&](int conversations) {
+    for (int i = 0; i < conversations; ++i) {
+      radio.Receive(conversation);
+      radio.TakeOutput();
+      radio.TakeEvents();
+    }
+  };
+  // Heap in use: small blocks and the large ones the allocator maps.
+  auto inUse = [] {
+    const auto info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+  };
+  talk(20);
+  const auto before = inUse();
+  talk(1000);
+  const auto after = inUse();
+  EXPECT_EQ(radio.CompletedConversations(), 1020);
+  EXPECT_EQ(radio.StoredWriteCount(), 1020u * 559u);
+  EXPECT_LT(after - before, 64 * 1024);
 }
 
 TEST(SimulatedRadio, StateFileKeepsImageAndTestBlock) {

@@ -144,6 +144,37 @@ TEST(QtLinkOpenTest, AMissingPortIsNamed) {
   EXPECT_FALSE(link.Open(""));
 }
 
+// A port in use is refused by any name it goes by, as root too, and free
+// again once closed.
+TEST(QtLinkOpenTest, APortInUseIsRefusedByAnyName) {
+  Pty pty;
+  ASSERT_FALSE(pty.SlavePath().empty());
+  TempDir dir;
+  std::filesystem::create_symlink(pty.SlavePath(), dir / "radio");
+  QtSerialLink first, second;
+  ASSERT_TRUE(first.Open(pty.SlavePath())) << first.LastError();
+  for (const std::string& name : {(dir / "radio").string(), pty.SlavePath()}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(second.Open(name));
+    EXPECT_EQ(second.LastError(), pty.SlavePath() + " is in use by another program");
+  }
+  EXPECT_TRUE(first.IsOpen());
+  first.Close();
+  EXPECT_TRUE(second.Open((dir / "radio").string())) << second.LastError();
+}
+
+TEST(QtLinkOpenTest, WhatIsNoSerialPortIsNamed) {
+  TempDir dir;
+  WriteBytes(dir / "file", {1, 2});
+  for (const std::string& name :
+       {std::string("/dev/null"), (dir / "file").string(), dir.path().string()}) {
+    SCOPED_TRACE(name);
+    QtSerialLink link;
+    EXPECT_FALSE(link.Open(name));
+    EXPECT_EQ(link.LastError(), name + " is not a serial port");
+  }
+}
+
 // The engine on the adapter, the test's radio on the master side with the
 // cable's echo: a whole embedded-information read.
 TEST_F(QtLinkTest, ReadsTheEmbeddedInformationOverThePseudoTerminal) {

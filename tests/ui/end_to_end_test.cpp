@@ -84,7 +84,7 @@ void EndToEndTest::readWriteAndEmbeddedInformation() {
   h.action("mnuProRead")->trigger();
   QVERIFY(Shown(h, MessageText(Msg::ReadQuestion, kEnglish)));
   QVERIFY2(Shown(h, LanguageText(h.state, 2004)), h.dialogs.shown.back().text.c_str());
-  QCOMPARE(h.grid()->TextMatrix(2, 1), QStringLiteral("444.90000"));
+  QCOMPARE(h.grid()->TextMatrix(2, 1), QStringLiteral("400.10000"));  // the demo channel
   QCOMPARE(h.grid()->TextMatrix(2, 3), QStringLiteral("CH1"));
   QVERIFY(h.action("MnuViewDTMF")->isVisible());
   QVERIFY(h.action("MnuView5Tone")->isVisible());

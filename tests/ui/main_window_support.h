@@ -26,6 +26,7 @@ class ScriptedFileDialogs : public FileDialogs {
   std::deque<QString> openAnswers;
   std::deque<QString> saveAnswers;
   QStringList saveInitialNames;
+  QStringList saveSuffixes;
   int openCalls = 0;
 
   QStringList openFilters;
@@ -36,9 +37,10 @@ class ScriptedFileDialogs : public FileDialogs {
   }
   QStringList saveFilters;
   QString SaveFileName(QWidget*, const QString& initialName, const QString& filter,
-                       const QString&) override {
+                       const QString& defaultSuffix) override {
     saveInitialNames << initialName;
     saveFilters << filter;
+    saveSuffixes << defaultSuffix;
     return Next(saveAnswers);
   }
 

@@ -116,7 +116,7 @@ void MainWindowTest::loadsWithTreeGridMenusBarsAndTitle() {
   QVERIFY(h.action("MnuViewStatusBar")->isChecked());
   QVERIFY(!h.action("MnuViewRadio")->isVisible());
   QVERIFY(!h.action("MnuViewScan")->isVisible());
-  QVERIFY(!h.action("mnuFilePrint")->isEnabled());  // the print window comes later
+  QVERIFY(h.action("mnuFilePrint")->isEnabled());
   QVERIFY(h.action("MnuEMg")->isEnabled());
 
   // Tool bar: keys in order, tips from the language file.

@@ -8,9 +8,9 @@ set -eu
 root=${1:-$(dirname "$0")/../..}
 
 # Lowest first. tests/ and bench/ may include anything.
-LAYERS="base state formats app model image factory files link editors program exchange
+LAYERS="base state formats app model image factory files link editors program exchange platform
         print cli ui desktop tools"
-QT_FROM=print
+QT_FROM=platform
 
 rank() {
   n=0

@@ -11,6 +11,8 @@
 #include <iostream>
 
 #include "base/program_paths.h"
+#include "base/version.h"
+#include "cli/cli_output.h"
 #include "tools/radio_sim/new_radio.h"
 #include "tools/radio_sim/paced_queue.h"
 #include "tools/radio_sim/pty_device.h"
@@ -111,6 +113,8 @@ int Run(const SimOptions& options) {
     return kExitFailed;
   }
   std::cout << device.DevicePath() << std::endl;
+  // Nobody learns the device when that line is lost: give up (reported on the way out).
+  if (!krv::FinishCheckedOutput().empty()) return kExitFailed;
 
   const auto& id = options.identity;
   Log(options, "model \"" + id.model + "\", band " + std::to_string(id.bandCode) + ", version \"" +
@@ -166,8 +170,8 @@ int Run(const SimOptions& options) {
     for (const auto& event : radio.TakeEvents()) Log(options, DescribeFrame(event));
     if (radio.CompletedConversations() > conversationsSeen) {
       conversationsSeen = radio.CompletedConversations();
-      const std::size_t stored = radio.StoredWrites().size() - writesSeen;
-      writesSeen = radio.StoredWrites().size();
+      const std::size_t stored = radio.StoredWriteCount() - writesSeen;
+      writesSeen = radio.StoredWriteCount();
       const bool save = radio.HasUnsavedChanges() && !options.stateFile.empty();
       if (save && !SaveState(options, radio)) status = kExitFailed;
       Log(options, "conversation " + std::to_string(conversationsSeen) + " ended, " +
@@ -184,9 +188,7 @@ int Run(const SimOptions& options) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   const auto parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << "krv620-radio-sim: " << parsed.error
@@ -197,5 +199,16 @@ int main(int argc, char** argv) {
     std::cout << SimUsageText();
     return kExitOk;
   }
+  if (parsed.options.version) {
+    std::cout << "krv620-radio-sim " << krv::kProgramVersion << "\n";
+    return kExitOk;
+  }
   return Run(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  krv::InstallCheckedOutput();
+  return krv::ExitStatusAfterOutput("krv620-radio-sim", RunProgram(argc, argv));
 }

@@ -45,28 +45,32 @@ void PutText(RadioMemory& memory, int address, const FixedText<N>& text) {
 }
 
 // A few memory channels 25 kHz apart near the bottom of the band, where both
-// receive and transmit are allowed; one with a CTCSS tone, one with DCS.
+// receive and transmit are allowed; one with a CTCSS tone, one with DCS. They
+// are channel numbers 2 to 6, the grid's rows "1" to "5" (number 1 is a row
+// the grid never shows), and take the place of the template's channels there.
 void AddDemoChannels(ProgramState& state) {
   const double low = std::max(state.RxLowMHz, state.TxLowMHz);
-  for (int number = 1; number <= 5; ++number) {
-    if (FindChannelIndex(state.live, number) >= 0) continue;
-    if (state.live.record.channelCount >= kChannelCapacity) return;
+  for (int number = 2; number <= 6; ++number) {
+    int slot = FindChannelIndex(state.live, number);
+    if (slot < 0) {
+      if (state.live.record.channelCount >= kChannelCapacity) return;
+      slot = state.live.record.channelCount++;
+    }
     ChannelRecord channel = MakeEmptyChannel(number);
     channel.inUse = 1;
-    channel.rxFrequency = FreqTextToStored(FormatFrequency(low + 0.1 + 0.025 * (number - 1)));
-    channel.name = "CH" + std::to_string(number);
-    channel.bandwidth = number % 2 ? 0 : 2;
+    channel.rxFrequency = FreqTextToStored(FormatFrequency(low + 0.1 + 0.025 * (number - 2)));
+    channel.name = "CH" + std::to_string(number - 1);
+    channel.bandwidth = number % 2 ? 2 : 0;
     channel.txCtcssIndex = 20;
     channel.rxCtcssIndex = 20;
-    if (number == 2) {
+    if (number == 3) {
       channel.txToneType = channel.rxToneType = 1;
       channel.txCtcssIndex = channel.rxCtcssIndex = 12;
-    } else if (number == 3) {
+    } else if (number == 4) {
       channel.txToneType = channel.rxToneType = 2;
       channel.txDcsIndex = channel.rxDcsIndex = 10;
     }
-    state.live.channels[static_cast<std::size_t>(state.live.record.channelCount)] = channel;
-    ++state.live.record.channelCount;
+    state.live.channels[static_cast<std::size_t>(slot)] = channel;
   }
 }
 

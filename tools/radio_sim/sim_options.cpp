@@ -38,7 +38,7 @@ std::string SimUsageText() {
          "Radio:\n"
          "  --model TEXT           model in the identity reply, up to 7 characters (KRV620)\n"
          "  --band CODE            band code, decimal or 0x hex (49)\n"
-         "  --version TEXT         firmware version, up to 4 characters (V100)\n"
+         "  --firmware TEXT        firmware version, up to 4 characters (V100)\n"
          "  --options BITS         option byte: 0x80 5-Tone, 0x40 2-Tone, 0x20 DTMF,\n"
          "                         0x10 fourth option (0xE0)\n"
          "  --pad BYTE             byte after a short model or version: 0x00 or 0xFF (0x00)\n"
@@ -65,20 +65,23 @@ std::string SimUsageText() {
          "  --no-echo              do not echo (a cable that does not return the bytes)\n"
          "  --stall N              answer N frames, then hang\n"
          "\n"
-         "  -h, --help             this text\n";
+         "  -h, --help             this text\n"
+         "  --version              the program's version\n"
+         "  --                     ends the options\n";
 }
 
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(
       argv,
-      {"--model", "--band", "--version", "--options", "--pad", "--password", "--state", "--link",
+      {"--model", "--band", "--firmware", "--options", "--pad", "--password", "--state", "--link",
        "--exit-after", "--drop-reply", "--corrupt-checksum", "--nak", "--stall"},
-      {"--killed", "--stunned", "--pace", "--quiet", "--no-echo", "--help", "-h"});
+      {"--killed", "--stunned", "--pace", "--quiet", "--no-echo", "--help", "-h", "--version"});
   SimOptionsResult result;
   SimOptions& o = result.options;
   if (!args.error.empty()) return {o, args.error};
   if (!args.positionals.empty()) return {o, "unexpected argument '" + args.positionals[0] + "'"};
   o.help = args.Has("--help") || args.Has("-h");
+  o.version = args.Has("--version");
 
   auto number = [&](const std::string& name, long low, long high) -> std::optional<long> {
     const auto text = args.Value(name);
@@ -99,7 +102,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   };
 
   if (auto v = text("--model", 7, true)) o.identity.model = *v;
-  if (auto v = text("--version", 4, true)) o.identity.version = *v;
+  if (auto v = text("--firmware", 4, true)) o.identity.version = *v;
   o.password = text("--password", 4, true);
   if (auto v = number("--band", 0, 255)) o.identity.bandCode = static_cast<std::uint8_t>(*v);
   if (auto v = number("--options", 0, 255)) o.identity.optionBits = static_cast<std::uint8_t>(*v);

@@ -18,6 +18,7 @@ struct SimOptions {
   bool pace = false;
   bool quiet = false;
   bool help = false;
+  bool version = false;          // --version: print the program's version
   std::optional<int> exitAfter;  // conversations
 };
 

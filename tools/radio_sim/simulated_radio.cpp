@@ -221,6 +221,7 @@ std::vector<std::uint8_t> SimulatedRadio::Answer(FrameKind kind,
       // A handshake in the middle of a conversation starts a new one (the
       // factory write goes straight from the test block to "PROGRAM").
       inConversation_ = true;
+      storedWrites_.clear();
       return {0x4A, 0x57, kAck};
     case FrameKind::End:
       if (inConversation_) ++completedConversations_;
@@ -318,6 +319,7 @@ std::vector<std::uint8_t> SimulatedRadio::WriteReply(std::span<const std::uint8_
     written_[static_cast<std::size_t>(address + i)] = true;
   }
   storedWrites_.push_back(address);
+  ++storedWriteCount_;
   unsaved_ = true;
   return {kAck};
 }

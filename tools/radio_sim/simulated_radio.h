@@ -89,8 +89,12 @@ class SimulatedRadio {
   const RadioIdentityOptions& Identity() const { return identity_; }
   // True when a write frame stored this radio address (since start or ClearWriteMarks).
   bool WasWritten(int address) const;
-  // Addresses of the write frames stored, in order of arrival.
+  // Addresses of the write frames stored in this conversation (since its
+  // handshake), in order of arrival; a new handshake starts the list again, so
+  // a radio that runs for days keeps no more than one conversation's list.
   const std::vector<int>& StoredWrites() const { return storedWrites_; }
+  // Write frames stored since start.
+  std::size_t StoredWriteCount() const { return storedWriteCount_; }
   void ClearWriteMarks();
 
   bool InProgrammingMode() const { return inConversation_; }
@@ -128,6 +132,7 @@ class SimulatedRadio {
   bool unsaved_ = false;
   std::vector<bool> written_;
   std::vector<int> storedWrites_;
+  std::size_t storedWriteCount_ = 0;
 };
 
 }  // namespace krv::sim

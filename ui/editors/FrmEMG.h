@@ -23,8 +23,6 @@ class FrmEMG : public QDialog {
   void ShowByData();
 
  private:
-  void SetField(int index, const std::string& text);
-
   ProgramState& state_;
   QComboBox* modelList_ = nullptr;
   QComboBox* bandList_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 
 #include "ui/ui_text.h"
 
@@ -22,13 +23,25 @@ class RuleValidator : public QValidator {
 
   State validate(QString& input, int& pos) const override {
     const QString kept = edit_->property(kKeptCharacters).toString();
-    const QString before = input.left(pos);
-    const QString filtered = FilteredByRule(rule_, input, kept);
-    if (filtered != input) {
-      // The cursor stays after what was typed or pasted before it.
-      pos = static_cast<int>(std::min(FilteredByRule(rule_, before, kept).size(), filtered.size()));
-      input = filtered;
+    // Filtered at full length first, so that refused characters of a paste
+    // do not use up the room; then cut to the maximum.
+    TextFieldRule unlimited = rule_;
+    unlimited.maxLength = 0;
+    QString filtered = FilteredByRule(unlimited, input, kept);
+    int cursor = static_cast<int>(FilteredByRule(unlimited, input.left(pos), kept).size());
+    if (rule_.maxLength > 0 && filtered.size() > rule_.maxLength) {
+      if (accepted_.size() >= rule_.maxLength && input.size() > accepted_.size()) {
+        // A full field takes no more: the keystroke or drop is refused.
+        filtered = accepted_;
+        cursor = std::min(pos - static_cast<int>(input.size() - accepted_.size()),
+                          static_cast<int>(accepted_.size()));
+      } else {
+        filtered.truncate(rule_.maxLength);
+      }
     }
+    pos = std::clamp(cursor, 0, static_cast<int>(filtered.size()));
+    input = filtered;
+    accepted_ = filtered;
     return Acceptable;
   }
   void fixup(QString& input) const override {
@@ -38,6 +51,7 @@ class RuleValidator : public QValidator {
  private:
   TextFieldRule rule_;
   QLineEdit* edit_;
+  mutable QString accepted_;  // the field's text after the last change
 };
 
 class FieldBehaviour : public QObject {
@@ -100,7 +114,6 @@ QString FilteredByRule(const TextFieldRule& rule, const QString& text, const QSt
 }
 
 void BindTextField(QLineEdit* edit, const TextFieldRule& rule, TextFieldOptions options) {
-  if (rule.maxLength > 0) edit->setMaxLength(rule.maxLength);
   edit->setValidator(new RuleValidator(rule, edit));
   edit->installEventFilter(new FieldBehaviour(edit, options));
   if (options.noContextMenu) edit->setContextMenuPolicy(Qt::NoContextMenu);

@@ -14,10 +14,12 @@ void ShowMainWindow(DesktopProgram& program) {
   program.main = std::make_unique<frmMain>(program.state, program.dialogs);
   program.dialogs.SetParent(program.main.get());
   program.main->show();
+  if (!program.fileToOpen.isEmpty()) program.main->OpenDataFile(program.fileToOpen);
 }
 
 void StartDesktopProgram(DesktopProgram& program, const std::filesystem::path& programFolder,
-                         bool showSplash) {
+                         bool showSplash, const QString& fileToOpen) {
+  program.fileToOpen = fileToOpen;
   const StartupEnvironment environment{programFolder, QLocale::system().name().toStdString(),
                                        SystemSerialPortNames()};
   RunStartup(program.state, program.dialogs, environment);

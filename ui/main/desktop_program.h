@@ -19,13 +19,14 @@ struct DesktopProgram {
   QtUserDialogs dialogs;
   std::unique_ptr<frmSplash> splash;
   std::unique_ptr<frmMain> main;
+  QString fileToOpen;  // named on the command line: opened once the main window shows
 };
 
 // Start-up with the system's locale and serial ports. With showSplash the
 // splash window opens and the main window follows it; without, the main
-// window opens at once.
+// window opens at once. A fileToOpen is opened then, as File Open does.
 void StartDesktopProgram(DesktopProgram& program, const std::filesystem::path& programFolder,
-                         bool showSplash);
+                         bool showSplash, const QString& fileToOpen = {});
 
 // Opens the main window (once).
 void ShowMainWindow(DesktopProgram& program);

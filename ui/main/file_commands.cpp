@@ -61,16 +61,24 @@ bool FileCommands::Initialise() {
   return NewConfigurationCommand(false);
 }
 
+bool FileCommands::AskBeforeOpen() {
+  if (!IsConfigurationModified(state_)) return true;
+  const MessageAnswer answer = dialogs_.Ask(MessageText(Msg::UnsavedChanges, state_.LanguageIndex),
+                                            MessageButtons::YesNoCancel, MessageIcon::Warning);
+  if (answer == MessageAnswer::Cancel) return false;
+  if (answer == MessageAnswer::Yes) FileSave();  // the open goes on whatever the save did
+  return true;
+}
+
 bool FileCommands::FileOpen() {
-  if (IsConfigurationModified(state_)) {
-    const MessageAnswer answer =
-        dialogs_.Ask(MessageText(Msg::UnsavedChanges, state_.LanguageIndex),
-                     MessageButtons::YesNoCancel, MessageIcon::Warning);
-    if (answer == MessageAnswer::Cancel) return false;
-    if (answer == MessageAnswer::Yes) FileSave();  // the open goes on whatever the save did
-  }
+  if (!AskBeforeOpen()) return false;
   const QString path = files_.OpenFileName(parent_, DataFileFilter());
   if (path.isEmpty()) return false;
+  return OpenConfiguration(state_, dialogs_, ToUtf8(path));
+}
+
+bool FileCommands::OpenFile(const QString& path) {
+  if (!AskBeforeOpen()) return false;
   return OpenConfiguration(state_, dialogs_, ToUtf8(path));
 }
 
@@ -85,7 +93,8 @@ bool FileCommands::FileSave() {
 
 bool FileCommands::FileSaveAs() {
   const QString path =
-      files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName), DataFileFilter());
+      files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName), DataFileFilter(),
+                          QStringLiteral("dat"));
   if (path.isEmpty()) return false;
   return SaveConfiguration(state_, dialogs_, ToUtf8(path));
 }

@@ -26,6 +26,8 @@ class FileCommands {
   bool Initialise();
   // True when a file was opened.
   bool FileOpen();
+  // File Open with the file already chosen (a file named on the command line).
+  bool OpenFile(const QString& path);
   // True when the configuration was written.
   bool FileSave();
   bool FileSaveAs();
@@ -42,6 +44,8 @@ class FileCommands {
 
  private:
   bool NewConfigurationCommand(bool askToClear);
+  // Unsaved changes before an open: Yes saves, No goes on; false is Cancel.
+  bool AskBeforeOpen();
 
   ProgramState& state_;
   UserDialogs& dialogs_;

@@ -30,6 +30,10 @@ QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& filter) {
   return Remember(dialog.selectedFiles().constFirst());
 }
 
+QString FileFilter(const QString& caption, const QString& suffix) {
+  return QStringLiteral("%1 (*.%2)").arg(caption, suffix);
+}
+
 QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& initialName,
                                     const QString& filter, const QString& defaultSuffix) {
   const QFileInfo initial(initialName);

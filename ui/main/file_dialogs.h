@@ -14,18 +14,23 @@ class FileDialogs {
   // filter in Qt's form: "Data File (*.dat)". A name typed without an
   // extension gets defaultSuffix.
   virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
+  // A name typed without an extension gets defaultSuffix ("dat", "cb", "ted",
+  // "EPM", "csv", "pdf", "img"), so a data file's channel file is always
+  // "<name>.fre".
   virtual QString SaveFileName(QWidget* parent, const QString& initialName, const QString& filter,
-                               const QString& defaultSuffix = QStringLiteral("dat")) = 0;
+                               const QString& defaultSuffix) = 0;
 };
 
-// The platform's dialogs. A data file's name typed without an extension gets
-// ".dat", so the channel file beside it is always "<name>.fre".
+// The platform's dialogs.
 class QtFileDialogs : public FileDialogs {
  public:
   QString OpenFileName(QWidget* parent, const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& initialName, const QString& filter,
-                       const QString& defaultSuffix = QStringLiteral("dat")) override;
+                       const QString& defaultSuffix) override;
 };
+
+// "Data File (*.dat)" from a caption and a suffix.
+QString FileFilter(const QString& caption, const QString& suffix);
 
 // The name with the extension ".suffix" when it has another or none (a book
 // exported as "fleet.dat" becomes "fleet.dat.cb", never a data file).

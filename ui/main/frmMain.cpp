@@ -25,6 +25,7 @@
 #include "ui/main/file_dialogs.h"
 #include "ui/main/main_layout.h"
 #include "ui/main/navigation_tree.h"
+#include "ui/main/print_dialogs.h"
 #include "ui/main/toolbar_icons.h"
 #include "ui/main/window_settings.h"
 #include "ui/twips.h"
@@ -59,6 +60,8 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       ownFileDialogs_(std::make_unique<QtFileDialogs>()),
       fileDialogs_(ownFileDialogs_.get()),
+      ownPrintDialogs_(std::make_unique<QtPrintDialogs>()),
+      printDialogs_(ownPrintDialogs_.get()),
       serialLink_(std::make_unique<QtSerialLink>()),
       link_(std::make_unique<LinkEngine>(state, dialogs, *serialLink_, *serialLink_,
                                          static_cast<LinkView&>(*this))) {
@@ -77,6 +80,7 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
   // the saved position; then the tree and the grid.
   UpdateOptionalMenus();
   ApplyLanguageTexts(this, state_);
+  ApplyOwnTexts();
   ShowToolBar(true);
   ShowStatusBar(true);
   serialLink_->Stop();
@@ -94,6 +98,10 @@ frmMain::~frmMain() {
 
 void frmMain::SetFileDialogs(FileDialogs& files) {
   fileDialogs_ = &files;
+}
+
+void frmMain::SetPrintDialogs(PrintDialogs& printDialogs) {
+  printDialogs_ = &printDialogs;
 }
 
 void frmMain::CreateCentralArea() {
@@ -185,6 +193,7 @@ void frmMain::ReShowGrid(QTableView* grid, int row, int /*col*/) {
 
 void frmMain::Form_ReLoad() {
   ApplyLanguageTexts(this, state_);
+  ApplyOwnTexts();
   UpdateUndoActions();
   UpdateClock();
   LoadShowTree();
@@ -311,7 +320,7 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* item) {
   } else if (key == "N9") {
     RunCommand(&frmMain::ReadRMGDataFromRadio, item->text(0));
   } else if (const EditorEntry* editor = EditorForTreeKey(key)) {
-    OpenEditor(*editor);
+    RunCommand(item->text(0), [this, editor] { OpenEditor(*editor); });
   }
 }
 
@@ -320,7 +329,8 @@ void frmMain::MSFlexGrid_DblClick(int row, int col) {
   editCellRow_ = row;
   editCellCol_ = col;
   editChannelNumber_ = row;
-  if (const EditorEntry* editor = EditorByName("FrmCHEdit")) OpenEditor(*editor);
+  if (const EditorEntry* editor = EditorByName("FrmCHEdit"))
+    RunCommand(QString::fromLatin1(editor->name), [this, editor] { OpenEditor(*editor); });
 }
 
 void frmMain::SetCHEdit(char command, int gridIndex) {
@@ -359,13 +369,13 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
   ReShowGrid(grid_, number);
 }
 
-void frmMain::RunCommand(void (frmMain::*command)(), const QString& name) {
+void frmMain::RunCommand(const QString& name, const std::function<void()>& command) {
   // Nothing a command does is left half done: the configuration goes back to
   // where it was, and the user is told which command failed and why.
   const ConfigSnapshot before = TakeConfigSnapshot(state_);
   std::string reason;
   try {
-    (this->*command)();
+    command();
     return;
   } catch (const std::exception& e) {
     reason = e.what();

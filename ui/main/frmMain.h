@@ -5,6 +5,7 @@
 // channel commands; the settings windows open from its menus and tree.
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@ struct EditorOutcome;
 class FileCommands;
 class FileDialogs;
 class FrmProgress;
+class PrintDialogs;
 class QtSerialLink;
 
 class frmMain : public QMainWindow, public LinkView {
@@ -45,8 +47,9 @@ class frmMain : public QMainWindow, public LinkView {
   frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // Tests answer the open and save dialogs themselves.
+  // Tests answer the open and save dialogs and the printer dialogs themselves.
   void SetFileDialogs(FileDialogs& files);
+  void SetPrintDialogs(PrintDialogs& printDialogs);
 
   // ---- refreshes ----
   // Rebuilds the tree: the root with the model's name and the nodes the
@@ -66,8 +69,13 @@ class frmMain : public QMainWindow, public LinkView {
   // ---- commands ----
   void FileNew();
   void FileOpen();
+  // File Open of a file already chosen (krv620 FILE).
+  void OpenDataFile(const QString& path);
   void FileSave();
   void FileSaveAs();
+  void FilePrint();
+  void FilePrintPreview();
+  void FileExportPdf();
   void Initialise();
   void ReadRadio();
   void WriteRadio();
@@ -87,6 +95,9 @@ class frmMain : public QMainWindow, public LinkView {
   // Runs change on the live configuration as one undo step named label.
   void ChangeConfiguration(const std::string& label, const std::function<void()>& change);
   UndoHistory& History() { return history_; }
+  // Runs a command of the window. Whatever it throws is reported with the
+  // command's name, and the configuration is put back as it was before.
+  void RunCommand(const QString& name, const std::function<void()>& command);
 
   // ---- state for tests and the channel editor ----
   ChannelGrid* Grid() const { return grid_; }
@@ -111,6 +122,8 @@ class frmMain : public QMainWindow, public LinkView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The refresh after File Open: tree and grid when a file was opened.
+  void AfterOpen(bool opened);
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
@@ -128,9 +141,14 @@ class frmMain : public QMainWindow, public LinkView {
   void tvTreeView_NodeClick(QTreeWidgetItem* item);
   void MSFlexGrid_DblClick(int row, int col);
   // Runs a command; whatever it throws is dropped so the window carries on.
-  void RunCommand(void (frmMain::*command)(), const QString& name);
+  void RunCommand(void (frmMain::*command)(), const QString& name) {
+    RunCommand(name, [this, command] { (this->*command)(); });
+  }
   // Menu items Undo and Redo name the step they take.
   void UpdateUndoActions();
+  // Captions of the menu items that have no language text id.
+  void ApplyOwnTexts();
+  void OpenPrintList(int mode);
   // After anything changed the configuration behind the window's back.
   void RefreshAll();
   void ApplyOutcome(const EditorOutcome& outcome);
@@ -139,6 +157,9 @@ class frmMain : public QMainWindow, public LinkView {
   UserDialogs& dialogs_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
   FileDialogs* fileDialogs_;
+  std::unique_ptr<PrintDialogs> ownPrintDialogs_;
+  PrintDialogs* printDialogs_;
+  std::array<bool, 10> printSelection_{};  // the print window's boxes, kept for the run
   std::unique_ptr<QtSerialLink> serialLink_;
   std::unique_ptr<LinkEngine> link_;
   FrmProgress* progress_ = nullptr;  // open while a read or write runs

@@ -3,6 +3,7 @@
 #include "ui/editors/FrmLanguage.h"
 #include "ui/editors/FrmModel.h"
 #include "ui/editors/FrmPassWord.h"
+#include "ui/main/FrmPrintList.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
@@ -31,7 +32,15 @@ void frmMain::Initialise() {
 
 void frmMain::FileOpen() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
-  const bool opened = files.FileOpen();
+  AfterOpen(files.FileOpen());
+}
+
+void frmMain::OpenDataFile(const QString& path) {
+  FileCommands files(state_, dialogs_, *fileDialogs_, this);
+  AfterOpen(files.OpenFile(path));
+}
+
+void frmMain::AfterOpen(bool opened) {
   if (opened) {
     history_.Clear();
     UpdateUndoActions();
@@ -53,6 +62,24 @@ void frmMain::FileSaveAs() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
   files.FileSaveAs();
   SetWindowCaption();
+}
+
+void frmMain::OpenPrintList(int mode) {
+  FrmPrintList(state_, dialogs_, *printDialogs_, *fileDialogs_, printSelection_,
+               static_cast<FrmPrintList::Mode>(mode), this)
+      .exec();
+}
+
+void frmMain::FilePrint() {
+  OpenPrintList(static_cast<int>(FrmPrintList::Mode::Print));
+}
+
+void frmMain::FilePrintPreview() {
+  OpenPrintList(static_cast<int>(FrmPrintList::Mode::Preview));
+}
+
+void frmMain::FileExportPdf() {
+  OpenPrintList(static_cast<int>(FrmPrintList::Mode::Pdf));
 }
 
 void frmMain::OpenPortWindow() {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/bilingual_text.h"
 #include "editors/signalling_offers.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/frmMain.h"
@@ -48,7 +49,9 @@ void frmMain::CreateMenus() {
         {"mnuFileSave", 1003, QKeySequence(QStringLiteral("Ctrl+S")), &frmMain::FileSave},
         {"mnuFileSaveAs", 1004, {}, &frmMain::FileSaveAs},
         Separator(),
-        {"mnuFilePrint", 1005, {}, nullptr},
+        {"mnuFilePrint", 1005, QKeySequence::Print, &frmMain::FilePrint},
+        {"mnuFilePrintPreview", 0, {}, &frmMain::FilePrintPreview},
+        {"mnuFileExportPdf", 0, {}, &frmMain::FileExportPdf},
         Separator(),
         {"mnuFileExit", 1006, {}, nullptr}}},
       {"MnuModel", 1060, {{"MnuModelInfo", 1061, {}, &frmMain::OpenModelWindow}}},
@@ -114,7 +117,9 @@ void frmMain::CreateMenus() {
         connect(action, &QAction::triggered, this,
                 [this, command, action] { RunCommand(command, action->text()); });
       } else if (const EditorEntry* editor = EditorForMenuItem(item.name)) {
-        connect(action, &QAction::triggered, this, [this, editor] { OpenEditor(*editor); });
+        connect(action, &QAction::triggered, this, [this, editor, action] {
+          RunCommand(action->text(), [this, editor] { OpenEditor(*editor); });
+        });
       } else {
         action->setEnabled(false);
       }
@@ -145,6 +150,20 @@ void frmMain::CreateMenus() {
   // Switched off in the design: no command reaches them.
   item("MnuViewRadio")->setVisible(false);
   item("MnuViewScan")->setVisible(false);
+}
+
+void frmMain::ApplyOwnTexts() {
+  struct OwnText {
+    const char* item;
+    BilingualText text;
+  };
+  static constexpr OwnText kTexts[] = {
+      {"mnuFilePrintPreview", {"Print Pre&view...", "打印预览(&V)..."}},
+      {"mnuFileExportPdf", {"Export P&DF...", "导出PDF(&D)..."}},
+  };
+  for (const OwnText& t : kTexts)
+    if (auto* action = findChild<QAction*>(QLatin1String(t.item)))
+      action->setText(QString::fromUtf8(Pick(t.text, state_.LanguageIndex)));
 }
 
 void frmMain::UpdateOptionalMenus() {

@@ -1,4 +1,4 @@
-#include "ui/record_text.h"
+#include "platform/record_text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

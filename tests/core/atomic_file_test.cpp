@@ -1,0 +1,382 @@
+// Saving a set of files: whatever step fails, and wherever a power cut stops
+// the save, the disk ends with the whole previous set or the whole new one.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <map>
+#include <thread>
+
+#include "base/atomic_file.h"
+#include "files/data_file.h"
+#include "files/new_configuration.h"
+#include "model/channel_table.h"
+#include "model/configuration_ops.h"
+#include "test_support.h"
+
+namespace krv {
+namespace {
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// The system's file system with one step made to fail, or every step from one
+// on (a power cut: nothing reaches the disk any more).
+class FaultyFiles : public SystemFileSystem {
+ public:
+  enum class Mode { None, FailOne, PowerCut };
+  Mode mode = Mode::None;
+  int at = 0;
+  int steps = 0;
+  std::string hitStep;  // the step that failed first, "" when none did
+
+  std::error_code WriteNewFile(const fs::path& file, std::span<const std::uint8_t> bytes,
+                               const FileFacts* like) override {
+    if (auto e = Step("write " + file.filename().string())) return e;
+    return SystemFileSystem::WriteNewFile(file, bytes, like);
+  }
+  std::error_code WriteInto(const fs::path& file, std::span<const std::uint8_t> bytes) override {
+    if (auto e = Step("write into " + file.filename().string())) return e;
+    return SystemFileSystem::WriteInto(file, bytes);
+  }
+  std::error_code Rename(const fs::path& from, const fs::path& to) override {
+    if (auto e = Step("rename " + from.filename().string() + " " + to.filename().string()))
+      return e;
+    return SystemFileSystem::Rename(from, to);
+  }
+  std::error_code Link(const fs::path& existing, const fs::path& newName) override {
+    if (auto e = Step("link " + existing.filename().string())) return e;
+    return SystemFileSystem::Link(existing, newName);
+  }
+  std::error_code Remove(const fs::path& file) override {
+    if (auto e = Step("remove " + file.filename().string())) return e;
+    return SystemFileSystem::Remove(file);
+  }
+  std::error_code SyncFolder(const fs::path& folder) override {
+    if (auto e = Step("sync")) return e;
+    return SystemFileSystem::SyncFolder(folder);
+  }
+
+ private:
+  std::error_code Step(const std::string& what) {
+    ++steps;
+    const bool fails =
+        (mode == Mode::FailOne && steps == at) || (mode == Mode::PowerCut && steps >= at);
+    if (!fails) return {};
+    if (hitStep.empty()) hitStep = what;
+    return std::make_error_code(std::errc::io_error);
+  }
+};
+
+// Names in a folder and their bytes.
+std::map<std::string, Bytes> Contents(const fs::path& folder, bool hidden = false) {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (hidden == (name[0] == '.')) files[name] = test::ReadBytes(entry.path());
+  }
+  return files;
+}
+
+class SaveSetTest : public ::testing::Test {
+ protected:
+  // The previous set: a.dat and a.fre; the new one adds a.ted.
+  void WriteOld() {
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+    for (const auto& [name, bytes] : oldSet) test::WriteBytes(dir / name, bytes);
+  }
+  std::vector<FileToSave> NewFiles() const {
+    std::vector<FileToSave> files;
+    for (const char* name : {"a.dat", "a.fre", "a.ted"})
+      files.push_back({dir / name, newSet.at(name)});
+    return files;
+  }
+
+  test::TempDir dir;
+  const std::map<std::string, Bytes> oldSet = {{"a.dat", Bytes(100, 0x11)},
+                                               {"a.fre", Bytes(324, 0x22)}};
+  const std::map<std::string, Bytes> newSet = {
+      {"a.dat", Bytes(100, 0xA1)}, {"a.fre", Bytes(108, 0xA2)}, {"a.ted", Bytes(16, 0xA3)}};
+};
+
+TEST_F(SaveSetTest, EveryStepThatFailsLeavesTheWholeOldOrTheWholeNewSet) {
+  for (int at = 1;; ++at) {
+    SCOPED_TRACE("step " + std::to_string(at));
+    WriteOld();
+    FaultyFiles files;
+    files.mode = FaultyFiles::Mode::FailOne;
+    files.at = at;
+    const SaveResult result = SaveFiles(NewFiles(), files);
+    SCOPED_TRACE(files.hitStep);
+    if (files.hitStep.empty()) {
+      EXPECT_TRUE(result.ok());
+      EXPECT_EQ(Contents(dir.path()), newSet);
+      EXPECT_TRUE(Contents(dir.path(), true).empty());
+      break;
+    }
+    // As the result says: unchanged, or (a failure while tidying up) saved.
+    ASSERT_NE(result.outcome, SaveOutcome::Mixed) << result.error;
+    EXPECT_EQ(Contents(dir.path()), result.ok() ? newSet : oldSet);
+    if (!result.ok()) {
+      EXPECT_NE(result.Describe().find("; the previous files are unchanged"), std::string::npos);
+      EXPECT_NE(result.error.find("Input/output error"), std::string::npos) << result.error;
+    }
+    // What a failed tidying step leaves is finished silently by the next open.
+    const InterruptedSave found = FindInterruptedSave(dir / "a.dat");
+    EXPECT_NE(found.state, InterruptedSave::State::Mixed);
+    if (found.state != InterruptedSave::State::None)
+      FinishInterruptedSave(dir / "a.dat", found.state == InterruptedSave::State::NothingReplaced);
+    EXPECT_EQ(Contents(dir.path()), result.ok() ? newSet : oldSet);
+    if (files.hitStep.rfind("remove", 0) != 0) {
+      EXPECT_TRUE(Contents(dir.path(), true).empty());
+    }
+  }
+}
+
+TEST_F(SaveSetTest, APowerCutAtAnyStepIsMadeWholeOnTheNextOpen) {
+  bool mixedSeen = false;
+  for (bool restore : {true, false}) {
+    for (int at = 1;; ++at) {
+      SCOPED_TRACE(std::string(restore ? "restore" : "complete") + ", cut at step " +
+                   std::to_string(at));
+      WriteOld();
+      FaultyFiles files;
+      files.mode = FaultyFiles::Mode::PowerCut;
+      files.at = at;
+      SaveFiles(NewFiles(), files);
+      SCOPED_TRACE(files.hitStep);
+      if (files.hitStep.empty()) break;
+
+      // Power back: what the next open finds.
+      const InterruptedSave found = FindInterruptedSave(dir / "a.dat");
+      std::map<std::string, Bytes> expected;
+      switch (found.state) {
+        case InterruptedSave::State::None:
+          expected = Contents(dir.path()) == newSet ? newSet : oldSet;
+          break;
+        case InterruptedSave::State::NothingReplaced:
+          expected = oldSet;
+          ASSERT_NE(FinishInterruptedSave(dir / "a.dat", true).outcome, SaveOutcome::Mixed);
+          break;
+        case InterruptedSave::State::AllReplaced:
+          expected = newSet;
+          ASSERT_NE(FinishInterruptedSave(dir / "a.dat", false).outcome, SaveOutcome::Mixed);
+          break;
+        case InterruptedSave::State::Mixed:
+          mixedSeen = true;
+          EXPECT_NE(Contents(dir.path()), oldSet);
+          EXPECT_NE(Contents(dir.path()), newSet);
+          ASSERT_TRUE(found.canComplete);
+          expected = restore ? oldSet : newSet;
+          ASSERT_NE(FinishInterruptedSave(dir / "a.dat", restore).outcome, SaveOutcome::Mixed);
+          break;
+      }
+      EXPECT_EQ(Contents(dir.path()), expected);
+      EXPECT_EQ(FindInterruptedSave(dir / "a.dat").state, InterruptedSave::State::None);
+      // Only a cut before the journal leaves a hidden temporary behind.
+      for (const auto& [name, bytes] : Contents(dir.path(), true))
+        EXPECT_EQ(name.rfind(".krv", 0), 0u) << name;
+    }
+  }
+  EXPECT_TRUE(mixedSeen);
+}
+
+TEST_F(SaveSetTest, ARenameRefusedMidwayPutsTheOldFilesBack) {
+  // The second file may not be replaced (as an immutable file, or one of
+  // another user in a sticky folder): the first goes back.
+  class RefuseSecondRename : public SystemFileSystem {
+   public:
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+      if (to.filename() == "a.fre") return std::make_error_code(std::errc::operation_not_permitted);
+      return SystemFileSystem::Rename(from, to);
+    }
+  } files;
+  WriteOld();
+  const SaveResult result = SaveFiles(NewFiles(), files);
+  EXPECT_EQ(result.outcome, SaveOutcome::Unchanged);
+  EXPECT_EQ(result.Describe(), "cannot write " + (dir / "a.fre").string() +
+                                   ": Operation not permitted; the previous files are unchanged");
+  EXPECT_EQ(Contents(dir.path()), oldSet);
+  EXPECT_TRUE(Contents(dir.path(), true).empty());
+}
+
+TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
+  test::TempDir programDir;
+  ProgramState state = test::MakeState(programDir);
+  test::ScriptedDialogs dialogs;
+  NewConfiguration(state, dialogs);
+  state.live.record.option.powerOnMessage = "OLD";
+  const fs::path file = dir / "site.dat";
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, file));
+  const auto oldFiles = Contents(dir.path());
+
+  // Cut the new save after its first rename, then open: Yes restores the
+  // previous set, No completes the new one, Cancel leaves both as they are.
+  state.live.record.option.powerOnMessage = "NEW";
+  state.live.record.channelCount = 2;
+  state.live.channels[1] = MakeEmptyChannel(5);
+  std::map<std::string, Bytes> newFiles;
+  {
+    ProgramState probe = state;
+    test::TempDir other;
+    ASSERT_TRUE(SaveConfiguration(probe, dialogs, other / "site.dat"));
+    newFiles = Contents(other.path());
+  }
+  struct Row {
+    MessageAnswer answer;
+    const char* message;  // power-on message opened, "" when nothing opens
+  } rows[] = {{MessageAnswer::Yes, "OLD"}, {MessageAnswer::No, "NEW"}, {MessageAnswer::Cancel, ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    for (int at = 1;; ++at) {
+      for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+      for (const auto& [name, bytes] : oldFiles) test::WriteBytes(dir / name, bytes);
+      FaultyFiles files;
+      files.mode = FaultyFiles::Mode::PowerCut;
+      files.at = at;
+      ScopedFileSystem cut(files);
+      ProgramState saving = state;
+      SaveConfiguration(saving, dialogs, file);
+      if (FindInterruptedSave(file, files).state == InterruptedSave::State::Mixed) break;
+      ASSERT_LT(at, 100);
+    }
+    ProgramState opening = test::MakeState(programDir);
+    dialogs.shown.clear();
+    dialogs.answers = {row.answer};
+    std::string reason;
+    EXPECT_EQ(OpenConfiguration(opening, dialogs, file, &reason), *row.message != '\0') << reason;
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown[0].question);
+    EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_NE(
+        dialogs.shown[0].text.find("\"site.dat\"\r\nThe last save of this file was cut short"),
+        std::string::npos)
+        << dialogs.shown[0].text;
+    if (*row.message) {
+      EXPECT_EQ(opening.live.record.option.powerOnMessage.Stripped(), row.message);
+      EXPECT_EQ(Contents(dir.path()), row.answer == MessageAnswer::Yes ? oldFiles : newFiles);
+      EXPECT_TRUE(Contents(dir.path(), true).empty());
+    } else {
+      EXPECT_EQ(FindInterruptedSave(file).state, InterruptedSave::State::Mixed);
+      EXPECT_NE(reason.find("cut short"), std::string::npos);
+    }
+    FinishInterruptedSave(file, true);
+  }
+}
+
+TEST(SaveFile, FollowsLinksAndKeepsModeAndOwner) {
+  test::TempDir dir;
+  fs::create_directories(dir / "real");
+  test::WriteBytes(dir / "real" / "a.dat", {1, 2, 3});
+  ASSERT_EQ(::chmod((dir / "real" / "a.dat").c_str(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown((dir / "real" / "a.dat").c_str(), 1234, 5678), 0);
+  }
+  fs::create_symlink("real/a.dat", dir / "link.dat");
+  fs::create_symlink(dir / "real" / "b.dat", dir / "dangling.dat");
+
+  ASSERT_TRUE(SaveFile(dir / "link.dat", Bytes{4, 5}).ok());
+  ASSERT_TRUE(SaveFile(dir / "dangling.dat", Bytes{6}).ok());
+  EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.dat"));
+  EXPECT_EQ(test::ReadBytes(dir / "real" / "a.dat"), (Bytes{4, 5}));
+  EXPECT_EQ(test::ReadBytes(dir / "real" / "b.dat"), (Bytes{6}));
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "real" / "a.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
+  }
+}
+
+TEST(SaveFile, NamesOf255BytesWork) {
+  test::TempDir dir;
+  const fs::path file = dir / (std::string(251, 'n') + ".dat");
+  const SaveResult result = SaveFiles({{file, Bytes(8, 1)}, {CompanionPath(file), Bytes(108, 2)}});
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(test::ReadBytes(CompanionPath(file)), Bytes(108, 2));
+}
+
+TEST(SaveFile, DevicesAndPipesAreWrittenIntoNeverReplaced) {
+  test::TempDir dir;
+  const fs::path null = dir / "null", full = dir / "full", pipe = dir / "pipe";
+  if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+  EXPECT_TRUE(SaveFile(null, Bytes(16384, 7)).ok());
+  const SaveResult onFull = SaveFile(full, Bytes(16384, 7));
+  EXPECT_EQ(onFull.outcome, SaveOutcome::Unchanged);
+  EXPECT_NE(onFull.error.find("No space left on device"), std::string::npos) << onFull.error;
+
+  Bytes received;
+  std::thread reader([&] {
+    const int fd = ::open(pipe.c_str(), O_RDONLY);
+    std::uint8_t buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+      received.insert(received.end(), buffer, buffer + n);
+    ::close(fd);
+  });
+  const bool piped = SaveFile(pipe, Bytes(20000, 9)).ok();
+  reader.join();
+  EXPECT_TRUE(piped);
+  EXPECT_EQ(received, Bytes(20000, 9));
+
+  for (const fs::path& p : {null, full}) EXPECT_TRUE(fs::is_character_file(p)) << p;
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(Contents(dir.path(), true).size(), 0u);
+}
+
+TEST(SaveFile, TargetProblemsAreFoundBeforehand) {
+  test::TempDir dir;
+  fs::create_directories(dir / "folder");
+  test::WriteBytes(dir / "there.dat", {1});
+  class ReadOnlyFolder : public SystemFileSystem {
+   public:
+    std::error_code WriteNewFile(const fs::path&, std::span<const std::uint8_t>,
+                                 const FileFacts*) override {
+      return std::make_error_code(std::errc::read_only_file_system);
+    }
+  } readOnly;
+  SystemFileSystem system;
+  struct Row {
+    fs::path file;
+    FileSystem* files;
+    std::string problem;  // "" none
+  } rows[] = {
+      {dir / "new.dat", &system, ""},
+      {dir / "there.dat", &system, ""},
+      {dir / "folder", &system, (dir / "folder").string() + " is a folder"},
+      {dir / "none" / "x.dat", &system,
+       "cannot write " + (dir / "none" / "x.dat").string() + ": No such file or directory"},
+      {dir / "new.dat", &readOnly,
+       "cannot write " + (dir / "new.dat").string() + ": Read-only file system"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.string());
+    EXPECT_EQ(SaveTargetProblem(row.file, *row.files).value_or(""), row.problem);
+  }
+  EXPECT_EQ(Contents(dir.path(), true).size(), 0u);
+  EXPECT_FALSE(fs::exists(dir / "new.dat"));
+}
+
+TEST(SaveFile, OneFileGivenTwiceIsRefused) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "a.img", {1});
+  fs::create_hard_link(dir / "a.img", dir / "b.img");
+  const SaveResult result = SaveFiles({{dir / "a.img", {2}}, {dir / "b.img", {3}}});
+  EXPECT_EQ(result.outcome, SaveOutcome::Unchanged);
+  EXPECT_NE(result.error.find("are the same file"), std::string::npos) << result.error;
+  EXPECT_EQ(test::ReadBytes(dir / "a.img"), (Bytes{1}));
+}
+
+}  // namespace
+}  // namespace krv

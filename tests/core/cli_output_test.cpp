@@ -1,0 +1,245 @@
+// What the command-line programs write: standard output checked to the end,
+// outputs checked before anything is done, inputs never destroyed, special
+// files written into, the options of every command.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace krv {
+namespace {
+namespace fs = std::filesystem;
+using test::ProgramRun;
+
+ProgramRun Cli(const std::string& args) {
+  return test::RunProgram("krv620-cli", args);
+}
+
+// Runs a program of the build tree with stdout on `out` (closed when -1);
+// returns the exit status and what it wrote to stderr.
+ProgramRun RunWithStdout(const std::string& program, const std::vector<std::string>& args,
+                         int out) {
+  int err[2];
+  if (::pipe(err) != 0) return {};
+  const std::string path = (test::RuntimeDir() / program).string();
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  if (out >= 0)
+    ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  else
+    ::posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  pid_t pid = -1;
+  ProgramRun run;
+  const int spawned = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(err[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(err[0], buffer, sizeof buffer)) > 0)
+    run.out.append(buffer, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  if (spawned == 0 && ::waitpid(pid, &status, 0) == pid)
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(CliOutput, AFailedWriteToStdoutEndsWithWriteErrorAndStatusOne) {
+  test::TempDir dir;
+  const std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + file).status, 0);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int broken[2];
+  ASSERT_EQ(::pipe(broken), 0);
+  ::close(broken[0]);  // nobody reads
+
+  struct Row {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    int out;
+    const char* says;
+  } rows[] = {
+      {"show --json to /dev/full",
+       "krv620-cli",
+       {"show", "--json", file},
+       full,
+       "krv620-cli: write error: No space left on device"},
+      {"show to a closed pipe",
+       "krv620-cli",
+       {"show", file},
+       broken[1],
+       "krv620-cli: write error: Broken pipe"},
+      {"show to a closed stdout",
+       "krv620-cli",
+       {"show", file},
+       -1,
+       "krv620-cli: write error: Bad file descriptor"},
+      {"help to /dev/full", "krv620-cli", {"--help"}, full, "write error"},
+      {"version to /dev/full", "krv620-cli", {"--version"}, full, "write error"},
+      {"simulator help to /dev/full",
+       "krv620-radio-sim",
+       {"--help"},
+       full,
+       "krv620-radio-sim: write error: No space left on device"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const ProgramRun run = RunWithStdout(row.program, row.args, row.out);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+  }
+
+  // With stdout closed, no file the command opens takes its place: the data
+  // file holds its record and nothing else.
+  const ProgramRun closed = RunWithStdout("krv620-cli", {"new", "-o", file}, -1);
+  EXPECT_EQ(closed.status, 1) << closed.out;
+  EXPECT_EQ(fs::file_size(file), 8597u);
+  ::close(full);
+  ::close(broken[1]);
+}
+
+TEST(CliOutput, VersionAndTheEndOfOptions) {
+  test::TempDir dir;
+  const ProgramRun version = Cli("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("krv620-cli ") + KRV620_VERSION + "\n");
+  const ProgramRun sim = test::RunProgram("krv620-radio-sim", "--version");
+  EXPECT_EQ(sim.status, 0);
+  EXPECT_EQ(sim.out, std::string("krv620-radio-sim ") + KRV620_VERSION + "\n");
+
+  // After "--" a name that starts with "-" is a file (run in its folder).
+  ASSERT_EQ(Cli("new -o " + (dir / "-a.dat").string()).status, 0);
+  const ProgramRun show = Cli("--version > /dev/null && cd " + dir.path().string() + " && " +
+                              (test::RuntimeDir() / "krv620-cli").string() + " show -- -a.dat");
+  EXPECT_EQ(show.status, 0) << show.out;
+  EXPECT_NE(show.out.find("modelName = \"KRV620\""), std::string::npos) << show.out;
+  EXPECT_EQ(Cli("show -a.dat").status, 2);
+  // Options after the file, an option given twice (the last counts), --opt=value.
+  ASSERT_EQ(Cli("new -o " + (dir / "x.dat").string() + " --band 3 --band=51").status, 0);
+  EXPECT_NE(Cli("show " + (dir / "x.dat").string()).out.find("band.BandCode = 51\n"),
+            std::string::npos);
+  const ProgramRun missing = Cli("new -o " + (dir / "y.dat").string() + " --band");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("--band needs a value"), std::string::npos) << missing.out;
+}
+
+TEST(CliOutput, AnOutputThatIsAnInputIsRefused) {
+  test::TempDir dir;
+  const std::string dat = (dir / "a.dat").string(), fre = (dir / "a.fre").string(),
+                    img = (dir / "a.img").string();
+  ASSERT_EQ(Cli("new -o " + dat).status, 0);
+  ASSERT_EQ(Cli("encode " + dat + " -o " + img).status, 0);
+  fs::create_symlink("a.img", dir / "link.img");
+  test::WriteBytes(dir / "x.fre", test::ReadBytes(img));  // an image named like a channel file
+  const auto before = [&] {
+    std::vector<std::vector<std::uint8_t>> all;
+    for (const auto& p : {dat, fre, img}) all.push_back(test::ReadBytes(p));
+    return all;
+  }();
+  struct Row {
+    std::string args;
+    std::string says;
+  } rows[] = {
+      {"encode " + dat + " -o " + dat, dat + " is the input " + dat},
+      {"encode " + dat + " -o " + fre, fre + " is the input " + fre},
+      {"decode " + img + " -o " + img, img + " is the input " + img},
+      {"decode " + img + " -o " + (dir / "link.img").string(), "link.img is the input"},
+      {"decode " + (dir / "x.fre").string() + " -o " + (dir / "x.dat").string(),
+       (dir / "x.fre").string() + " is the input"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args);
+    const ProgramRun run = Cli(row.args);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(before, (std::vector<std::vector<std::uint8_t>>{
+                        test::ReadBytes(dat), test::ReadBytes(fre), test::ReadBytes(img)}));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.img"));
+}
+
+TEST(CliOutput, DevicesAsOutputsAreWrittenIntoNotReplaced) {
+  test::TempDir dir;
+  const fs::path null = dir / "null", full = dir / "full";
+  if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here";
+  const std::string dat = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + dat).status, 0);
+  EXPECT_EQ(Cli("encode " + dat + " -o " + null.string()).status, 0);
+  const ProgramRun onFull = Cli("encode " + dat + " -o " + full.string());
+  EXPECT_EQ(onFull.status, 1);
+  EXPECT_NE(onFull.out.find("No space left on device"), std::string::npos) << onFull.out;
+  // A configuration is a pair of files: a device as its data file is refused
+  // before its channel file lands beside it under a made-up name.
+  const ProgramRun pair = Cli("new -o " + null.string());
+  EXPECT_EQ(pair.status, 1);
+  EXPECT_NE(pair.out.find("is not a regular file"), std::string::npos) << pair.out;
+  EXPECT_FALSE(fs::exists(dir / "nfre"));
+  EXPECT_TRUE(fs::is_character_file(null));
+  EXPECT_TRUE(fs::is_character_file(full));
+}
+
+TEST(CliOutput, DecodeTakesTheBandAsARadioReportsIt) {
+  test::TempDir dir;
+  const std::string dat = (dir / "a.dat").string(), img = (dir / "a.img").string();
+  ASSERT_EQ(Cli("new -o " + dat).status, 0);
+  ASSERT_EQ(Cli("encode " + dat + " -o " + img).status, 0);
+  struct Row {
+    int given, taken;
+  } rows[] = {{49, 49}, {55, 55}, {58, 48}, {56, 48}, {3, 3}, {200, 48}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.given);
+    const std::string out = (dir / ("b" + std::to_string(row.given) + ".dat")).string();
+    const ProgramRun run =
+        Cli("decode " + img + " --band " + std::to_string(row.given) + " -o " + out);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(Cli("show " + out).out.find("band.BandCode = " + std::to_string(row.taken) + "\n"),
+              std::string::npos);
+  }
+}
+
+TEST(CliOutput, ReadChecksEveryOutputBeforeTheTransfer) {
+  if (Cli("read --help").status != 0) GTEST_SKIP() << "built without the radio verbs";
+  test::TempDir dir;
+  fs::create_directories(dir / "folder");
+  const std::string port = " --yes --port " + (dir / "no-such-port").string();
+  const std::string ok = (dir / "ok.dat").string();
+  struct Row {
+    std::string args;
+    std::string says;
+  } rows[] = {
+      {"-o " + (dir / "none" / "x.dat").string(),
+       "cannot write " + (dir / "none" / "x.dat").string() + ": No such file or directory"},
+      {"-o " + ok + " --image " + (dir / "folder").string(),
+       (dir / "folder").string() + " is a folder"},
+      {"-o " + ok + " --image " + (dir / "ok.fre").string(),
+       (dir / "ok.fre").string() + " is also " + (dir / "ok.fre").string()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args);
+    const ProgramRun run = Cli("read" + port + " " + row.args);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("krv620-cli read: " + row.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("no-such-port"), std::string::npos) << run.out;  // the port never opened
+  }
+  EXPECT_FALSE(fs::exists(ok));
+}
+
+}  // namespace
+}  // namespace krv
