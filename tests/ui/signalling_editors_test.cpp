@@ -257,6 +257,7 @@ class SignallingEditorsTest : public QObject {
     FrmCommuBook window(s.state, s.dialogs, &files, nullptr);
     for (int i = 0; i < 4; ++i) window.CommandOutput_Click();
     QVERIFY(files.saveFilters.constFirst().contains(QStringLiteral("*.cb")));
+    QCOMPARE(files.saveSuffixes.constFirst(), QStringLiteral("cb"));
     QCOMPARE(files.saveInitialNames.constFirst(), QStringLiteral("new.cb"));
     const auto expected = CommBookFileBytes(s.state.Config().commBook);
     for (const char* name : {"old.cb", "fleet.cb", "radio.dat.cb"})
