@@ -11,8 +11,7 @@ namespace krv {
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
-  // filter in Qt's form: "Data File (*.dat)". A name typed without an
-  // extension gets defaultSuffix.
+  // filter in Qt's form: "Data File (*.dat)".
   virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
   // A name typed without an extension gets defaultSuffix ("dat", "cb", "ted",
   // "EPM", "csv", "pdf", "img"), so a data file's channel file is always
