@@ -30,5 +30,7 @@ int RunRead(const std::vector<std::string>& args);
 int RunWrite(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunPorts(const std::vector<std::string>& args);
+// The printed report as a PDF file (command_report.cpp; built with Qt only).
+int RunReport(const std::vector<std::string>& args);
 
 }  // namespace krv

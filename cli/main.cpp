@@ -24,6 +24,7 @@ const std::vector<CliCommand>& CliCommands() {
       {"write", "write a data file to a radio over a serial port", RunWrite},
       {"info", "print a radio's embedded information (serial number, dates, dealer)", RunInfo},
       {"ports", "list the serial ports of this computer", RunPorts},
+      {"report", "write the printed report of a data file as a PDF file", RunReport},
 #endif
   };
   return commands;
