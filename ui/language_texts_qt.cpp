@@ -87,21 +87,21 @@ void ApplyToAction(QAction* action, const ProgramState& state) {
     action->setToolTip(PlainText(Text(state, tipId)));
 }
 
-void ApplyToTabs(QTabWidget* tabs, const ProgramState& state) {
-  for (int i = 0; i < tabs->count(); ++i) {
-    QWidget* page = tabs->widget(i);
-    if (const int id = TextId(page->property(kTag))) tabs->setTabText(i, Text(state, id));
-    if (const int tipId = ToolTipId(page, tabs->tabToolTip(i)))
-      tabs->setTabToolTip(i, PlainText(Text(state, tipId)));
-  }
-}
-
 // The text of a control's tag: section "OTHER" by default, or the section its
 // "tagSection" property names ("OPTION", "MSG").
 QString TaggedText(const QObject* object, const ProgramState& state, int id) {
   const QString section = object->property(kTagSection).toString();
   if (section.isEmpty()) return Text(state, id);
   return FromUtf8(SectionText(state, section.toStdString(), std::to_string(id)));
+}
+
+void ApplyToTabs(QTabWidget* tabs, const ProgramState& state) {
+  for (int i = 0; i < tabs->count(); ++i) {
+    QWidget* page = tabs->widget(i);
+    if (const int id = TextId(page->property(kTag))) tabs->setTabText(i, TaggedText(page, state, id));
+    if (const int tipId = ToolTipId(page, tabs->tabToolTip(i)))
+      tabs->setTabToolTip(i, PlainText(Text(state, tipId)));
+  }
 }
 
 void ApplyToWidget(QWidget* widget, const ProgramState& state) {
@@ -139,7 +139,7 @@ QAbstractButton* Button(QWidget* window, const char* name) {
 void ApplyLanguageTexts(QWidget* window, const ProgramState& state) {
   if (!window) return;
   if (const int id = TextId(window->property(kTag)))
-    window->setWindowTitle(PlainText(Text(state, id)));
+    window->setWindowTitle(PlainText(TaggedText(window, state, id)));
   ApplyFont(window, state);
 
   QSet<QObject*> tabPages;

@@ -2,8 +2,8 @@
 // Language texts on windows. A window or control carries its text id in the
 // dynamic property "tag" (a number, or for a menu action its design caption
 // may be the id), a tool tip id in "toolTipId"; tab pages of a QTabWidget carry
-// "tag" and "toolTipId" on the page widget. A control whose text lives in
-// section "OPTION" or "MSG" names it in the property "tagSection" (the tag is
+// "tag" and "toolTipId" on the page widget. A window, tab page or control
+// whose text lives in section "OPTION" or "MSG" names it in the property "tagSection" (the tag is
 // then that section's key). ApplyLanguageTexts puts the texts
 // of the current language in place and can run again after a language change.
 

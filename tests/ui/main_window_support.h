@@ -29,13 +29,17 @@ class ScriptedFileDialogs : public FileDialogs {
   QStringList saveSuffixes;
   int openCalls = 0;
 
-  QString OpenFileName(QWidget*, const QString&) override {
+  QStringList openFilters;
+  QString OpenFileName(QWidget*, const QString& filter) override {
     ++openCalls;
+    openFilters << filter;
     return Next(openAnswers);
   }
-  QString SaveFileName(QWidget*, const QString& initialName, const QString&,
+  QStringList saveFilters;
+  QString SaveFileName(QWidget*, const QString& initialName, const QString& filter,
                        const QString& defaultSuffix) override {
     saveInitialNames << initialName;
+    saveFilters << filter;
     saveSuffixes << defaultSuffix;
     return Next(saveAnswers);
   }

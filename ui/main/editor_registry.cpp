@@ -1,5 +1,9 @@
 #include "ui/main/editor_registry.h"
 
+#include "ui/editors/Frm2Tone.h"
+#include "ui/editors/Frm5Tone.h"
+#include "ui/editors/FrmCommuBook.h"
+#include "ui/editors/FrmDTMF.h"
 #include "ui/editors/editor_window.h"
 
 namespace krv {
@@ -7,6 +11,16 @@ namespace krv {
 const std::vector<EditorEntry>& EditorRegistry() {
   // One line per editor: name, menu item, tree node, tool-bar button, builder.
   static const std::vector<EditorEntry> entries = {
+      {FrmDTMF::kName, "MnuViewDTMF", "N5", "",
+       [](const EditorContext& c) { return std::make_unique<FrmDTMF>(c.state, c.dialogs, c.parent); }},
+      {Frm2Tone::kName, "MnuView2Tone", "N6", "",
+       [](const EditorContext& c) { return std::make_unique<Frm2Tone>(c.state, c.dialogs, c.parent); }},
+      {Frm5Tone::kName, "MnuView5Tone", "N7", "",
+       [](const EditorContext& c) { return std::make_unique<Frm5Tone>(c.state, c.dialogs, c.parent); }},
+      {FrmCommuBook::kName, "MnuCommBook", "N8", "",
+       [](const EditorContext& c) {
+         return std::make_unique<FrmCommuBook>(c.state, c.dialogs, c.fileDialogs, c.parent);
+       }},
   };
   return entries;
 }

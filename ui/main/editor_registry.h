@@ -17,6 +17,7 @@ class QWidget;
 namespace krv {
 
 class EditorWindow;
+class FileDialogs;
 
 // What an editor is opened with.
 struct EditorContext {
@@ -26,6 +27,7 @@ struct EditorContext {
   int channelNumber = 0;             // the channel editor: the grid row chosen
   int cellRow = 0, cellColumn = 0;   // the grid cell chosen
   std::vector<int> selectedChannels;  // channel numbers of the grid's selected rows
+  FileDialogs* fileDialogs = nullptr;  // open and save dialogs (imports, exports)
 };
 
 struct EditorEntry {

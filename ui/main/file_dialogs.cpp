@@ -48,4 +48,10 @@ QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& initialName,
   return Remember(dialog.selectedFiles().constFirst());
 }
 
+QString WithSuffix(const QString& path, const QString& suffix) {
+  if (path.isEmpty()) return path;
+  if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return path;
+  return path + QLatin1Char('.') + suffix;
+}
+
 }  // namespace krv

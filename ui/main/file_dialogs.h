@@ -31,4 +31,8 @@ class QtFileDialogs : public FileDialogs {
 // "Data File (*.dat)" from a caption and a suffix.
 QString FileFilter(const QString& caption, const QString& suffix);
 
+// The name with the extension ".suffix" when it has another or none (a book
+// exported as "fleet.dat" becomes "fleet.dat.cb", never a data file).
+QString WithSuffix(const QString& path, const QString& suffix);
+
 }  // namespace krv

@@ -397,6 +397,7 @@ bool frmMain::OpenEditor(const EditorEntry& entry) {
   context.cellRow = editCellRow_;
   context.cellColumn = editCellCol_;
   context.selectedChannels = grid_->SelectedRows();
+  context.fileDialogs = fileDialogs_;
   std::unique_ptr<EditorWindow> window = entry.make(context);
   if (!window || window->exec() != QDialog::Accepted) return false;
   const EditorOutcome outcome = window->Outcome();
@@ -414,6 +415,7 @@ bool frmMain::OpenEditor(const EditorEntry& entry) {
 void frmMain::ChangeConfiguration(const std::string& label, const std::function<void()>& change) {
   history_.Change(state_, label, change);
   UpdateUndoActions();
+  RefreshSignallingOffers();
 }
 
 void frmMain::ApplyOutcome(const EditorOutcome& outcome) {

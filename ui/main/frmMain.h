@@ -12,6 +12,7 @@
 
 #include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "editors/signalling_offers.h"
 #include "link/link_engine.h"
 #include "link/link_port.h"
 #include "model/undo_history.h"
@@ -127,8 +128,11 @@ class frmMain : public QMainWindow, public LinkView {
   void CreateToolBar();
   void CreateStatusBar();
   void CreateCentralArea();
-  // Menu items that follow the factory mode and the option presence flags.
+  // Menu items that follow the factory mode and the signalling offered.
   void UpdateOptionalMenus();
+  // Menus and tree again when a change of the configuration changed which
+  // signalling is offered.
+  void RefreshSignallingOffers();
   void UpdateClock();
   void SetWindowCaption();
   void RestorePlacement();
@@ -174,6 +178,7 @@ class frmMain : public QMainWindow, public LinkView {
   int editCellRow_ = 0;
   int editCellCol_ = 0;
   UndoHistory history_;
+  SignallingOffers offers_;  // as the menus show them
   std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
 };
 

@@ -15,6 +15,7 @@ void frmMain::FileNew() {
   if (files.FileNew()) {
     history_.Clear();
     UpdateUndoActions();
+    RefreshSignallingOffers();
     ShowListByData();
   }
 }
@@ -24,6 +25,7 @@ void frmMain::Initialise() {
   if (files.Initialise()) {
     history_.Clear();
     UpdateUndoActions();
+    RefreshSignallingOffers();
     ShowListByData();
   }
 }
@@ -42,6 +44,7 @@ void frmMain::AfterOpen(bool opened) {
   if (opened) {
     history_.Clear();
     UpdateUndoActions();
+    UpdateOptionalMenus();
     LoadShowTree();
     ShowListByData();
   } else {

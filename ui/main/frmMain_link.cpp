@@ -65,6 +65,7 @@ void frmMain::OnConfigurationRead() {
     beforeRead_.reset();
     UpdateUndoActions();
   }
+  RefreshSignallingOffers();
   ShowListByData();
 }
 

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "app/bilingual_text.h"
+#include "editors/signalling_offers.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/toolbar_icons.h"
@@ -171,9 +172,18 @@ void frmMain::UpdateOptionalMenus() {
   };
   show("mnuTestData", state_.FactoryMode);
   show("MnuHelpAutoTest", state_.FactoryMode);
-  show("MnuView5Tone", state_.optionPresence.Has5Tone != 0);
-  show("MnuView2Tone", state_.optionPresence.Has2Tone != 0);
-  show("MnuViewDTMF", state_.optionPresence.HasDTMF != 0);
+  // The same offers as the tree's: a radio had the option, or the configuration uses it.
+  const SignallingOffers offers = OfferedSignalling(state_);
+  show("MnuView5Tone", offers.fiveTone);
+  show("MnuView2Tone", offers.twoTone);
+  show("MnuViewDTMF", offers.dtmf);
+  offers_ = offers;
+}
+
+void frmMain::RefreshSignallingOffers() {
+  if (OfferedSignalling(state_) == offers_) return;
+  UpdateOptionalMenus();
+  LoadShowTree();
 }
 
 void frmMain::CreateToolBar() {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/language_text.h"
+#include "editors/signalling_offers.h"
 #include "ui/main/editor_registry.h"
 #include "ui/ui_text.h"
 
@@ -24,7 +25,8 @@ bool HasWindow(const std::string& key) {
 }  // namespace
 
 std::vector<NavigationNode> NavigationNodes(const ProgramState& state) {
-  const OptionPresence& options = state.optionPresence;
+  // DTMF, 2-Tone and 5-Tone: when a radio had the option or the configuration uses it.
+  const SignallingOffers offers = OfferedSignalling(state);
   struct Child {
     const char* key;
     int textId;  // 0: the text "CH"
@@ -33,9 +35,9 @@ std::vector<NavigationNode> NavigationNodes(const ProgramState& state) {
   const Child children[] = {
       {"N1", 0, true},
       {"N4", 5021, true},
-      {"N5", 5023, options.HasDTMF != 0},
-      {"N6", 5024, options.Has2Tone != 0},
-      {"N7", 5025, options.Has5Tone != 0},
+      {"N5", 5023, offers.dtmf},
+      {"N6", 5024, offers.twoTone},
+      {"N7", 5025, offers.fiveTone},
       {"N11", 2600, true},
       {"N8", 5804, true},
       {"N9", 5028, true},
