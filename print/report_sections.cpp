@@ -1,14 +1,194 @@
-// The report's sections drawn from the editors' rules.
+// The report's sections drawn from the editors' rules: each section prints
+// the rows its editor's rules list, laid out at the positions of the report.
 #include "print/report_sections.h"
 
+#include <QStringList>
+#include <vector>
+
+#include "app/language_text.h"
+#include "editors/dtmf_rules.h"
+#include "editors/five_tone_rules.h"
+#include "editors/two_tone_rules.h"
 #include "print/page_writer.h"
 
 namespace krv {
+namespace {
+
+// A row whose value holds cells separated by tabs is a table row; a row with
+// a label and no value is a heading.
+bool IsTableRow(const PrintedRow& row) { return row.value.find('\t') != std::string::npos; }
+bool IsHeading(const PrintedRow& row) { return !row.label.empty() && row.value.empty(); }
+
+QStringList Cells(const ReportContext& c, const PrintedRow& row) {
+  QStringList cells;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t tab = row.value.find('\t', from);
+    const std::string cell = row.value.substr(from, tab == std::string::npos ? tab : tab - from);
+    cells << (row.recordBytes ? c.Record(cell) : QString::fromStdString(cell));
+    if (tab == std::string::npos) break;
+    from = tab + 1;
+  }
+  return cells;
+}
+
+QString Label(const PrintedRow& row) { return QString::fromStdString(row.label); }
+
+void Caption(PageWriter& w, const QString& caption) {
+  w.TextAt(0.05, caption);
+  w.NewLine();
+  w.EmptyLine();
+}
+
+void Pair(PageWriter& w, const ReportContext& c, const PrintedRow& row, double at, double valueAt) {
+  w.TextAt(at, Label(row));
+  w.TextAt(valueAt, c.Value(row));
+}
+
+// Label/value pairs two to a line (10/35 and 55/75).
+class TwoPerLine {
+ public:
+  TwoPerLine(PageWriter& w, const ReportContext& c) : w_(w), c_(c) {}
+  ~TwoPerLine() { Flush(); }
+  void Add(const PrintedRow& row) {
+    if (right_) {
+      Pair(w_, c_, row, 0.55, 0.75);
+      w_.NewLine();
+    } else {
+      Pair(w_, c_, row, 0.10, 0.35);
+    }
+    right_ = !right_;
+  }
+  void Flush() {
+    if (right_) w_.NewLine();
+    right_ = false;
+  }
+
+ private:
+  PageWriter& w_;
+  const ReportContext& c_;
+  bool right_ = false;
+};
+
+// A table row: its label at the first column, its cells at the others.
+void TableRow(PageWriter& w, const ReportContext& c, const PrintedRow& row,
+              const std::vector<double>& columns) {
+  if (!row.label.empty()) w.TextAt(columns[0], Label(row));
+  const QStringList cells = Cells(c, row);
+  // Headings that name every column, the first included, start at the first.
+  const std::size_t first = row.label.empty() && cells.size() == static_cast<int>(columns.size());
+  for (int i = 0; i < cells.size(); ++i) {
+    const std::size_t column = static_cast<std::size_t>(i) + (first ? 0 : 1);
+    if (column < columns.size()) w.TextAt(columns[column], cells[i]);
+  }
+}
+
+void DtmfSection(PageWriter& w, const ReportContext& c) {
+  Caption(w, QStringLiteral("DTMF"));
+  const PrintedRows rows = DtmfRules(c.state).Rows();
+  // The settings first (values at 50%), then the codes (at 35%).
+  constexpr std::size_t kSettings = 12;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Pair(w, c, rows[i], 0.10, i < kSettings ? 0.50 : 0.35);
+    w.NewLine();
+  }
+}
+
+void TwoToneSection(PageWriter& w, const ReportContext& c) {
+  Caption(w, QString::fromStdString(SectionText(c.state, "OPTION", "60051")));
+  const PrintedRows rows = TwoToneRules(c.state).Rows();
+  TwoPerLine pairs(w, c);
+  bool right = false;  // the code entries print two to a line as well
+  bool first = true;
+  for (const PrintedRow& row : rows) {
+    if (IsTableRow(row)) {
+      pairs.Flush();
+      const double shift = right ? 0.45 : 0.0;
+      TableRow(w, c, row, {0.10 + shift, 0.13 + shift, 0.20 + shift, 0.27 + shift});
+      if (right) w.NewLine();
+      right = !right;
+    } else if (IsHeading(row)) {
+      pairs.Flush();
+      if (!first) w.EmptyLine();
+      w.TextAt(0.05, Label(row));
+      w.NewLine();
+    } else {
+      pairs.Add(row);
+    }
+    first = false;
+  }
+  pairs.Flush();
+  if (right) w.NewLine();
+}
+
+void FiveToneSection(PageWriter& w, const ReportContext& c) {
+  Caption(w, QString::fromStdString(SectionText(c.state, "OPTION", "60052")));
+  const PrintedRows rows = FiveToneRules(c.state).Rows();
+  TwoPerLine pairs(w, c);
+  std::size_t i = 0;
+  // The settings: pairs two to a line, the side-tone check box alone.
+  for (; i < rows.size() && !IsHeading(rows[i]) && !IsTableRow(rows[i]); ++i) {
+    const bool last = i + 1 < rows.size() && IsHeading(rows[i + 1]);
+    if (last) {
+      pairs.Flush();
+      Pair(w, c, rows[i], 0.10, 0.35);
+      w.NewLine();
+    } else {
+      pairs.Add(rows[i]);
+    }
+  }
+  pairs.Flush();
+  // The information codes and the PTT-ID codes.
+  const std::vector<double> infoColumns = {0.10, 0.25, 0.40, 0.60, 0.80};
+  const std::vector<double> pttIdColumns = {0.10, 0.35, 0.65, 0.80};
+  const std::vector<double> callColumns = {0.10, 0.15, 0.55, 0.70, 0.92};
+  int tablesSeen = 0;
+  PrintedRow callHeading;
+  for (; i < rows.size(); ++i) {
+    const PrintedRow& row = rows[i];
+    if (IsHeading(row)) {
+      w.TextAt(0.10, Label(row));
+      w.NewLine();
+      continue;
+    }
+    const bool heading = row.label.empty();  // a table's column headings
+    if (heading) ++tablesSeen;
+    if (tablesSeen <= 1) {
+      const bool pttId = !heading && !row.label.empty() && Cells(c, row).size() == 3;
+      TableRow(w, c, row, pttId ? pttIdColumns : infoColumns);
+      w.NewLine();
+      continue;
+    }
+    // The special calls run on over as many pages as they need, their
+    // headings again at the top of each.
+    if (heading) {
+      callHeading = row;
+    } else if (!w.Fits(1)) {
+      w.PageBreak();
+      TableRow(w, c, callHeading, callColumns);
+      w.NewLine();
+    }
+    TableRow(w, c, row, callColumns);
+    w.NewLine();
+  }
+}
+
+}  // namespace
 
 void PrintEditorSection(PageWriter& writer, const ReportContext& context, ReportSection section) {
-  (void)writer;
-  (void)context;
-  (void)section;
+  switch (section) {
+    case ReportSection::Dtmf:
+      DtmfSection(writer, context);
+      break;
+    case ReportSection::TwoTone:
+      TwoToneSection(writer, context);
+      break;
+    case ReportSection::FiveTone:
+      FiveToneSection(writer, context);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace krv
