@@ -1,0 +1,278 @@
+// The printed report: written as PDF and read back with Poppler's tools
+// (sections and their order, page breaks, footers, the whole book on the
+// page, Chinese texts with an embedded font), the print selection window's
+// cancel and failure paths, and a PNG of each section's first page.
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "app/language_text.h"
+#include "main_window_support.h"
+#include "print/page_writer.h"
+#include "print/report.h"
+#include "tests/core/test_support.h"
+#include "ui/main/FrmPrintList.h"
+#include "ui/main/print_dialogs.h"
+
+using namespace krv;
+using namespace krv::uitest;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(9, 30));
+
+QString Tool(const char* name) {
+  return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QString Run(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    qFatal("%s failed: %s", qPrintable(tool), p.readAllStandardError().constData());
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Pdf {
+  QString file;
+  int Pages() const {
+    const QString info = Run(Tool("pdfinfo"), {file});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+  }
+  QString Text(int page = 0) const {
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                       << QString::number(page);
+    return Run(Tool("pdftotext"), args << file << QStringLiteral("-"));
+  }
+};
+
+struct Started {
+  ProgramFolder folder;
+  ScriptedDialogs dialogs;
+  ProgramState state = StartedState(folder, dialogs);
+
+  Pdf Write(const ReportSelection& sections, const QString& name,
+            QPageSize::PageSizeId page = QPageSize::A4) {
+    const QString file = folder.file(name);
+    const QPageLayout layout(QPageSize(page), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                             QPageLayout::Millimeter);
+    const std::string error = WriteReportPdf(state, sections, file, layout, kNow);
+    if (!error.empty()) qFatal("report not written: %s", error.c_str());
+    return {file};
+  }
+};
+
+ReportSelection Only(std::initializer_list<ReportSection> sections) {
+  ReportSelection s;
+  for (ReportSection section : sections) s.Set(section, true);
+  return s;
+}
+
+void FillBook(ProgramState& state) {
+  for (int i = 0; i < kCommBookSize; ++i) {
+    CommBookEntry& e = state.Config().commBook[static_cast<std::size_t>(i)];
+    e.callId = QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+    e.name = QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+  }
+}
+
+// Answers the printer dialogs: no printer chosen, unless told.
+class FakePrintDialogs : public PrintDialogs {
+ public:
+  bool choose = false;
+  int chooseCalls = 0;
+  bool ChoosePrinter(QWidget*, QPrinter&) override {
+    ++chooseCalls;
+    return choose;
+  }
+  void PageSetup(QWidget*, QPrinter&) override {}
+  void Preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+};
+
+}  // namespace
+
+class ReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts"})
+      QVERIFY2(!Tool(tool).isEmpty(), tool);  // poppler-utils
+  }
+
+  void sectionsPrintInOrderOnPagesNumberedThroughTheJob() {
+    Started s;
+    krv::test::FillFullConfiguration(s.state);
+    s.state.embeddedInfoFromRadio = true;
+    const Pdf pdf = s.Write(ReportSelection::All(), QStringLiteral("all.pdf"));
+    const QString text = pdf.Text();
+    const QStringList captions = {
+        QString::fromStdString(LanguageText(s.state, 1751)),
+        QStringLiteral("DTMF"),
+        QString::fromStdString(SectionText(s.state, "OPTION", "60051")),
+        QString::fromStdString(SectionText(s.state, "OPTION", "60052")),
+        QStringLiteral("Communication Book"),
+        QStringLiteral("Embedded Message"),
+        QString::fromStdString(LanguageText(s.state, 2600)),
+    };
+    qsizetype at = 0;
+    for (const QString& caption : captions) {
+      const qsizetype found = text.indexOf(caption, at);
+      QVERIFY2(found >= 0, qPrintable(caption + QStringLiteral(" missing or out of order")));
+      at = found + caption.size();
+    }
+    const int pages = pdf.Pages();
+    QVERIFY(pages > 8);
+    for (int page = 1; page <= pages; ++page) {
+      const QString onPage = pdf.Text(page);
+      QVERIFY2(onPage.contains(QStringLiteral("- %1 -").arg(page)), qPrintable(onPage));
+      // Every page carries content below its title block: no blank page.
+      QVERIFY(onPage.contains(QStringLiteral("KRV620 Radio Programming Information")));
+      QVERIFY2(onPage.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() > 8,
+               qPrintable(QStringLiteral("page %1 is blank").arg(page)));
+    }
+    // The last section ends the job on its page.
+    QVERIFY(pdf.Text(pages).contains(captions.last()) ||
+            !pdf.Text(pages - 1).contains(captions.last()));
+  }
+
+  void twelveChannelsPrintFiveToAPage() {
+    Started s;
+    krv::test::FillFullConfiguration(s.state);
+    s.state.Config().channelCount = 12;  // the first twelve slots stay in use
+    const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels.pdf"));
+    QCOMPARE(pdf.Pages(), 3);
+    const QString heading = QString::fromStdString(LanguageText(s.state, 1751));
+    const int perPage[] = {5, 5, 2};
+    for (int page = 1; page <= 3; ++page) {
+      const QString text = pdf.Text(page);
+      QCOMPARE(text.count(heading), perPage[page - 1]);
+      QVERIFY(text.contains(QStringLiteral("- %1 -").arg(page)));
+    }
+  }
+
+  void theWholeBookPrintsInsideThePrintableArea_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("page");
+    QTest::newRow("English A4") << int{kEnglish} << int{QPageSize::A4};
+    QTest::newRow("Chinese A4") << int{kChinese} << int{QPageSize::A4};
+    QTest::newRow("Chinese Letter") << int{kChinese} << int{QPageSize::Letter};
+  }
+  void theWholeBookPrintsInsideThePrintableArea() {
+    QFETCH(int, language);
+    QFETCH(int, page);
+    Started s;
+    SetLanguage(s.state, static_cast<std::int16_t>(language));
+    FillBook(s.state);
+    const Pdf pdf = s.Write(Only({ReportSection::CommBook}), QStringLiteral("book.pdf"),
+                            static_cast<QPageSize::PageSizeId>(page));
+    const QString text = pdf.Text();
+    for (int i = 0; i < kCommBookSize; ++i)
+      QVERIFY2(text.contains(QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0'))),
+               qPrintable(QStringLiteral("book entry %1 missing").arg(i)));
+    // Every word lies above the footer line: nothing runs off a page.
+    const QString boxes = Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file,
+                                                  QStringLiteral("-")});
+    const auto pageSize = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""))
+                              .match(boxes);
+    QVERIFY(pageSize.hasMatch());
+    const double height = pageSize.captured(2).toDouble();
+    QRegularExpression word(QStringLiteral("yMax=\"([\\d.]+)\">([^<]*)<"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(2) == QStringLiteral("-")) continue;  // the footer's dashes
+      if (QRegularExpression(QStringLiteral("^\\d+$")).match(m.captured(2)).hasMatch() &&
+          m.captured(1).toDouble() > height * 0.95)
+        continue;  // the page number
+      QVERIFY2(m.captured(1).toDouble() < height * 0.95,
+               qPrintable(m.captured(2) + QStringLiteral(" below the printable area")));
+    }
+  }
+
+  void chineseReportEmbedsItsFont() {
+    Started s;
+    SetLanguage(s.state, kChinese);
+    const Pdf pdf = s.Write(Only({ReportSection::CommBook, ReportSection::Embedded}),
+                            QStringLiteral("zh.pdf"));
+    const QString text = pdf.Text();
+    QVERIFY(text.contains(QStringLiteral("KRV620 对讲机编程信息")));
+    QVERIFY(text.contains(QStringLiteral("通信簿")));
+    QVERIFY(text.contains(QStringLiteral("未从对讲机读取")));  // no radio read in this run
+    const QStringList fonts =
+        Run(Tool("pdffonts"), {pdf.file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& line : fonts)
+      QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));  // emb column
+  }
+
+  void selectionWindowKeepsOpenWhenNothingIsPrinted() {
+    Started s;
+    FakePrintDialogs printDialogs;
+    ScriptedFileDialogs fileDialogs;
+    FrmPrintList::Selection selection{};
+    {
+      FrmPrintList window(s.state, s.dialogs, printDialogs, fileDialogs, selection,
+                          FrmPrintList::Mode::Print, nullptr);
+      window.show();
+      window.findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
+      QCOMPARE(s.dialogs.Texts().back(), std::string("Please select printing items."));
+      QCOMPARE(printDialogs.chooseCalls, 0);
+      window.findChild<QPushButton*>(QStringLiteral("CommandSelectAll"))->click();
+      window.findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
+      QCOMPARE(printDialogs.chooseCalls, 1);  // the printer dialog, cancelled
+      QVERIFY(window.isVisible());
+      QCOMPARE(window.result(), int{QDialog::Rejected});
+    }
+    // Export PDF: a cancelled save dialog writes nothing, a failed write says so.
+    FrmPrintList pdfWindow(s.state, s.dialogs, printDialogs, fileDialogs, selection,
+                           FrmPrintList::Mode::Pdf, nullptr);
+    pdfWindow.show();
+    const std::size_t shown = s.dialogs.shown.size();
+    pdfWindow.findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
+    QVERIFY(pdfWindow.isVisible());
+    QCOMPARE(s.dialogs.shown.size(), shown);
+    fileDialogs.saveAnswers.push_back(s.folder.file(QStringLiteral("no/such/folder/r.pdf")));
+    pdfWindow.findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
+    QVERIFY(pdfWindow.isVisible());
+    QCOMPARE(s.dialogs.shown.size(), shown + 1);
+    QVERIFY(!QFile::exists(s.folder.file(QStringLiteral("no/such/folder/r.pdf"))));
+    const QString good = s.folder.file(QStringLiteral("r.pdf"));
+    fileDialogs.saveAnswers.push_back(good);
+    const ConfigRecord before = s.state.Config();
+    pdfWindow.findChild<QPushButton*>(QStringLiteral("CommandOK"))->click();
+    QVERIFY(QFile::exists(good));
+    QVERIFY(!pdfWindow.isVisible());
+    QVERIFY(s.state.Config() == before);  // printing changes nothing
+  }
+
+  void firstPageOfEverySectionAsImage() {
+    for (const std::int16_t language : {kEnglish, kChinese}) {
+      Started s;
+      SetLanguage(s.state, language);
+      krv::test::FillFullConfiguration(s.state);
+      s.state.embeddedInfoFromRadio = true;
+      for (ReportSection section : kReportSections) {
+        ImagePages pages(60);
+        const ReportResult result = RenderReport(s.state, Only({section}), pages, kNow);
+        QVERIFY(result.ok);
+        QVERIFY(!pages.Pages().empty());
+        QCOMPARE(static_cast<int>(pages.Pages().size()), result.pages);
+        const QString name = QStringLiteral("%1/report_%2_%3.png")
+                                 .arg(QStringLiteral(KRV620_SCREENSHOT_DIR))
+                                 .arg(static_cast<int>(section))
+                                 .arg(language == kEnglish ? QStringLiteral("en")
+                                                           : QStringLiteral("zh"));
+        QVERIFY(pages.Pages().front().save(name));
+      }
+    }
+  }
+};
+
+QTEST_MAIN(ReportTest)
+#include "report_test.moc"
