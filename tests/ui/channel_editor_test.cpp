@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,7 @@ class ChannelEditorTest : public QObject {
   void severalRowsAreEditedInOneStep();
   void insertAndMoveFollowReferences();
   void editedDataFileDownToItsBytes();
+  void columnWidthsAreKept();
 };
 
 void ChannelEditorTest::rendersInBothLanguages() {
@@ -339,6 +341,20 @@ void ChannelEditorTest::editedDataFileDownToItsBytes() {
   QCOMPARE(blockBytes.left(8).toHex(' '), QByteArray("04 62 60 00 00 05 00 00"));
   QCOMPARE(blockBytes.mid(10, 1).toHex(), QByteArray("03"));  // plus, high power
   QCOMPARE(blockBytes.mid(19, 7), QByteArray("NEW1   "));
+}
+
+void ChannelEditorTest::columnWidthsAreKept() {
+  MainHarness h;
+  ChannelGrid* grid = h.grid();
+  QVERIFY(grid->ColWidthPixels(3) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")));
+  QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  grid->horizontalHeader()->resizeSection(3 - 1, 211);
+  h.window->ShowListByData();  // a full refresh keeps what the user set
+  QCOMPARE(grid->ColWidthPixels(3), 211);
+  h.window->close();
+  h.Open();
+  QCOMPARE(h.grid()->ColWidthPixels(3), 211);
+  QVERIFY(h.grid()->ColWidthPixels(1) != 211);
 }
 
 QTEST_MAIN(ChannelEditorTest)
