@@ -72,7 +72,9 @@ bool ImagePages::End() {
 // ---- the writer ----
 
 PageWriter::PageWriter(PageTarget& target, QFont baseFont)
-    : target_(target), font_(std::move(baseFont)) {}
+    : target_(target), font_(std::move(baseFont)), footerFont_(font_) {
+  footerFont_.setBold(false);
+}
 
 bool PageWriter::Begin() {
   if (!target_.Begin()) {
@@ -173,8 +175,7 @@ void PageWriter::StartPendingPage() {
 void PageWriter::Footer() {
   QPainter& p = target_.Painter();
   const QFont saved = font_;
-  QFont footer = font_;
-  footer.setBold(false);
+  const QFont& footer = footerFont_;
   p.setFont(footer);
   const QString text = QStringLiteral("- %1 -").arg(page_);
   const QFontMetricsF metrics(footer, p.device());

@@ -93,6 +93,7 @@ class PageWriter {
 
   PageTarget& target_;
   QFont font_;
+  QFont footerFont_;  // the body font, whatever the page's text ends with
   std::function<void(PageWriter&)> head_;
   double y_ = 0;          // top of the current line, painter coordinates
   double lineHeight_ = 0;

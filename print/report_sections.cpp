@@ -3,9 +3,12 @@
 #include "print/report_sections.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "app/language_text.h"
+#include "base/user_dialogs.h"
+#include "editors/channel_editor_rules.h"
 #include "editors/dtmf_rules.h"
 #include "editors/five_tone_rules.h"
 #include "editors/two_tone_rules.h"
@@ -81,6 +84,50 @@ void TableRow(PageWriter& w, const ReportContext& c, const PrintedRow& row,
     const std::size_t column = static_cast<std::size_t>(i) + (first ? 0 : 1);
     if (column < columns.size()) w.TextAt(columns[column], cells[i]);
   }
+}
+
+// A channel's heading: its grid name ("PA", "PB", "VFO" for the reserved
+// entries, else the number less one) and text 1751.
+QString ChannelHeading(const ReportContext& c, int number) {
+  const QString name = number == kChannelPA    ? QStringLiteral("PA")
+                       : number == kChannelPB  ? QStringLiteral("PB")
+                       : number == kChannelVFO ? QStringLiteral("VFO")
+                                               : QString::number(number - 1);
+  return name + QLatin1Char(' ') + c.Text(1751);
+}
+
+// Five channels a page, in ascending channel number, each with the channel
+// editor's rows two to a line; a block that does not fit the page starts the
+// next one. The blocks print smaller than the body so that five channels with
+// every row fit an A4 or a Letter page.
+constexpr double kChannelPoints = 8;
+
+void ChannelSection(PageWriter& w, const ReportContext& c) {
+  w.SetFont(kChannelPoints);
+  const Configuration& config = c.state.live;
+  std::vector<int> numbers;
+  for (int i = 0; i < config.record.channelCount && i < kChannelCapacity; ++i)
+    numbers.push_back(config.channels[static_cast<std::size_t>(i)].number);
+  std::sort(numbers.begin(), numbers.end());
+  SilentDialogs dialogs;  // a stored value out of range is shown, never corrected here
+  const ChannelLists lists = ChannelEditorRules::BaseLists(c.state);
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const PrintedRows rows = ChannelEditorRules(c.state, numbers[k], dialogs, &lists).Rows();
+    const int lines = 1 + static_cast<int>(rows.size() + 1) / 2;
+    if (k > 0 && (k % 5 == 0 || !w.Fits(lines))) w.PageBreak();
+    w.SetFont(kChannelPoints, true);
+    w.TextAt(0.05, ChannelHeading(c, numbers[k]));
+    w.NewLine();
+    w.SetFont(kChannelPoints);
+    bool right = false;
+    for (const PrintedRow& row : rows) {
+      Pair(w, c, row, right ? 0.55 : 0.10, right ? 0.75 : 0.30);
+      if (right) w.NewLine();
+      right = !right;
+    }
+    if (right) w.NewLine();
+  }
+  w.SetFont(10);
 }
 
 void DtmfSection(PageWriter& w, const ReportContext& c) {
@@ -177,6 +224,9 @@ void FiveToneSection(PageWriter& w, const ReportContext& c) {
 
 void PrintEditorSection(PageWriter& writer, const ReportContext& context, ReportSection section) {
   switch (section) {
+    case ReportSection::Channels:
+      ChannelSection(writer, context);
+      break;
     case ReportSection::Dtmf:
       DtmfSection(writer, context);
       break;

@@ -68,6 +68,14 @@ struct Started {
   }
 };
 
+// The footer "- n -" on a line of its own (the text tool may drop its blanks).
+bool HasFooter(const QString& pageText, int page) {
+  return QRegularExpression(QStringLiteral("^\\s*-\\s*%1\\s*-\\s*$").arg(page),
+                            QRegularExpression::MultilineOption)
+      .match(pageText)
+      .hasMatch();
+}
+
 ReportSelection Only(std::initializer_list<ReportSection> sections) {
   ReportSelection s;
   for (ReportSection section : sections) s.Set(section, true);
@@ -131,7 +139,7 @@ class ReportTest : public QObject {
     QVERIFY(pages > 8);
     for (int page = 1; page <= pages; ++page) {
       const QString onPage = pdf.Text(page);
-      QVERIFY2(onPage.contains(QStringLiteral("- %1 -").arg(page)), qPrintable(onPage));
+      QVERIFY2(HasFooter(onPage, page), qPrintable(onPage));
       // Every page carries content below its title block: no blank page.
       QVERIFY(onPage.contains(QStringLiteral("KRV620 Radio Programming Information")));
       QVERIFY2(onPage.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() > 8,
@@ -142,18 +150,25 @@ class ReportTest : public QObject {
             !pdf.Text(pages - 1).contains(captions.last()));
   }
 
+  void twelveChannelsPrintFiveToAPage_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("A4") << int{QPageSize::A4};
+    QTest::newRow("Letter") << int{QPageSize::Letter};
+  }
   void twelveChannelsPrintFiveToAPage() {
+    QFETCH(int, page);
     Started s;
     krv::test::FillFullConfiguration(s.state);
     s.state.Config().channelCount = 12;  // the first twelve slots stay in use
-    const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels.pdf"));
+    const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels.pdf"),
+                            static_cast<QPageSize::PageSizeId>(page));
     QCOMPARE(pdf.Pages(), 3);
     const QString heading = QString::fromStdString(LanguageText(s.state, 1751));
     const int perPage[] = {5, 5, 2};
     for (int page = 1; page <= 3; ++page) {
       const QString text = pdf.Text(page);
       QCOMPARE(text.count(heading), perPage[page - 1]);
-      QVERIFY(text.contains(QStringLiteral("- %1 -").arg(page)));
+      QVERIFY2(HasFooter(text, page), qPrintable(text.right(300)));
     }
   }
 
