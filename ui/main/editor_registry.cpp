@@ -2,8 +2,11 @@
 
 #include "ui/editors/Frm2Tone.h"
 #include "ui/editors/Frm5Tone.h"
+#include "ui/editors/FrmAlert.h"
 #include "ui/editors/FrmCommuBook.h"
 #include "ui/editors/FrmDTMF.h"
+#include "ui/editors/FrmOption.h"
+#include "ui/editors/FrmScan.h"
 #include "ui/editors/editor_window.h"
 
 namespace krv {
@@ -11,6 +14,12 @@ namespace krv {
 const std::vector<EditorEntry>& EditorRegistry() {
   // One line per editor: name, menu item, tree node, tool-bar button, builder.
   static const std::vector<EditorEntry> entries = {
+      {FrmOption::kName, "MnuViewSetMode", "N4", "",
+       [](const EditorContext& c) { return std::make_unique<FrmOption>(c.state, c.dialogs, c.parent); }},
+      {FrmScan::kName, "MnuViewScan", "", "",
+       [](const EditorContext& c) { return std::make_unique<FrmScan>(c.state, c.dialogs, c.parent); }},
+      {FrmAlert::kName, "MnuViewAlert", "N11", "",
+       [](const EditorContext& c) { return std::make_unique<FrmAlert>(c.state, c.dialogs, c.parent); }},
       {FrmDTMF::kName, "MnuViewDTMF", "N5", "",
        [](const EditorContext& c) { return std::make_unique<FrmDTMF>(c.state, c.dialogs, c.parent); }},
       {Frm2Tone::kName, "MnuView2Tone", "N6", "",
