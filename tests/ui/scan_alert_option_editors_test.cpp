@@ -213,6 +213,17 @@ class ScanAlertOptionEditorsTest : public QObject {
     QCOMPARE(s.state.Config().option.powerOnMessage.Str(), std::string("Welcome"));
   }
 
+  // Enter in a list moves on instead of closing the window.
+  void optionEnterMovesOn() {
+    Started s;
+    FrmOption window(s.state, s.dialogs, nullptr);
+    ShowActive(&window);
+    Combo(&window, "Combo1_0")->setFocus();
+    QTest::keyClick(Combo(&window, "Combo1_0"), Qt::Key_Return);
+    QVERIFY(window.isVisible());
+    QVERIFY(QApplication::focusWidget() != Combo(&window, "Combo1_0"));
+  }
+
   // The seven boxes behave as one field.
   void optionMessageBoxesActAsOneField() {
     Started s;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -99,6 +100,8 @@ FrmOption::FrmOption(const ProgramState& state, UserDialogs& dialogs, QWidget* p
     });
   for (int i = 0; i < kOptionCheckCount; ++i)
     connect(checks_[i], &QCheckBox::toggled, this, [this, i](bool on) { rules_.SetCheck(i, on); });
+  for (QComboBox* list : lists_) list->installEventFilter(this);
+  for (QCheckBox* check : checks_) check->installEventFilter(this);
   connect(passwordEnabled_, &QCheckBox::toggled, this, &FrmOption::EnablePassWord);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,6 +111,18 @@ FrmOption::FrmOption(const ProgramState& state, UserDialogs& dialogs, QWidget* p
 void FrmOption::ShowList(int list) {
   SelectValue(lists_[list], rules_.ShownValue(list));
   if (list == OptionRules::kWorkModeList) lists_[list]->setEnabled(rules_.WorkModeEnabled());
+}
+
+bool FrmOption::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return EditorWindow::eventFilter(watched, event);
 }
 
 void FrmOption::EnablePassWord(bool state) {

@@ -34,6 +34,8 @@ class FrmOption : public EditorWindow {
 
  protected:
   bool Save() override;
+  // Enter in a list or check box moves on, as Tab does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The lists the display rule sets, shown anew after a pick in list 0.
