@@ -32,7 +32,8 @@ void FillChannels(krv::ProgramState& state) {
         krv::MakeEmptyChannel(n);
   state.Config().scan.priority1Channel = 100;
   state.Config().alert.emergencyChannel = 200;
-  for (int i = 0; i < 16; i += 2) state.Config().dtmf.memoryCode[static_cast<std::size_t>(i)].length = 4;
+  for (int i = 0; i < 16; i += 2)
+    state.Config().dtmf.memoryCode[static_cast<std::size_t>(i)].length = 4;
 }
 
 void Measure(const char* what, const std::function<std::unique_ptr<QWidget>()>& open) {

@@ -77,9 +77,8 @@ AlertForm AlertRules::Form() const {
   AlertForm f;
   f.alarmMode = ValueOrFirst(lists_.alarmMode, work_.alarmMode);
   f.idCodeType = ValueOrFirst(lists_.idCodeType, work_.idCodeType);
-  f.idCodeNumber = IdCodes(f.idCodeType).IndexOfValue(work_.idCodeNumber) >= 0
-                       ? work_.idCodeNumber
-                       : -1;
+  f.idCodeNumber =
+      IdCodes(f.idCodeType).IndexOfValue(work_.idCodeNumber) >= 0 ? work_.idCodeNumber : -1;
   f.alarmTime = ValueOrFirst(lists_.seconds, work_.alarmTime);
   f.alarmTxTime = ValueOrFirst(lists_.seconds, work_.alarmTxTime);
   f.alarmRxTime = ValueOrFirst(lists_.seconds, work_.alarmRxTime);
@@ -115,14 +114,12 @@ void AlertRules::Save(const AlertForm& form) {
 PrintedRows AlertRules::Rows() const {
   const AlertForm f = Form();
   auto label = [&](int id) { return LanguageText(state_, id); };
-  const ChoiceList* lists[] = {&lists_.alarmMode, &lists_.idCodeType,    nullptr,
-                               &lists_.seconds,   &lists_.seconds,       &lists_.seconds,
-                               &lists_.channelSelect, nullptr,           &lists_.channels,
-                               &lists_.alarmCycle};
-  const int values[] = {f.alarmMode,   f.idCodeType,    f.idCodeNumber,
-                        f.alarmTime,   f.alarmTxTime,   f.alarmRxTime,
-                        f.channelSelect, 0,             f.emergencyChannel,
-                        f.alarmCycle};
+  const ChoiceList* lists[] = {
+      &lists_.alarmMode, &lists_.idCodeType,    nullptr, &lists_.seconds,  &lists_.seconds,
+      &lists_.seconds,   &lists_.channelSelect, nullptr, &lists_.channels, &lists_.alarmCycle};
+  const int values[] = {f.alarmMode,        f.idCodeType,  f.idCodeNumber,  f.alarmTime,
+                        f.alarmTxTime,      f.alarmRxTime, f.channelSelect, 0,
+                        f.emergencyChannel, f.alarmCycle};
   PrintedRows rows;
   for (int i = 0; i <= 9; ++i) {
     if (i == 7) continue;  // the group list holds no setting

@@ -13,7 +13,7 @@ constexpr int kFirstCheckLabel = 1730;  // check i: 1730 + i
 constexpr int kMessageLabel = 1739;
 constexpr int kTextOff = 1755;
 // The option value each list edits; -1: option extra byte 3.
-constexpr int kListValue[kOptionListCount] = {0, 1, 2,  3,  20, 4,  21, -1, 7, 8,
+constexpr int kListValue[kOptionListCount] = {0, 1,  2,  3,  20, 4,  21, -1, 7, 8,
                                               9, 10, 11, 22, 12, 14, 18, 19, 5};
 // The option value each check box edits; -1 - k: option extra byte k.
 constexpr int kCheckValue[kOptionCheckCount] = {15, 16, 17, 13, -1, -2, -3};

@@ -12,8 +12,8 @@
 
 namespace krv {
 
-constexpr int kOptionListCount = 19;   // lists 0..18 (19..23 edit nothing)
-constexpr int kOptionCheckCount = 7;   // check boxes 0..6
+constexpr int kOptionListCount = 19;  // lists 0..18 (19..23 edit nothing)
+constexpr int kOptionCheckCount = 7;  // check boxes 0..6
 constexpr int kMessageBoxCount = 7;
 
 using MessageBoxes = std::array<std::string, kMessageBoxCount>;

@@ -15,7 +15,8 @@ constexpr int kTextLastCalled = 2434;
 constexpr int kTextLastUsed = 2435;
 constexpr int kScanTypeTexts[] = {2436, 2437, 2438, 2439};
 // Captions of Combo1(0..12) (0: none) and of Check1.
-constexpr int kLabelIds[] = {2402, 2403, 2404, 0, 2405, 0, 2406, 2407, 2408, 2409, 2410, 2411, 2412};
+constexpr int kLabelIds[] = {2402, 2403, 2404, 0,    2405, 0,   2406,
+                             2407, 2408, 2409, 2410, 2411, 2412};
 constexpr int kLabelEntryTone = 2413;
 
 int ValueOrFirst(const ChoiceList& list, int value) {
@@ -34,10 +35,10 @@ ScanRules::ScanRules(const ProgramState& state) : state_(state), work_(state.Con
   lists_.priorityMode = ChoiceList::Numbered(
       {text(kTextOff), priority + "1", priority + "2", priority + "1 + " + priority + "2"});
   lists_.channels = ChannelReferenceChoices(state.live);
-  lists_.revertMaster = ChoiceList::Numbered(
-      {text(kTextSelected), text(kTextSelected) + talkback, priority + "1", priority + "2",
-       text(kTextLastCalled), text(kTextLastUsed), priority + "1" + talkback,
-       priority + "2" + talkback});
+  lists_.revertMaster =
+      ChoiceList::Numbered({text(kTextSelected), text(kTextSelected) + talkback, priority + "1",
+                            priority + "2", text(kTextLastCalled), text(kTextLastUsed),
+                            priority + "1" + talkback, priority + "2" + talkback});
   for (int k = 0; k <= 45; ++k) lists_.lookBackTime.Add(TenthsText(k + 5), k);
   for (int k = 0; k <= 49; ++k) lists_.resumeDelay.Add(TenthsText(k + 1), k);
   for (int k = 0; k < 4; ++k) lists_.scanType.Add(text(kScanTypeTexts[k]), k);
@@ -54,10 +55,14 @@ ScanSettings ScanRules::Shown() const {
   s.priority1Channel = static_cast<std::uint8_t>(channel(work_.priority1Channel));
   s.priority2Channel = static_cast<std::uint8_t>(channel(work_.priority2Channel));
   s.revertChannel = static_cast<std::uint8_t>(RevertFor(s.priorityMode, work_.revertChannel));
-  s.lookBackTimeA = static_cast<std::uint8_t>(ValueOrFirst(lists_.lookBackTime, work_.lookBackTimeA));
-  s.lookBackTimeB = static_cast<std::uint8_t>(ValueOrFirst(lists_.lookBackTime, work_.lookBackTimeB));
-  s.rxResumeDelay = static_cast<std::uint8_t>(ValueOrFirst(lists_.resumeDelay, work_.rxResumeDelay));
-  s.txResumeDelay = static_cast<std::uint8_t>(ValueOrFirst(lists_.resumeDelay, work_.txResumeDelay));
+  s.lookBackTimeA =
+      static_cast<std::uint8_t>(ValueOrFirst(lists_.lookBackTime, work_.lookBackTimeA));
+  s.lookBackTimeB =
+      static_cast<std::uint8_t>(ValueOrFirst(lists_.lookBackTime, work_.lookBackTimeB));
+  s.rxResumeDelay =
+      static_cast<std::uint8_t>(ValueOrFirst(lists_.resumeDelay, work_.rxResumeDelay));
+  s.txResumeDelay =
+      static_cast<std::uint8_t>(ValueOrFirst(lists_.resumeDelay, work_.txResumeDelay));
   s.scanType = static_cast<std::uint8_t>(ValueOrFirst(lists_.scanType, work_.scanType));
   s.waitTime = static_cast<std::uint8_t>(ValueOrFirst(lists_.waitTime, work_.waitTime));
   return s;
@@ -65,10 +70,14 @@ ScanSettings ScanRules::Shown() const {
 
 std::vector<int> ScanRules::OfferedReverts(int priorityMode) {
   switch (priorityMode) {
-    case 1: return {0, 1, 2, 4, 5, 6};
-    case 2: return {0, 1, 3, 4, 5, 7};
-    case 3: return {0, 1, 2, 3, 4, 5, 6, 7};
-    default: return {0, 1, 4, 5};
+    case 1:
+      return {0, 1, 2, 4, 5, 6};
+    case 2:
+      return {0, 1, 3, 4, 5, 7};
+    case 3:
+      return {0, 1, 2, 3, 4, 5, 6, 7};
+    default:
+      return {0, 1, 4, 5};
   }
 }
 

@@ -51,8 +51,7 @@ TEST_F(AlertRulesTest, IdentityCodesOfEachType) {
   EXPECT_EQ(Texts(rules.IdCodes(AlertRules::kIdFiveTone)), std::vector<std::string>{"0"});
   state.Config().fiveTone.specialCalls[7].empty = 0;
   state.Config().fiveTone.specialCalls[42].empty = 0;
-  EXPECT_EQ(Texts(rules.IdCodes(AlertRules::kIdFiveTone)),
-            (std::vector<std::string>{"7", "42"}));
+  EXPECT_EQ(Texts(rules.IdCodes(AlertRules::kIdFiveTone)), (std::vector<std::string>{"7", "42"}));
 }
 
 TEST_F(AlertRulesTest, EnablingFollowsModeChannelChoiceAndDetection) {
@@ -78,7 +77,7 @@ TEST_F(AlertRulesTest, EnablingFollowsModeChannelChoiceAndDetection) {
 // A new configuration and stored values no list holds, shown and saved.
 TEST_F(AlertRulesTest, OutOfRangeValuesShowTheFirstItemOrNone) {
   Alert().idCodeType = 1;
-  Alert().idCodeNumber = 0;    // M1 is empty
+  Alert().idCodeNumber = 0;      // M1 is empty
   Alert().emergencyChannel = 2;  // channel 1 was deleted
   Alert().alarmCycle = 0;
   Alert().autoDetect = 3;

@@ -23,7 +23,9 @@ class OptionRulesTest : public ::testing::Test {
       state.live.channels[static_cast<std::size_t>(state.live.record.channelCount++)] =
           MakeEmptyChannel(n);
   }
-  std::int16_t& Value(int i) { return state.Config().option.optionValues[static_cast<std::size_t>(i)]; }
+  std::int16_t& Value(int i) {
+    return state.Config().option.optionValues[static_cast<std::size_t>(i)];
+  }
 
   test::TempDir dir;
   ProgramState state = test::MakeState(dir);
@@ -111,9 +113,8 @@ TEST_F(OptionRulesTest, MessageBoxesAndPassword) {
     const char* typed;
     std::string stored;
   };
-  const Row rows[] = {{"1234", std::string("1234\0 ", 6)},
-                      {"123456", "123456"},
-                      {"", std::string("\0     ", 6)}};
+  const Row rows[] = {
+      {"1234", std::string("1234\0 ", 6)}, {"123456", "123456"}, {"", std::string("\0     ", 6)}};
   for (const Row& row : rows)
     EXPECT_EQ(OptionRules::StoredPassword(row.typed).Str(), row.stored) << row.typed;
 

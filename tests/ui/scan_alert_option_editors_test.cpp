@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +256,14 @@ class ScanAlertOptionEditorsTest : public QObject {
     QStringList boxes;
     for (int i = 0; i < 7; ++i) boxes << Edit(&again, QStringLiteral("Text1_%1").arg(i))->text();
     QCOMPARE(boxes, QStringList({"H", "I", "T", "H", "E", "R", "E"}));
+    // An input method's commit obeys the same filter and spreads the same way.
+    Edit(&again, "Text1_5")->setFocus();
+    Edit(&again, "Text1_5")->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("z?9"));
+    QApplication::sendEvent(Edit(&again, "Text1_5"), &commit);
+    QCOMPARE(Edit(&again, "Text1_5")->text(), QStringLiteral("Z"));
+    QCOMPARE(Edit(&again, "Text1_6")->text(), QStringLiteral("9"));
   }
 
   void optionPasswordShownWhenInForce() {

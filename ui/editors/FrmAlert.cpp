@@ -28,10 +28,9 @@ FrmAlert::FrmAlert(const ProgramState& state, UserDialogs& dialogs, QWidget* par
     : EditorWindow(state, dialogs, parent, QLatin1String(kName), kCaption), rules_(state) {
   const AlertLists& l = rules_.Lists();
   const ChoiceList empty;
-  const ChoiceList* choices[kListCount] = {&l.alarmMode, &l.idCodeType,    &empty,
-                                           &l.seconds,   &l.seconds,       &l.seconds,
-                                           &l.channelSelect, &empty,       &l.channels,
-                                           &l.alarmCycle};
+  const ChoiceList* choices[kListCount] = {
+      &l.alarmMode, &l.idCodeType,    &empty, &l.seconds,  &l.seconds,
+      &l.seconds,   &l.channelSelect, &empty, &l.channels, &l.alarmCycle};
   auto* grid = MakeLabelGrid(this);
   for (int i = 0; i < kListCount; ++i) {
     lists_[i] = MakeList(this, Index("Combo1", i), *choices[i], 2200);

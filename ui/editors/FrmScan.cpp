@@ -26,9 +26,9 @@ FrmScan::FrmScan(const ProgramState& state, UserDialogs& dialogs, QWidget* paren
     : EditorWindow(state, dialogs, parent, QLatin1String(kName), kCaption), rules_(state) {
   const ScanLists& l = rules_.Lists();
   const ChoiceList* choices[kListCount] = {
-      &l.scanEnable,   &l.priorityMode, &l.channels,    nullptr,        &l.channels,
-      nullptr,         nullptr,         &l.lookBackTime, &l.lookBackTime, &l.resumeDelay,
-      &l.resumeDelay,  &l.scanType,     &l.waitTime};
+      &l.scanEnable,  &l.priorityMode, &l.channels,     nullptr,         &l.channels,
+      nullptr,        nullptr,         &l.lookBackTime, &l.lookBackTime, &l.resumeDelay,
+      &l.resumeDelay, &l.scanType,     &l.waitTime};
   auto* grid = MakeLabelGrid(this);
   int row = 0;
   for (int i = 0; i < kListCount; ++i) {
@@ -56,10 +56,18 @@ FrmScan::FrmScan(const ProgramState& state, UserDialogs& dialogs, QWidget* paren
   ApplyCaptions();
 
   const ScanSettings shown = rules_.Shown();
-  const int values[kListCount] = {shown.scanEnable,    shown.priorityMode,     shown.priority1Channel,
-                                  0,                   shown.priority2Channel, 0,
-                                  0,                   shown.lookBackTimeA,    shown.lookBackTimeB,
-                                  shown.rxResumeDelay, shown.txResumeDelay,    shown.scanType,
+  const int values[kListCount] = {shown.scanEnable,
+                                  shown.priorityMode,
+                                  shown.priority1Channel,
+                                  0,
+                                  shown.priority2Channel,
+                                  0,
+                                  0,
+                                  shown.lookBackTimeA,
+                                  shown.lookBackTimeB,
+                                  shown.rxResumeDelay,
+                                  shown.txResumeDelay,
+                                  shown.scanType,
                                   shown.waitTime};
   for (int i : {0, 1, 7, 8, 9, 10, 11, 12}) SelectValue(lists_[i], values[i]);
   // A priority channel not in the list shows nothing.

@@ -86,7 +86,8 @@ bool SplitTextBoxes::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < Count(); ++i) {
     QLineEdit* box = boxes_[static_cast<std::size_t>(i)];
     if (watched != box) continue;
-    const bool atStart = box->text().isEmpty() || (box->cursorPosition() == 0 && !box->hasSelectedText());
+    const bool atStart =
+        box->text().isEmpty() || (box->cursorPosition() == 0 && !box->hasSelectedText());
     if (key->key() == Qt::Key_Backspace && atStart && i > 0) {
       QLineEdit* previous = boxes_[static_cast<std::size_t>(i - 1)];
       previous->clear();
