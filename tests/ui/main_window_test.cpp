@@ -91,7 +91,7 @@ void MainWindowTest::loadsWithTreeGridMenusBarsAndTitle() {
       w->windowTitle(),
       QStringLiteral("KRV620[KRV620:Rx(400 - 489.9950 MHz) Tx(400 - 489.9950 MHz)][File:new.dat]"));
 
-  // Tree: the root with the model's name, expanded; nodes of later windows disabled.
+  // Tree: the root with the model's name, expanded; the nodes that open windows enabled.
   QTreeWidget* tree = w->findChild<QTreeWidget*>(QStringLiteral("tvTreeView"));
   QVERIFY(tree);
   QCOMPARE(NodeKeys(tree), QStringList({"N0", "N1", "N4", "N11", "N8", "N9"}));
@@ -101,7 +101,8 @@ void MainWindowTest::loadsWithTreeGridMenusBarsAndTitle() {
   QCOMPARE(FindNode(tree, "N1")->text(0), QStringLiteral("CH"));
   QCOMPARE(FindNode(tree, "N4")->text(0), QString::fromStdString(LanguageText(h.state, 5021)));
   QVERIFY(FindNode(tree, "N9")->flags() & Qt::ItemIsEnabled);
-  QVERIFY(!(FindNode(tree, "N4")->flags() & Qt::ItemIsEnabled));
+  QVERIFY(FindNode(tree, "N4")->flags() & Qt::ItemIsEnabled);
+  QVERIFY(FindNode(tree, "N11")->flags() & Qt::ItemIsEnabled);
 
   // Menus in their order with their language texts and shortcuts.
   QStringList menus;
@@ -115,7 +116,9 @@ void MainWindowTest::loadsWithTreeGridMenusBarsAndTitle() {
   QVERIFY(h.action("MnuViewToolBar")->isChecked());
   QVERIFY(h.action("MnuViewStatusBar")->isChecked());
   QVERIFY(!h.action("MnuViewRadio")->isVisible());
-  QVERIFY(!h.action("MnuViewScan")->isVisible());
+  // The scan editor opens from its menu item, the only way to it.
+  QVERIFY(h.action("MnuViewScan")->isVisible());
+  QVERIFY(h.action("MnuViewScan")->isEnabled());
   QVERIFY(h.action("mnuFilePrint")->isEnabled());
   QVERIFY(h.action("MnuEMg")->isEnabled());
 

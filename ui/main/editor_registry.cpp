@@ -3,8 +3,11 @@
 #include "ui/editors/Frm2Tone.h"
 #include "ui/editors/Frm5Tone.h"
 #include "ui/editors/FrmCHEdit.h"
+#include "ui/editors/FrmAlert.h"
 #include "ui/editors/FrmCommuBook.h"
 #include "ui/editors/FrmDTMF.h"
+#include "ui/editors/FrmOption.h"
+#include "ui/editors/FrmScan.h"
 #include "ui/editors/editor_window.h"
 
 namespace krv {
@@ -24,6 +27,12 @@ const std::vector<EditorEntry>& EditorRegistry() {
            return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.selectedChannels.front());
          return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.selectedChannels);
        }},
+      {FrmOption::kName, "MnuViewSetMode", "N4", "",
+       [](const EditorContext& c) { return std::make_unique<FrmOption>(c.state, c.dialogs, c.parent); }},
+      {FrmScan::kName, "MnuViewScan", "", "",
+       [](const EditorContext& c) { return std::make_unique<FrmScan>(c.state, c.dialogs, c.parent); }},
+      {FrmAlert::kName, "MnuViewAlert", "N11", "",
+       [](const EditorContext& c) { return std::make_unique<FrmAlert>(c.state, c.dialogs, c.parent); }},
       {FrmDTMF::kName, "MnuViewDTMF", "N5", "",
        [](const EditorContext& c) { return std::make_unique<FrmDTMF>(c.state, c.dialogs, c.parent); }},
       {Frm2Tone::kName, "MnuView2Tone", "N6", "",

@@ -155,9 +155,8 @@ void frmMain::CreateMenus() {
   // Redo also answers Ctrl+Y, as on most desktops.
   item("mnuEditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                      QKeySequence(QStringLiteral("Ctrl+Y"))});
-  // Switched off in the design: no command reaches them.
+  // Switched off in the design: no command reaches it.
   item("MnuViewRadio")->setVisible(false);
-  item("MnuViewScan")->setVisible(false);
 }
 
 void frmMain::ApplyOwnTexts() {

@@ -1,0 +1,143 @@
+#include "editors/alert_rules.h"
+
+#include <algorithm>
+
+#include "app/language_text.h"
+#include "editors/signalling_common.h"
+
+namespace krv {
+namespace {
+
+constexpr int kAlarmModeTexts[] = {2630, 2631, 2632, 2633};
+constexpr int kTextNone = 2436;
+constexpr int kChannelSelectTexts[] = {2634, 2635};
+constexpr int kTextCycleOff = 2636;
+// Captions of Combo1(0..9), the frame, Check1 and Combo2(0..1).
+constexpr int kLabelIds[] = {2602, 2603, 2604, 2605, 2606, 2607, 2608, 2609, 2610, 2611};
+constexpr int kFrameLoneWorker = 2612;
+constexpr int kLabelAutoDetect = 2613;
+constexpr int kLabelPreAlert = 2614;
+constexpr int kLabelLoneWorker = 2615;
+
+int ValueOrFirst(const ChoiceList& list, int value) {
+  if (list.IndexOfValue(value) >= 0) return value;
+  const Choice* first = list.At(0);
+  return first ? first->value : 0;
+}
+
+ChoiceList Numbers(int first, int last, int valueOfFirst) {
+  ChoiceList list;
+  for (int n = first; n <= last; ++n) list.Add(std::to_string(n), valueOfFirst + (n - first));
+  return list;
+}
+
+}  // namespace
+
+AlertRules::AlertRules(const ProgramState& state) : state_(state), work_(state.Config().alert) {
+  auto text = [&](int id) { return LanguageText(state_, id); };
+  for (int k = 0; k < 4; ++k) lists_.alarmMode.Add(text(kAlarmModeTexts[k]), k);
+  lists_.idCodeType = ChoiceList::Numbered({text(kTextNone), "DTMF", "5Tone"});
+  lists_.seconds = Numbers(1, 255, 1);
+  for (int k = 0; k < 2; ++k) lists_.channelSelect.Add(text(kChannelSelectTexts[k]), k);
+  lists_.channels = ChannelReferenceChoices(state.live);
+  lists_.alarmCycle.Add(text(kTextCycleOff), 0);
+  for (int n = 1; n <= 255; ++n) lists_.alarmCycle.Add(std::to_string(n), n);
+  lists_.preAlertTime = Numbers(1, 254, 1);
+  lists_.loneWorkerTime = Numbers(5, 255, 5);
+  // A detection value the check box cannot show is off.
+  if (work_.autoDetect > 1) work_.autoDetect = 0;
+}
+
+ChoiceList AlertRules::IdCodes(int idCodeType) const {
+  const ConfigRecord& r = state_.Config();
+  ChoiceList list;
+  if (idCodeType == kIdDtmf) {
+    for (int i = 0; i < static_cast<int>(r.dtmf.memoryCode.size()); ++i)
+      if (r.dtmf.memoryCode[static_cast<std::size_t>(i)].length > 0)
+        list.Add("M" + std::to_string(i + 1), i);
+  } else if (idCodeType == kIdFiveTone) {
+    for (int i = 0; i < static_cast<int>(r.fiveTone.specialCalls.size()); ++i)
+      if (r.fiveTone.specialCalls[static_cast<std::size_t>(i)].empty == 0)
+        list.Add(std::to_string(i), i);
+    if (list.Empty()) list.Add("0", 0);
+  }
+  return list;
+}
+
+AlertEnabling AlertRules::Enabling(int alarmMode, int channelSelect, bool autoDetect) {
+  AlertEnabling e;
+  e.alarmTime = alarmMode == 0;
+  e.idAndTimes = alarmMode != 0;
+  e.emergencyChannel = channelSelect == 0;
+  e.loneWorkerTimes = autoDetect;
+  return e;
+}
+
+AlertForm AlertRules::Form() const {
+  AlertForm f;
+  f.alarmMode = ValueOrFirst(lists_.alarmMode, work_.alarmMode);
+  f.idCodeType = ValueOrFirst(lists_.idCodeType, work_.idCodeType);
+  f.idCodeNumber =
+      IdCodes(f.idCodeType).IndexOfValue(work_.idCodeNumber) >= 0 ? work_.idCodeNumber : -1;
+  f.alarmTime = ValueOrFirst(lists_.seconds, work_.alarmTime);
+  f.alarmTxTime = ValueOrFirst(lists_.seconds, work_.alarmTxTime);
+  f.alarmRxTime = ValueOrFirst(lists_.seconds, work_.alarmRxTime);
+  f.channelSelect = ValueOrFirst(lists_.channelSelect, work_.channelSelect);
+  f.emergencyChannel =
+      lists_.channels.IndexOfValue(work_.emergencyChannel) >= 0 ? work_.emergencyChannel : 0;
+  f.alarmCycle = ValueOrFirst(lists_.alarmCycle, work_.alarmCycle);
+  f.autoDetect = work_.autoDetect == 1;
+  f.preAlertTime = ValueOrFirst(lists_.preAlertTime, work_.preAlertTime);
+  f.loneWorkerTime = ValueOrFirst(lists_.loneWorkerTime, work_.loneWorkerTime);
+  return f;
+}
+
+void AlertRules::Save(const AlertForm& form) {
+  auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+  work_.alarmMode = byte(form.alarmMode);
+  work_.idCodeType = byte(form.idCodeType);
+  const bool listed = (form.idCodeType == kIdDtmf || form.idCodeType == kIdFiveTone) &&
+                      IdCodes(form.idCodeType).IndexOfValue(form.idCodeNumber) >= 0;
+  work_.idCodeNumber = byte(listed ? form.idCodeNumber : 0);
+  work_.alarmTime = byte(form.alarmTime);
+  work_.alarmTxTime = byte(form.alarmTxTime);
+  work_.alarmRxTime = byte(form.alarmRxTime);
+  work_.channelSelect = byte(form.channelSelect);
+  work_.emergencyChannel =
+      byte(lists_.channels.IndexOfValue(form.emergencyChannel) >= 0 ? form.emergencyChannel : 0);
+  work_.alarmCycle = byte(form.alarmCycle);
+  work_.autoDetect = form.autoDetect ? 1 : 0;
+  work_.preAlertTime = byte(form.preAlertTime);
+  work_.loneWorkerTime = byte(form.loneWorkerTime);
+}
+
+PrintedRows AlertRules::Rows() const {
+  const AlertForm f = Form();
+  auto label = [&](int id) { return LanguageText(state_, id); };
+  const ChoiceList* lists[] = {
+      &lists_.alarmMode, &lists_.idCodeType,    nullptr, &lists_.seconds,  &lists_.seconds,
+      &lists_.seconds,   &lists_.channelSelect, nullptr, &lists_.channels, &lists_.alarmCycle};
+  const int values[] = {f.alarmMode,        f.idCodeType,  f.idCodeNumber,  f.alarmTime,
+                        f.alarmTxTime,      f.alarmRxTime, f.channelSelect, 0,
+                        f.emergencyChannel, f.alarmCycle};
+  PrintedRows rows;
+  for (int i = 0; i <= 9; ++i) {
+    if (i == 7) continue;  // the group list holds no setting
+    std::string value;
+    if (i == 2)
+      value = IdCodes(f.idCodeType).TextOfValue(f.idCodeNumber);
+    else if (i == 8)
+      value = lists_.channels.TextOfValue(f.emergencyChannel);  // none: empty
+    else
+      value = ChoiceTextOrFirst(*lists[i], values[i]);
+    rows.push_back({label(kLabelIds[i]), value});
+  }
+  rows.push_back({label(kFrameLoneWorker), ""});
+  rows.push_back({label(kLabelAutoDetect), CheckText(f.autoDetect, state_.LanguageIndex)});
+  rows.push_back({label(kLabelPreAlert), ChoiceTextOrFirst(lists_.preAlertTime, f.preAlertTime)});
+  rows.push_back(
+      {label(kLabelLoneWorker), ChoiceTextOrFirst(lists_.loneWorkerTime, f.loneWorkerTime)});
+  return rows;
+}
+
+}  // namespace krv
