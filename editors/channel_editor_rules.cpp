@@ -28,8 +28,12 @@ constexpr int kSquelchTexts[] = {1784, 1785, 1786, 1787, 1788};
 constexpr int kPttIdTexts[] = {1755, 1765, 1766, 1767};
 constexpr int kDtmfCodes = 16;
 
-bool FixedTxChannel(int number) { return number >= 9 && number <= 15; }
-bool FixedPowerChannel(int number) { return number >= 1 && number <= 8; }
+bool FixedTxChannel(int number) {
+  return number >= 9 && number <= 15;
+}
+bool FixedPowerChannel(int number) {
+  return number >= 1 && number <= 8;
+}
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -38,13 +42,17 @@ std::string Trimmed(const std::string& text) {
 }
 
 // Frequencies compared in 10 Hz units.
-std::int64_t Units(const std::string& mhz) { return RoundHalfEven(ParseDecimal(mhz) * 100000.0); }
+std::int64_t Units(const std::string& mhz) {
+  return RoundHalfEven(ParseDecimal(mhz) * 100000.0);
+}
 
 int InList(const ChoiceList& list, int value) {
   return list.IndexOfValue(value) >= 0 ? value : (list.Empty() ? -1 : list.Items()[0].value);
 }
 
-std::int16_t Int16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t Int16(int v) {
+  return static_cast<std::int16_t>(v);
+}
 
 // The stored form of the PTT ID code: its text padded on the right with "0".
 std::string PaddedPttIdCode(const std::string& code) {
@@ -56,14 +64,32 @@ std::string PaddedPttIdCode(const std::string& code) {
 // The row labels of the printed report, in the window's order. Rows whose
 // signalling is not offered are left out by the caller.
 enum ReportRow {
-  kRowRx, kRowTx, kRowName, kRowStep, kRowBandwidth, kRowPower, kRowRxTone, kRowTxTone,
-  kRowSignalling, kRowSquelch, kRowDtmfPttId, kRowFiveTonePttId, kRowScrambler, kRowBusyLock,
-  kRowTxInhibit, kRowCompander, kRowScanSkip, kRowReverse, kRowTalkAround, kRowCount
+  kRowRx,
+  kRowTx,
+  kRowName,
+  kRowStep,
+  kRowBandwidth,
+  kRowPower,
+  kRowRxTone,
+  kRowTxTone,
+  kRowSignalling,
+  kRowSquelch,
+  kRowDtmfPttId,
+  kRowFiveTonePttId,
+  kRowScrambler,
+  kRowBusyLock,
+  kRowTxInhibit,
+  kRowCompander,
+  kRowScanSkip,
+  kRowReverse,
+  kRowTalkAround,
+  kRowCount
 };
 
 std::string ReportLabel(const ProgramState& state, int row) {
-  static constexpr int kIds[kRowCount] = {1101, 1140, 1103, 1104, 1106, 1109, 1107, 1107, 1110, 1745,
-                                          1743, 1744, 1742, 1717, 1105, 1746, 1111, 1207, 1114};
+  static constexpr int kIds[kRowCount] = {1101, 1140, 1103, 1104, 1106, 1109, 1107,
+                                          1107, 1110, 1745, 1743, 1744, 1742, 1717,
+                                          1105, 1746, 1111, 1207, 1114};
   std::string label = LanguageText(state, kIds[row]);
   if (row == kRowRxTone) label += " " + LanguageText(state, 1112);
   if (row == kRowTxTone) label += " " + LanguageText(state, 1113);
@@ -94,11 +120,13 @@ ChannelLists ChannelEditorRules::BaseLists(const ProgramState& state) {
   for (int i = 0; i < kDtmfCodes; ++i) l.dtmfCodes.Add("M" + std::to_string(i + 1), i);
   const ConfigRecord& r = state.Config();
   for (int i = 0; i < 32; ++i)
-    if (r.twoTone.codes[static_cast<std::size_t>(i)].empty == 0) l.twoToneCodes.Add(std::to_string(i), i);
+    if (r.twoTone.codes[static_cast<std::size_t>(i)].empty == 0)
+      l.twoToneCodes.Add(std::to_string(i), i);
   for (int i = 0; i < 100; ++i)
     if (r.fiveTone.specialCalls[static_cast<std::size_t>(i)].empty == 0)
       l.fiveToneCodes.Add(std::to_string(i), i);
-  for (int i = 0; i < kFixedTxCount; ++i) l.fixedTx.Add(kFixedTxFrequencies[static_cast<std::size_t>(i)], i);
+  for (int i = 0; i < kFixedTxCount; ++i)
+    l.fixedTx.Add(kFixedTxFrequencies[static_cast<std::size_t>(i)], i);
   std::vector<std::string> ptt;
   for (int id : kPttIdTexts) ptt.push_back(LanguageText(state, id));
   l.pttIdModes = ChoiceList::Numbered(ptt);
@@ -116,13 +144,15 @@ ChannelEditorRules::ChannelEditorRules(const ProgramState& state, int number, Us
     : state_(state), dialogs_(dialogs), number_(number) {
   const int index = FindChannelIndex(state.live, number);
   hadEntry_ = index >= 0;
-  stored_ = hadEntry_ ? state.live.channels[static_cast<std::size_t>(index)] : MakeEmptyChannel(number);
+  stored_ =
+      hadEntry_ ? state.live.channels[static_cast<std::size_t>(index)] : MakeEmptyChannel(number);
   work_ = stored_;
   lists_ = base ? *base : BaseLists(state);
   // The option list: what is offered, and always the channel's own option, so
   // that opening and OK never drop a stored signalling.
   const SignallingOffers& o = lists_.offers;
-  const bool offered[] = {true, o.dtmf || stored_.signalling == 1, o.twoTone || stored_.signalling == 2,
+  const bool offered[] = {true, o.dtmf || stored_.signalling == 1,
+                          o.twoTone || stored_.signalling == 2,
                           o.fiveTone || stored_.signalling == 3};
   ChoiceList options;
   for (const Choice& c : lists_.signalling.Items())
@@ -137,9 +167,11 @@ ChannelForm ChannelEditorRules::FillForm() const {
   f.rxText = StoredToFreqText(c.rxFrequency.Str(), state_.RxLowMHz, dialogs_);
   const std::string offsetText = StoredToOffsetText(c.offset.Str(), dialogs_);
   std::string tx = f.rxText;
-  if (!f.rxText.empty() && !offsetText.empty() && (c.offsetDirection == 1 || c.offsetDirection == 2)) {
+  if (!f.rxText.empty() && !offsetText.empty() &&
+      (c.offsetDirection == 1 || c.offsetDirection == 2)) {
     const std::int64_t rx = Units(f.rxText), offset = Units(offsetText);
-    tx = FormatFixed(static_cast<double>(c.offsetDirection == 1 ? rx - offset : rx + offset) / 100000.0, 5);
+    tx = FormatFixed(
+        static_cast<double>(c.offsetDirection == 1 ? rx - offset : rx + offset) / 100000.0, 5);
   }
   if (!tx.empty()) {
     f.txText = FormatFixed(ParseDecimal(tx), 5);
@@ -152,7 +184,9 @@ ChannelForm ChannelEditorRules::FillForm() const {
   f.name = StripFixedText(c.name.View()).substr(0, 7);
   f.step = std::max(0, InList(lists_.step, c.step));
   f.bandwidth = std::max(0, InList(lists_.bandwidth, c.bandwidth));
-  f.txPower = FixedPowerChannel(number_) ? 2 : std::max(0, InList(lists_.txPower, c.txPower == 3 ? 2 : c.txPower));
+  f.txPower = FixedPowerChannel(number_)
+                  ? 2
+                  : std::max(0, InList(lists_.txPower, c.txPower == 3 ? 2 : c.txPower));
   f.signalling = c.signalling >= 1 && c.signalling <= 3 ? c.signalling : 0;
   f.rxToneType = std::max(0, InList(lists_.toneType, c.rxToneType));
   f.txToneType = std::max(0, InList(lists_.toneType, c.txToneType));
@@ -198,9 +232,12 @@ ChoiceList ChannelEditorRules::SquelchChoices(const ChannelForm& form) const {
   const bool tone = form.reverse ? form.txToneType != 0 : form.rxToneType != 0;
   const bool option = form.signalling != 0;
   std::vector<int> modes = {0};
-  if (tone && option) modes.insert(modes.end(), {1, 2, 3, 4});
-  else if (tone) modes.push_back(1);
-  else if (option) modes.push_back(2);
+  if (tone && option)
+    modes.insert(modes.end(), {1, 2, 3, 4});
+  else if (tone)
+    modes.push_back(1);
+  else if (option)
+    modes.push_back(2);
   ChoiceList list;
   for (int m : modes) list.Add(lists_.squelchModes.TextOfValue(m), m);
   return list;
@@ -250,10 +287,14 @@ void ChannelEditorRules::TxToneTypeChosen(ChannelForm& form, int type) const {
 
 const ChoiceList* ChannelEditorRules::CodeListOf(int option) const {
   switch (option) {
-    case 1: return &lists_.dtmfCodes;
-    case 2: return &lists_.twoToneCodes;
-    case 3: return &lists_.fiveToneCodes;
-    default: return nullptr;
+    case 1:
+      return &lists_.dtmfCodes;
+    case 2:
+      return &lists_.twoToneCodes;
+    case 3:
+      return &lists_.fiveToneCodes;
+    default:
+      return nullptr;
   }
 }
 
@@ -360,7 +401,8 @@ void ChannelEditorRules::WriteValues(const ChannelForm& form) {
   r.busyLock = Int16(form.busyLock);
   r.squelchMode = Int16(form.squelchMode);
   // Only the values the data model knows stay: 3 and above 10 become 0.
-  if (!hadEntry_ || r.extraDisplay == 3 || r.extraDisplay < 0 || r.extraDisplay > 10) r.extraDisplay = 0;
+  if (!hadEntry_ || r.extraDisplay == 3 || r.extraDisplay < 0 || r.extraDisplay > 10)
+    r.extraDisplay = 0;
 
   if (form.signallingTouched) {
     r.signalling = Int16(form.signalling);
@@ -414,10 +456,14 @@ std::string ChannelEditorRules::Text(int id) const {
 
 std::string ChannelSignallingText(const ChannelRecord& c, const std::string& noneText) {
   switch (c.signalling) {
-    case 1: return "DTMF M" + std::to_string(c.dtmfCodeIndex + 1);
-    case 2: return "2tone " + std::to_string(c.twoToneCode);
-    case 3: return "5tone " + std::to_string(c.fiveToneCode);
-    default: return noneText;
+    case 1:
+      return "DTMF M" + std::to_string(c.dtmfCodeIndex + 1);
+    case 2:
+      return "2tone " + std::to_string(c.twoToneCode);
+    case 3:
+      return "5tone " + std::to_string(c.fiveToneCode);
+    default:
+      return noneText;
   }
 }
 
@@ -470,8 +516,8 @@ PrintedRows ChannelEditorRules::Rows() const {
 bool ChannelEdit::Empty() const {
   return !step && !bandwidth && !txPower && !rxToneType && !rxToneCode && !txToneType &&
          !txToneCode && !signalling && !signallingCode && !squelchMode && !dtmfPttId &&
-         !fiveTonePttId && !scrambler && !busyLock && !txInhibit && !compander && !scanSkip && !reverse &&
-         !talkAround;
+         !fiveTonePttId && !scrambler && !busyLock && !txInhibit && !compander && !scanSkip &&
+         !reverse && !talkAround;
 }
 
 namespace {
@@ -484,15 +530,20 @@ struct EditApplier {
   // Sets field to value when list offers it; otherwise reports why.
   void Pick(const std::optional<int>& value, const ChoiceList& list, int& field, const char* what) {
     if (!value) return;
-    if (list.IndexOfValue(*value) >= 0) field = *value;
-    else refused.push_back(std::string(what) + " " + std::to_string(*value) + " is not offered");
+    if (list.IndexOfValue(*value) >= 0)
+      field = *value;
+    else
+      refused.push_back(std::string(what) + " " + std::to_string(*value) + " is not offered");
   }
   void ToneCode(const std::optional<int>& code, int type, int& ctcss, int& dcs, const char* what) {
     if (!code) return;
     const ChannelLists& l = rules.Lists();
-    if (type == kToneCtcss) Pick(code, l.ctcss, ctcss, what);
-    else if (type == kToneDcs) Pick(code, l.dcs, dcs, what);
-    else refused.push_back(std::string(what) + ": the channel has no tone");
+    if (type == kToneCtcss)
+      Pick(code, l.ctcss, ctcss, what);
+    else if (type == kToneDcs)
+      Pick(code, l.dcs, dcs, what);
+    else
+      refused.push_back(std::string(what) + ": the channel has no tone");
   }
 };
 
@@ -519,29 +570,37 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
         apply.Pick(edit.txPower, l.txPower, f.txPower, "TX power");
     }
     if (edit.rxToneType) {
-      if (l.toneType.IndexOfValue(*edit.rxToneType) >= 0) rules.RxToneTypeChosen(f, *edit.rxToneType);
-      else refused.push_back("RX tone type is not offered");
+      if (l.toneType.IndexOfValue(*edit.rxToneType) >= 0)
+        rules.RxToneTypeChosen(f, *edit.rxToneType);
+      else
+        refused.push_back("RX tone type is not offered");
     }
     apply.ToneCode(edit.rxToneCode, f.rxToneType, f.rxCtcss, f.rxDcs, "RX tone");
     if (edit.txToneType) {
-      if (l.toneType.IndexOfValue(*edit.txToneType) >= 0) rules.TxToneTypeChosen(f, *edit.txToneType);
-      else refused.push_back("TX tone type is not offered");
+      if (l.toneType.IndexOfValue(*edit.txToneType) >= 0)
+        rules.TxToneTypeChosen(f, *edit.txToneType);
+      else
+        refused.push_back("TX tone type is not offered");
     }
     apply.ToneCode(edit.txToneCode, f.txToneType, f.txCtcss, f.txDcs, "TX tone");
     if (edit.reverse) rules.ReverseChecked(f, *edit.reverse);
     if (edit.talkAround) rules.TalkAroundChecked(f, *edit.talkAround);
     if (edit.signalling) {
-      if (l.signalling.IndexOfValue(*edit.signalling) >= 0) rules.SignallingChosen(f, *edit.signalling);
-      else refused.push_back("Signalling " + std::to_string(*edit.signalling) + " is not offered");
+      if (l.signalling.IndexOfValue(*edit.signalling) >= 0)
+        rules.SignallingChosen(f, *edit.signalling);
+      else
+        refused.push_back("Signalling " + std::to_string(*edit.signalling) + " is not offered");
     }
     if (edit.signallingCode) {
       const ChoiceList* codes = rules.CodeListOf(f.signalling);
       if (codes && codes->IndexOfValue(*edit.signallingCode) >= 0)
         rules.SignallingCodeChosen(f, *edit.signallingCode);
       else
-        refused.push_back("Signalling code " + std::to_string(*edit.signallingCode) + " is not offered");
+        refused.push_back("Signalling code " + std::to_string(*edit.signallingCode) +
+                          " is not offered");
     }
-    if (edit.squelchMode) apply.Pick(edit.squelchMode, rules.SquelchChoices(f), f.squelchMode, "Squelch mode");
+    if (edit.squelchMode)
+      apply.Pick(edit.squelchMode, rules.SquelchChoices(f), f.squelchMode, "Squelch mode");
     if (edit.dtmfPttId && l.pttIdModes.IndexOfValue(*edit.dtmfPttId) >= 0)
       rules.DtmfPttIdChosen(f, *edit.dtmfPttId);
     if (edit.fiveTonePttId && l.pttIdModes.IndexOfValue(*edit.fiveTonePttId) >= 0)

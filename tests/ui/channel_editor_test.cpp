@@ -36,8 +36,12 @@ T* Child(QWidget* window, const QString& name) {
   if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
   return found;
 }
-QLineEdit* Edit(QWidget* w, const QString& name) { return Child<QLineEdit>(w, name); }
-QComboBox* Combo(QWidget* w, const QString& name) { return Child<QComboBox>(w, name); }
+QLineEdit* Edit(QWidget* w, const QString& name) {
+  return Child<QLineEdit>(w, name);
+}
+QComboBox* Combo(QWidget* w, const QString& name) {
+  return Child<QComboBox>(w, name);
+}
 
 void Pick(QComboBox* box, const QString& text) {
   const int at = box->findText(text);
@@ -117,7 +121,8 @@ void ChannelEditorTest::rendersInBothLanguages() {
     QVERIFY(!Combo(&window, "Combo3_2")->isVisible());
     QVERIFY(Combo(&window, "Combo4_0")->isVisible());
     QCOMPARE(NameBoxes(&window), QStringLiteral("C|H|1|2||||"));
-    SaveScreenshot(&window, QStringLiteral("FrmCHEdit_%1").arg(language == kEnglish ? "English" : "Chinese"));
+    SaveScreenshot(
+        &window, QStringLiteral("FrmCHEdit_%1").arg(language == kEnglish ? "English" : "Chinese"));
 
     FrmCHEdit several(s.state, s.dialogs, nullptr, std::vector<int>{12, 13});
     several.show();
@@ -125,8 +130,9 @@ void ChannelEditorTest::rendersInBothLanguages() {
     QCOMPARE(Combo(&several, "Combo1_1")->currentData().toInt(), FrmCHEdit::kKeep);
     QCOMPARE(Child<QCheckBox>(&several, "Check6")->checkState(), Qt::PartiallyChecked);
     QVERIFY(several.CurrentEdit().Empty());
-    SaveScreenshot(&several,
-                   QStringLiteral("FrmCHEdit_several_%1").arg(language == kEnglish ? "English" : "Chinese"));
+    SaveScreenshot(
+        &several,
+        QStringLiteral("FrmCHEdit_several_%1").arg(language == kEnglish ? "English" : "Chinese"));
   }
 }
 
@@ -171,6 +177,11 @@ void ChannelEditorTest::okWritesTheFixedTransmitChoice() {
   QVERIFY(Combo(&window, "Combo1_0")->isEnabled());
   QCOMPARE(Combo(&window, "Combo5")->currentText(), QStringLiteral("462.550"));
   Pick(Combo(&window, "Combo5"), QStringLiteral("467.550"));
+  // Enter in a list moves on instead of pressing OK.
+  Combo(&window, "Combo1_1")->setFocus();
+  QTest::keyClick(Combo(&window, "Combo1_1"), Qt::Key_Return);
+  QVERIFY(window.isVisible());
+  QVERIFY(!Combo(&window, "Combo1_1")->hasFocus());
   Pick(Combo(&window, "Combo1_5"), QStringLiteral("CTCSS"));
   QVERIFY(Combo(&window, "Combo3_0")->isVisible());
   // The squelch follows the tone: its second mode.
@@ -249,7 +260,7 @@ void ChannelEditorTest::severalRowsAreEditedInOneStep() {
     Child<QPushButton>(w, "CommandOK")->click();
   });
   QTest::keyClick(h.grid(), Qt::Key_Return);
-  QCOMPARE(int(Find(h.state, 3)->txPower), 2);   // fixed on channels 0-7: reported
+  QCOMPARE(int(Find(h.state, 3)->txPower), 2);  // fixed on channels 0-7: reported
   QCOMPARE(int(Find(h.state, 20)->txPower), 1);
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 1);
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
@@ -346,7 +357,8 @@ void ChannelEditorTest::editedDataFileDownToItsBytes() {
 void ChannelEditorTest::columnWidthsAreKept() {
   MainHarness h;
   ChannelGrid* grid = h.grid();
-  QVERIFY(grid->ColWidthPixels(3) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")));
+  QVERIFY(grid->ColWidthPixels(3) >=
+          grid->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")));
   QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   grid->horizontalHeader()->resizeSection(3 - 1, 211);
   h.window->ShowListByData();  // a full refresh keeps what the user set
