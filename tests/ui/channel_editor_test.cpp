@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,11 +160,19 @@ void ChannelEditorTest::nameBoxesAreOneField() {
   Edit(&window, "Text1_3")->selectAll();
   Edit(&window, "Text1_3")->paste();
   QTRY_COMPARE(NameBoxes(&window), QStringLiteral("A|X|1|Y|2|Z|9|"));
+  // An input method's commit obeys the same rule and spreads the same way.
+  QLineEdit* sixth = Edit(&window, "Text1_6");
+  sixth->setFocus();
+  sixth->selectAll();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("z\u4e2d7"));
+  QApplication::sendEvent(sixth, &commit);
+  QTRY_COMPARE(NameBoxes(&window), QStringLiteral("A|X|1|Y|Z|7|9|"));
   QVERIFY(window.Rules().Record().name.Stripped().empty());  // nothing stored before OK
   Child<QPushButton>(&window, "CommandOK")->click();
   ProgramState after = s.state;
   window.CommitTo(after);
-  QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1Y2Z9"));
+  QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1YZ79"));
 }
 
 void ChannelEditorTest::okWritesTheFixedTransmitChoice() {
@@ -207,6 +216,9 @@ void ChannelEditorTest::noFrequencyKeepsTheWindowOpen() {
   rx->setFocus();
   rx->selectAll();
   QTest::keyClicks(rx, "462.55.0");
+  QCOMPARE(rx->text(), QStringLiteral("462.55.0"));
+  QApplication::clipboard()->setText(QStringLiteral("1"));
+  QTest::keySequence(rx, QKeySequence::Paste);  // the frequency boxes take no paste keys
   QCOMPARE(rx->text(), QStringLiteral("462.55.0"));
   Child<QPushButton>(&window, "CommandOK")->click();
   QVERIFY(window.isVisible());

@@ -72,6 +72,22 @@ class EnterMovesOn : public QObject {
   }
 };
 
+// The frequency boxes take no cut, copy or paste keys.
+class NoClipboardKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Cut) && !key->matches(QKeySequence::Copy) &&
+        !key->matches(QKeySequence::Paste))
+      return false;
+    event->accept();
+    return event->type() == QEvent::KeyPress;
+  }
+};
+
 }  // namespace
 
 FrmCHEdit::FrmCHEdit(const ProgramState& state, UserDialogs& dialogs, QWidget* parent, int number)
@@ -108,6 +124,9 @@ void FrmCHEdit::Build() {
   tx_ = new QLineEdit(this);
   tx_->setObjectName(QStringLiteral("Text1_10"));
   BindTextField(tx_, ChannelEditorRules::FrequencyRule());
+  auto* noClipboard = new NoClipboardKeys(this);
+  rx_->installEventFilter(noClipboard);
+  tx_->installEventFilter(noClipboard);
   fixedTx_ = MakeList(this, QStringLiteral("Combo5"), l.fixedTx);
   name_ = new CharBoxes(this, 7, QStringLiteral("Text1"), 2, ChannelEditorRules::NameRule());
   name_->Boxes().front()->setContextMenuPolicy(Qt::NoContextMenu);
