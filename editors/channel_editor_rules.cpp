@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "app/band_state.h"
+#include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
 #include "editors/signalling_common.h"
@@ -522,28 +524,40 @@ bool ChannelEdit::Empty() const {
 
 namespace {
 
+constexpr BilingualText kNotOffered = {"%1: not offered for this channel", "%1：此信道不可用"};
+constexpr BilingualText kPowerFixed = {"%1 is fixed on channels 0 to 7",
+                                       "%1 在信道 0 至 7 上固定不变"};
+constexpr BilingualText kNoTone = {"%1: the channel has no tone", "%1：此信道未设亚音"};
+constexpr BilingualText kNoReceive = {"no receive frequency", "无接收频率"};
+
 struct EditApplier {
+  const ProgramState& state;
   const ChannelEditorRules& rules;
-  ChannelForm& form;
+  std::map<int, std::string>& labels;  // report rows' labels, read once
   std::vector<std::string>& refused;
 
+  void Refuse(const BilingualText& text, int row) {
+    auto it = labels.find(row);
+    if (it == labels.end()) it = labels.emplace(row, ReportLabel(state, row)).first;
+    refused.push_back(FillIn(krv::Pick(text, state.LanguageIndex), {it->second}));
+  }
   // Sets field to value when list offers it; otherwise reports why.
-  void Pick(const std::optional<int>& value, const ChoiceList& list, int& field, const char* what) {
+  void Pick(const std::optional<int>& value, const ChoiceList& list, int& field, int row) {
     if (!value) return;
     if (list.IndexOfValue(*value) >= 0)
       field = *value;
     else
-      refused.push_back(std::string(what) + " " + std::to_string(*value) + " is not offered");
+      Refuse(kNotOffered, row);
   }
-  void ToneCode(const std::optional<int>& code, int type, int& ctcss, int& dcs, const char* what) {
+  void ToneCode(const std::optional<int>& code, int type, int& ctcss, int& dcs, int row) {
     if (!code) return;
     const ChannelLists& l = rules.Lists();
     if (type == kToneCtcss)
-      Pick(code, l.ctcss, ctcss, what);
+      Pick(code, l.ctcss, ctcss, row);
     else if (type == kToneDcs)
-      Pick(code, l.dcs, dcs, what);
+      Pick(code, l.dcs, dcs, row);
     else
-      refused.push_back(std::string(what) + ": the channel has no tone");
+      Refuse(kNoTone, row);
   }
 };
 
@@ -554,66 +568,74 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
   ChannelEditReport report;
   SilentDialogs silent;
   const ChannelLists base = ChannelEditorRules::BaseLists(state);
+  std::map<int, std::string> labels;
   for (int number : numbers) {
     if (!ChannelHasData(state.live, number)) continue;
     ChannelEditorRules rules(state, number, silent, &base);
     ChannelForm f = rules.Form();
     std::vector<std::string> refused;
-    EditApplier apply{rules, f, refused};
+    EditApplier apply{state, rules, labels, refused};
     const ChannelLists& l = rules.Lists();
-    apply.Pick(edit.step, l.step, f.step, "Step");
-    apply.Pick(edit.bandwidth, l.bandwidth, f.bandwidth, "Bandwidth");
+    apply.Pick(edit.step, l.step, f.step, kRowStep);
+    apply.Pick(edit.bandwidth, l.bandwidth, f.bandwidth, kRowBandwidth);
     if (edit.txPower) {
-      if (number >= 1 && number <= 8 && *edit.txPower != 2)
-        refused.push_back("TX power is fixed on channels 0 to 7");
+      if (FixedPowerChannel(number) && *edit.txPower != 2)
+        apply.Refuse(kPowerFixed, kRowPower);
       else
-        apply.Pick(edit.txPower, l.txPower, f.txPower, "TX power");
+        apply.Pick(edit.txPower, l.txPower, f.txPower, kRowPower);
     }
     if (edit.rxToneType) {
       if (l.toneType.IndexOfValue(*edit.rxToneType) >= 0)
         rules.RxToneTypeChosen(f, *edit.rxToneType);
       else
-        refused.push_back("RX tone type is not offered");
+        apply.Refuse(kNotOffered, kRowRxTone);
     }
-    apply.ToneCode(edit.rxToneCode, f.rxToneType, f.rxCtcss, f.rxDcs, "RX tone");
+    apply.ToneCode(edit.rxToneCode, f.rxToneType, f.rxCtcss, f.rxDcs, kRowRxTone);
     if (edit.txToneType) {
       if (l.toneType.IndexOfValue(*edit.txToneType) >= 0)
         rules.TxToneTypeChosen(f, *edit.txToneType);
       else
-        refused.push_back("TX tone type is not offered");
+        apply.Refuse(kNotOffered, kRowTxTone);
     }
-    apply.ToneCode(edit.txToneCode, f.txToneType, f.txCtcss, f.txDcs, "TX tone");
+    apply.ToneCode(edit.txToneCode, f.txToneType, f.txCtcss, f.txDcs, kRowTxTone);
     if (edit.reverse) rules.ReverseChecked(f, *edit.reverse);
     if (edit.talkAround) rules.TalkAroundChecked(f, *edit.talkAround);
     if (edit.signalling) {
       if (l.signalling.IndexOfValue(*edit.signalling) >= 0)
         rules.SignallingChosen(f, *edit.signalling);
       else
-        refused.push_back("Signalling " + std::to_string(*edit.signalling) + " is not offered");
+        apply.Refuse(kNotOffered, kRowSignalling);
     }
     if (edit.signallingCode) {
       const ChoiceList* codes = rules.CodeListOf(f.signalling);
       if (codes && codes->IndexOfValue(*edit.signallingCode) >= 0)
         rules.SignallingCodeChosen(f, *edit.signallingCode);
       else
-        refused.push_back("Signalling code " + std::to_string(*edit.signallingCode) +
-                          " is not offered");
+        apply.Refuse(kNotOffered, kRowSignalling);
     }
     if (edit.squelchMode)
-      apply.Pick(edit.squelchMode, rules.SquelchChoices(f), f.squelchMode, "Squelch mode");
-    if (edit.dtmfPttId && l.pttIdModes.IndexOfValue(*edit.dtmfPttId) >= 0)
-      rules.DtmfPttIdChosen(f, *edit.dtmfPttId);
-    if (edit.fiveTonePttId && l.pttIdModes.IndexOfValue(*edit.fiveTonePttId) >= 0)
-      rules.FiveTonePttIdChosen(f, *edit.fiveTonePttId);
-    apply.Pick(edit.scrambler, l.scrambler, f.scrambler, "Scrambler");
-    apply.Pick(edit.busyLock, l.busyLock, f.busyLock, "Busy lock");
+      apply.Pick(edit.squelchMode, rules.SquelchChoices(f), f.squelchMode, kRowSquelch);
+    if (edit.dtmfPttId) {
+      if (l.pttIdModes.IndexOfValue(*edit.dtmfPttId) >= 0)
+        rules.DtmfPttIdChosen(f, *edit.dtmfPttId);
+      else
+        apply.Refuse(kNotOffered, kRowDtmfPttId);
+    }
+    if (edit.fiveTonePttId) {
+      if (l.pttIdModes.IndexOfValue(*edit.fiveTonePttId) >= 0)
+        rules.FiveTonePttIdChosen(f, *edit.fiveTonePttId);
+      else
+        apply.Refuse(kNotOffered, kRowFiveTonePttId);
+    }
+    apply.Pick(edit.scrambler, l.scrambler, f.scrambler, kRowScrambler);
+    apply.Pick(edit.busyLock, l.busyLock, f.busyLock, kRowBusyLock);
     if (edit.txInhibit) f.txInhibit = *edit.txInhibit;
     if (edit.compander) f.compander = *edit.compander;
     if (edit.scanSkip) f.scanSkip = *edit.scanSkip;
 
     const ChannelRecord before = rules.Record();
     if (rules.Save(f).result != ChannelSave::kWritten) {
-      refused.push_back("no receive frequency");
+      refused.push_back(Pick(kNoReceive, state.LanguageIndex));
     } else {
       // The frequencies and the name are no part of a change to several
       // channels: they stay exactly as stored, even off the band's channel grid.

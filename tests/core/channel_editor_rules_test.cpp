@@ -299,8 +299,9 @@ TEST_F(ChannelEditorRulesTest, EditOfSeveralChannels) {
   std::vector<std::pair<int, bool>> refusedPower;
   int stepRefusals = 0;
   for (const ChannelEditRefusal& r : report.refused) {
-    if (r.reason.find("TX power") != std::string::npos) refusedPower.push_back({r.number, true});
-    if (r.reason.find("Step") != std::string::npos) ++stepRefusals;
+    if (r.reason == "TX Power is fixed on channels 0 to 7")
+      refusedPower.push_back({r.number, true});
+    if (r.reason == "Step: not offered for this channel") ++stepRefusals;
   }
   EXPECT_EQ(refusedPower, (std::vector<std::pair<int, bool>>{{3, true}}));
   EXPECT_EQ(stepRefusals, 3);
