@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
@@ -299,6 +300,23 @@ void ChannelEditorTest::insertAndMoveFollowReferences() {
   h.grid()->SetCurrentCell(7, 1);
   h.action("MnuCHDuplicate")->trigger();
   QCOMPARE(h.grid()->TextMatrix(8, 3), QStringLiteral("FIVE"));
+  // The grid's menu offers the same commands.
+  QStringList offered;
+  QTimer::singleShot(50, [&offered] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions()) offered << a->objectName();
+      menu->close();
+    }
+  });
+  emit h.grid()->customContextMenuRequested(QPoint(5, 5));
+  QVERIFY(offered.contains(QStringLiteral("MnuCHInsert")));
+  QVERIFY(offered.contains(QStringLiteral("MnuCHEditSelected")));
+  // No room below: nothing moves, and the user is told.
+  Put(h.state, 200, "044500000", "LAST");
+  h.action("MnuCHInsert")->trigger();
+  QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
+  QCOMPARE(h.grid()->TextMatrix(7, 3), QStringLiteral("FIVE"));
+  h.state.live.record.channelCount--;  // channel 200 again as it was
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
