@@ -160,6 +160,17 @@ ChannelEditorRules::ChannelEditorRules(const ProgramState& state, int number, Us
   for (const Choice& c : lists_.signalling.Items())
     if (offered[c.value]) options.Add(c.text, c.value);
   lists_.signalling = options;
+  // Likewise its own code, when the entry it names is not in use.
+  auto keepOwnCode = [](ChoiceList& codes, int code, int count) {
+    if (code < 0 || code >= count || codes.IndexOfValue(code) >= 0) return;
+    std::vector<Choice> items = codes.Items();
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](const Choice& c) { return c.value > code; });
+    items.insert(at, {std::to_string(code), code});
+    codes = ChoiceList(std::move(items));
+  };
+  if (stored_.signalling == 2) keepOwnCode(lists_.twoToneCodes, stored_.twoToneCode, 32);
+  if (stored_.signalling == 3) keepOwnCode(lists_.fiveToneCodes, stored_.fiveToneCode, 100);
   form_ = FillForm();
 }
 

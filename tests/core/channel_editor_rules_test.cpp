@@ -153,6 +153,7 @@ TEST_F(ChannelEditorRulesTest, StoredSignallingIsKept) {
   ChannelEditorRules rules(state, 20, dialogs);
   EXPECT_GE(rules.Lists().signalling.IndexOfValue(2), 0);
   EXPECT_EQ(rules.Form().signalling, 2);
+  EXPECT_EQ(rules.Form().twoToneCode, 7);  // shown as stored
   Ok(20, [](ChannelEditorRules&, ChannelForm& f) { f.name = "RENAMED"; });
   EXPECT_EQ(Find(20)->signalling, 2);
   EXPECT_EQ(Find(20)->twoToneCode, 7);
