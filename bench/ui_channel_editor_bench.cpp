@@ -82,6 +82,12 @@ int main(int argc, char** argv) {
   edit.rxToneCode = 7;
   edit.scanSkip = true;
   edit.busyLock = 1;
+  {
+    krv::Configuration target = state.live;
+    const krv::ChannelEditReport report = krv::ApplyChannelEdit(state, target, all, edit);
+    std::printf("change to 200 channels: %d changed, %zu values refused\n", report.changed,
+                report.refused.size());
+  }
   Measure("change to 200 channels at once", [&] {
     krv::Configuration target = state.live;
     krv::ApplyChannelEdit(state, target, all, edit);
