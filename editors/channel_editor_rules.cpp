@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "app/band_state.h"
+#include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
 #include "editors/signalling_common.h"
@@ -28,8 +30,12 @@ constexpr int kSquelchTexts[] = {1784, 1785, 1786, 1787, 1788};
 constexpr int kPttIdTexts[] = {1755, 1765, 1766, 1767};
 constexpr int kDtmfCodes = 16;
 
-bool FixedTxChannel(int number) { return number >= 9 && number <= 15; }
-bool FixedPowerChannel(int number) { return number >= 1 && number <= 8; }
+bool FixedTxChannel(int number) {
+  return number >= 9 && number <= 15;
+}
+bool FixedPowerChannel(int number) {
+  return number >= 1 && number <= 8;
+}
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -38,13 +44,17 @@ std::string Trimmed(const std::string& text) {
 }
 
 // Frequencies compared in 10 Hz units.
-std::int64_t Units(const std::string& mhz) { return RoundHalfEven(ParseDecimal(mhz) * 100000.0); }
+std::int64_t Units(const std::string& mhz) {
+  return RoundHalfEven(ParseDecimal(mhz) * 100000.0);
+}
 
 int InList(const ChoiceList& list, int value) {
   return list.IndexOfValue(value) >= 0 ? value : (list.Empty() ? -1 : list.Items()[0].value);
 }
 
-std::int16_t Int16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t Int16(int v) {
+  return static_cast<std::int16_t>(v);
+}
 
 // The stored form of the PTT ID code: its text padded on the right with "0".
 std::string PaddedPttIdCode(const std::string& code) {
@@ -56,14 +66,32 @@ std::string PaddedPttIdCode(const std::string& code) {
 // The row labels of the printed report, in the window's order. Rows whose
 // signalling is not offered are left out by the caller.
 enum ReportRow {
-  kRowRx, kRowTx, kRowName, kRowStep, kRowBandwidth, kRowPower, kRowRxTone, kRowTxTone,
-  kRowSignalling, kRowSquelch, kRowDtmfPttId, kRowFiveTonePttId, kRowScrambler, kRowBusyLock,
-  kRowTxInhibit, kRowCompander, kRowScanSkip, kRowReverse, kRowTalkAround, kRowCount
+  kRowRx,
+  kRowTx,
+  kRowName,
+  kRowStep,
+  kRowBandwidth,
+  kRowPower,
+  kRowRxTone,
+  kRowTxTone,
+  kRowSignalling,
+  kRowSquelch,
+  kRowDtmfPttId,
+  kRowFiveTonePttId,
+  kRowScrambler,
+  kRowBusyLock,
+  kRowTxInhibit,
+  kRowCompander,
+  kRowScanSkip,
+  kRowReverse,
+  kRowTalkAround,
+  kRowCount
 };
 
 std::string ReportLabel(const ProgramState& state, int row) {
-  static constexpr int kIds[kRowCount] = {1101, 1140, 1103, 1104, 1106, 1109, 1107, 1107, 1110, 1745,
-                                          1743, 1744, 1742, 1717, 1105, 1746, 1111, 1207, 1114};
+  static constexpr int kIds[kRowCount] = {1101, 1140, 1103, 1104, 1106, 1109, 1107,
+                                          1107, 1110, 1745, 1743, 1744, 1742, 1717,
+                                          1105, 1746, 1111, 1207, 1114};
   std::string label = LanguageText(state, kIds[row]);
   if (row == kRowRxTone) label += " " + LanguageText(state, 1112);
   if (row == kRowTxTone) label += " " + LanguageText(state, 1113);
@@ -94,11 +122,13 @@ ChannelLists ChannelEditorRules::BaseLists(const ProgramState& state) {
   for (int i = 0; i < kDtmfCodes; ++i) l.dtmfCodes.Add("M" + std::to_string(i + 1), i);
   const ConfigRecord& r = state.Config();
   for (int i = 0; i < 32; ++i)
-    if (r.twoTone.codes[static_cast<std::size_t>(i)].empty == 0) l.twoToneCodes.Add(std::to_string(i), i);
+    if (r.twoTone.codes[static_cast<std::size_t>(i)].empty == 0)
+      l.twoToneCodes.Add(std::to_string(i), i);
   for (int i = 0; i < 100; ++i)
     if (r.fiveTone.specialCalls[static_cast<std::size_t>(i)].empty == 0)
       l.fiveToneCodes.Add(std::to_string(i), i);
-  for (int i = 0; i < kFixedTxCount; ++i) l.fixedTx.Add(kFixedTxFrequencies[static_cast<std::size_t>(i)], i);
+  for (int i = 0; i < kFixedTxCount; ++i)
+    l.fixedTx.Add(kFixedTxFrequencies[static_cast<std::size_t>(i)], i);
   std::vector<std::string> ptt;
   for (int id : kPttIdTexts) ptt.push_back(LanguageText(state, id));
   l.pttIdModes = ChoiceList::Numbered(ptt);
@@ -116,18 +146,31 @@ ChannelEditorRules::ChannelEditorRules(const ProgramState& state, int number, Us
     : state_(state), dialogs_(dialogs), number_(number) {
   const int index = FindChannelIndex(state.live, number);
   hadEntry_ = index >= 0;
-  stored_ = hadEntry_ ? state.live.channels[static_cast<std::size_t>(index)] : MakeEmptyChannel(number);
+  stored_ =
+      hadEntry_ ? state.live.channels[static_cast<std::size_t>(index)] : MakeEmptyChannel(number);
   work_ = stored_;
   lists_ = base ? *base : BaseLists(state);
   // The option list: what is offered, and always the channel's own option, so
   // that opening and OK never drop a stored signalling.
   const SignallingOffers& o = lists_.offers;
-  const bool offered[] = {true, o.dtmf || stored_.signalling == 1, o.twoTone || stored_.signalling == 2,
+  const bool offered[] = {true, o.dtmf || stored_.signalling == 1,
+                          o.twoTone || stored_.signalling == 2,
                           o.fiveTone || stored_.signalling == 3};
   ChoiceList options;
   for (const Choice& c : lists_.signalling.Items())
     if (offered[c.value]) options.Add(c.text, c.value);
   lists_.signalling = options;
+  // Likewise its own code, when the entry it names is not in use.
+  auto keepOwnCode = [](ChoiceList& codes, int code, int count) {
+    if (code < 0 || code >= count || codes.IndexOfValue(code) >= 0) return;
+    std::vector<Choice> items = codes.Items();
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](const Choice& c) { return c.value > code; });
+    items.insert(at, {std::to_string(code), code});
+    codes = ChoiceList(std::move(items));
+  };
+  if (stored_.signalling == 2) keepOwnCode(lists_.twoToneCodes, stored_.twoToneCode, 32);
+  if (stored_.signalling == 3) keepOwnCode(lists_.fiveToneCodes, stored_.fiveToneCode, 100);
   form_ = FillForm();
 }
 
@@ -137,9 +180,11 @@ ChannelForm ChannelEditorRules::FillForm() const {
   f.rxText = StoredToFreqText(c.rxFrequency.Str(), state_.RxLowMHz, dialogs_);
   const std::string offsetText = StoredToOffsetText(c.offset.Str(), dialogs_);
   std::string tx = f.rxText;
-  if (!f.rxText.empty() && !offsetText.empty() && (c.offsetDirection == 1 || c.offsetDirection == 2)) {
+  if (!f.rxText.empty() && !offsetText.empty() &&
+      (c.offsetDirection == 1 || c.offsetDirection == 2)) {
     const std::int64_t rx = Units(f.rxText), offset = Units(offsetText);
-    tx = FormatFixed(static_cast<double>(c.offsetDirection == 1 ? rx - offset : rx + offset) / 100000.0, 5);
+    tx = FormatFixed(
+        static_cast<double>(c.offsetDirection == 1 ? rx - offset : rx + offset) / 100000.0, 5);
   }
   if (!tx.empty()) {
     f.txText = FormatFixed(ParseDecimal(tx), 5);
@@ -152,7 +197,9 @@ ChannelForm ChannelEditorRules::FillForm() const {
   f.name = StripFixedText(c.name.View()).substr(0, 7);
   f.step = std::max(0, InList(lists_.step, c.step));
   f.bandwidth = std::max(0, InList(lists_.bandwidth, c.bandwidth));
-  f.txPower = FixedPowerChannel(number_) ? 2 : std::max(0, InList(lists_.txPower, c.txPower == 3 ? 2 : c.txPower));
+  f.txPower = FixedPowerChannel(number_)
+                  ? 2
+                  : std::max(0, InList(lists_.txPower, c.txPower == 3 ? 2 : c.txPower));
   f.signalling = c.signalling >= 1 && c.signalling <= 3 ? c.signalling : 0;
   f.rxToneType = std::max(0, InList(lists_.toneType, c.rxToneType));
   f.txToneType = std::max(0, InList(lists_.toneType, c.txToneType));
@@ -198,9 +245,12 @@ ChoiceList ChannelEditorRules::SquelchChoices(const ChannelForm& form) const {
   const bool tone = form.reverse ? form.txToneType != 0 : form.rxToneType != 0;
   const bool option = form.signalling != 0;
   std::vector<int> modes = {0};
-  if (tone && option) modes.insert(modes.end(), {1, 2, 3, 4});
-  else if (tone) modes.push_back(1);
-  else if (option) modes.push_back(2);
+  if (tone && option)
+    modes.insert(modes.end(), {1, 2, 3, 4});
+  else if (tone)
+    modes.push_back(1);
+  else if (option)
+    modes.push_back(2);
   ChoiceList list;
   for (int m : modes) list.Add(lists_.squelchModes.TextOfValue(m), m);
   return list;
@@ -250,10 +300,14 @@ void ChannelEditorRules::TxToneTypeChosen(ChannelForm& form, int type) const {
 
 const ChoiceList* ChannelEditorRules::CodeListOf(int option) const {
   switch (option) {
-    case 1: return &lists_.dtmfCodes;
-    case 2: return &lists_.twoToneCodes;
-    case 3: return &lists_.fiveToneCodes;
-    default: return nullptr;
+    case 1:
+      return &lists_.dtmfCodes;
+    case 2:
+      return &lists_.twoToneCodes;
+    case 3:
+      return &lists_.fiveToneCodes;
+    default:
+      return nullptr;
   }
 }
 
@@ -360,7 +414,8 @@ void ChannelEditorRules::WriteValues(const ChannelForm& form) {
   r.busyLock = Int16(form.busyLock);
   r.squelchMode = Int16(form.squelchMode);
   // Only the values the data model knows stay: 3 and above 10 become 0.
-  if (!hadEntry_ || r.extraDisplay == 3 || r.extraDisplay < 0 || r.extraDisplay > 10) r.extraDisplay = 0;
+  if (!hadEntry_ || r.extraDisplay == 3 || r.extraDisplay < 0 || r.extraDisplay > 10)
+    r.extraDisplay = 0;
 
   if (form.signallingTouched) {
     r.signalling = Int16(form.signalling);
@@ -414,10 +469,14 @@ std::string ChannelEditorRules::Text(int id) const {
 
 std::string ChannelSignallingText(const ChannelRecord& c, const std::string& noneText) {
   switch (c.signalling) {
-    case 1: return "DTMF M" + std::to_string(c.dtmfCodeIndex + 1);
-    case 2: return "2tone " + std::to_string(c.twoToneCode);
-    case 3: return "5tone " + std::to_string(c.fiveToneCode);
-    default: return noneText;
+    case 1:
+      return "DTMF M" + std::to_string(c.dtmfCodeIndex + 1);
+    case 2:
+      return "2tone " + std::to_string(c.twoToneCode);
+    case 3:
+      return "5tone " + std::to_string(c.fiveToneCode);
+    default:
+      return noneText;
   }
 }
 
@@ -470,29 +529,46 @@ PrintedRows ChannelEditorRules::Rows() const {
 bool ChannelEdit::Empty() const {
   return !step && !bandwidth && !txPower && !rxToneType && !rxToneCode && !txToneType &&
          !txToneCode && !signalling && !signallingCode && !squelchMode && !dtmfPttId &&
-         !fiveTonePttId && !scrambler && !busyLock && !txInhibit && !compander && !scanSkip && !reverse &&
-         !talkAround;
+         !fiveTonePttId && !scrambler && !busyLock && !txInhibit && !compander && !scanSkip &&
+         !reverse && !talkAround;
 }
 
 namespace {
 
+constexpr BilingualText kNotOffered = {"%1: not offered for this channel", "%1：此信道不可用"};
+constexpr BilingualText kPowerFixed = {"%1 is fixed on channels 0 to 7",
+                                       "%1 在信道 0 至 7 上固定不变"};
+constexpr BilingualText kNoTone = {"%1: the channel has no tone", "%1：此信道未设亚音"};
+constexpr BilingualText kNoReceive = {"no receive frequency", "无接收频率"};
+
 struct EditApplier {
+  const ProgramState& state;
   const ChannelEditorRules& rules;
-  ChannelForm& form;
+  std::map<int, std::string>& labels;  // report rows' labels, read once
   std::vector<std::string>& refused;
 
-  // Sets field to value when list offers it; otherwise reports why.
-  void Pick(const std::optional<int>& value, const ChoiceList& list, int& field, const char* what) {
-    if (!value) return;
-    if (list.IndexOfValue(*value) >= 0) field = *value;
-    else refused.push_back(std::string(what) + " " + std::to_string(*value) + " is not offered");
+  void Refuse(const BilingualText& text, int row) {
+    auto it = labels.find(row);
+    if (it == labels.end()) it = labels.emplace(row, ReportLabel(state, row)).first;
+    refused.push_back(FillIn(krv::Pick(text, state.LanguageIndex), {it->second}));
   }
-  void ToneCode(const std::optional<int>& code, int type, int& ctcss, int& dcs, const char* what) {
+  // Sets field to value when list offers it; otherwise reports why.
+  void Pick(const std::optional<int>& value, const ChoiceList& list, int& field, int row) {
+    if (!value) return;
+    if (list.IndexOfValue(*value) >= 0)
+      field = *value;
+    else
+      Refuse(kNotOffered, row);
+  }
+  void ToneCode(const std::optional<int>& code, int type, int& ctcss, int& dcs, int row) {
     if (!code) return;
     const ChannelLists& l = rules.Lists();
-    if (type == kToneCtcss) Pick(code, l.ctcss, ctcss, what);
-    else if (type == kToneDcs) Pick(code, l.dcs, dcs, what);
-    else refused.push_back(std::string(what) + ": the channel has no tone");
+    if (type == kToneCtcss)
+      Pick(code, l.ctcss, ctcss, row);
+    else if (type == kToneDcs)
+      Pick(code, l.dcs, dcs, row);
+    else
+      Refuse(kNoTone, row);
   }
 };
 
@@ -503,58 +579,74 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
   ChannelEditReport report;
   SilentDialogs silent;
   const ChannelLists base = ChannelEditorRules::BaseLists(state);
+  std::map<int, std::string> labels;
   for (int number : numbers) {
     if (!ChannelHasData(state.live, number)) continue;
     ChannelEditorRules rules(state, number, silent, &base);
     ChannelForm f = rules.Form();
     std::vector<std::string> refused;
-    EditApplier apply{rules, f, refused};
+    EditApplier apply{state, rules, labels, refused};
     const ChannelLists& l = rules.Lists();
-    apply.Pick(edit.step, l.step, f.step, "Step");
-    apply.Pick(edit.bandwidth, l.bandwidth, f.bandwidth, "Bandwidth");
+    apply.Pick(edit.step, l.step, f.step, kRowStep);
+    apply.Pick(edit.bandwidth, l.bandwidth, f.bandwidth, kRowBandwidth);
     if (edit.txPower) {
-      if (number >= 1 && number <= 8 && *edit.txPower != 2)
-        refused.push_back("TX power is fixed on channels 0 to 7");
+      if (FixedPowerChannel(number) && *edit.txPower != 2)
+        apply.Refuse(kPowerFixed, kRowPower);
       else
-        apply.Pick(edit.txPower, l.txPower, f.txPower, "TX power");
+        apply.Pick(edit.txPower, l.txPower, f.txPower, kRowPower);
     }
     if (edit.rxToneType) {
-      if (l.toneType.IndexOfValue(*edit.rxToneType) >= 0) rules.RxToneTypeChosen(f, *edit.rxToneType);
-      else refused.push_back("RX tone type is not offered");
+      if (l.toneType.IndexOfValue(*edit.rxToneType) >= 0)
+        rules.RxToneTypeChosen(f, *edit.rxToneType);
+      else
+        apply.Refuse(kNotOffered, kRowRxTone);
     }
-    apply.ToneCode(edit.rxToneCode, f.rxToneType, f.rxCtcss, f.rxDcs, "RX tone");
+    apply.ToneCode(edit.rxToneCode, f.rxToneType, f.rxCtcss, f.rxDcs, kRowRxTone);
     if (edit.txToneType) {
-      if (l.toneType.IndexOfValue(*edit.txToneType) >= 0) rules.TxToneTypeChosen(f, *edit.txToneType);
-      else refused.push_back("TX tone type is not offered");
+      if (l.toneType.IndexOfValue(*edit.txToneType) >= 0)
+        rules.TxToneTypeChosen(f, *edit.txToneType);
+      else
+        apply.Refuse(kNotOffered, kRowTxTone);
     }
-    apply.ToneCode(edit.txToneCode, f.txToneType, f.txCtcss, f.txDcs, "TX tone");
+    apply.ToneCode(edit.txToneCode, f.txToneType, f.txCtcss, f.txDcs, kRowTxTone);
     if (edit.reverse) rules.ReverseChecked(f, *edit.reverse);
     if (edit.talkAround) rules.TalkAroundChecked(f, *edit.talkAround);
     if (edit.signalling) {
-      if (l.signalling.IndexOfValue(*edit.signalling) >= 0) rules.SignallingChosen(f, *edit.signalling);
-      else refused.push_back("Signalling " + std::to_string(*edit.signalling) + " is not offered");
+      if (l.signalling.IndexOfValue(*edit.signalling) >= 0)
+        rules.SignallingChosen(f, *edit.signalling);
+      else
+        apply.Refuse(kNotOffered, kRowSignalling);
     }
     if (edit.signallingCode) {
       const ChoiceList* codes = rules.CodeListOf(f.signalling);
       if (codes && codes->IndexOfValue(*edit.signallingCode) >= 0)
         rules.SignallingCodeChosen(f, *edit.signallingCode);
       else
-        refused.push_back("Signalling code " + std::to_string(*edit.signallingCode) + " is not offered");
+        apply.Refuse(kNotOffered, kRowSignalling);
     }
-    if (edit.squelchMode) apply.Pick(edit.squelchMode, rules.SquelchChoices(f), f.squelchMode, "Squelch mode");
-    if (edit.dtmfPttId && l.pttIdModes.IndexOfValue(*edit.dtmfPttId) >= 0)
-      rules.DtmfPttIdChosen(f, *edit.dtmfPttId);
-    if (edit.fiveTonePttId && l.pttIdModes.IndexOfValue(*edit.fiveTonePttId) >= 0)
-      rules.FiveTonePttIdChosen(f, *edit.fiveTonePttId);
-    apply.Pick(edit.scrambler, l.scrambler, f.scrambler, "Scrambler");
-    apply.Pick(edit.busyLock, l.busyLock, f.busyLock, "Busy lock");
+    if (edit.squelchMode)
+      apply.Pick(edit.squelchMode, rules.SquelchChoices(f), f.squelchMode, kRowSquelch);
+    if (edit.dtmfPttId) {
+      if (l.pttIdModes.IndexOfValue(*edit.dtmfPttId) >= 0)
+        rules.DtmfPttIdChosen(f, *edit.dtmfPttId);
+      else
+        apply.Refuse(kNotOffered, kRowDtmfPttId);
+    }
+    if (edit.fiveTonePttId) {
+      if (l.pttIdModes.IndexOfValue(*edit.fiveTonePttId) >= 0)
+        rules.FiveTonePttIdChosen(f, *edit.fiveTonePttId);
+      else
+        apply.Refuse(kNotOffered, kRowFiveTonePttId);
+    }
+    apply.Pick(edit.scrambler, l.scrambler, f.scrambler, kRowScrambler);
+    apply.Pick(edit.busyLock, l.busyLock, f.busyLock, kRowBusyLock);
     if (edit.txInhibit) f.txInhibit = *edit.txInhibit;
     if (edit.compander) f.compander = *edit.compander;
     if (edit.scanSkip) f.scanSkip = *edit.scanSkip;
 
     const ChannelRecord before = rules.Record();
     if (rules.Save(f).result != ChannelSave::kWritten) {
-      refused.push_back("no receive frequency");
+      refused.push_back(Pick(kNoReceive, state.LanguageIndex));
     } else {
       // The frequencies and the name are no part of a change to several
       // channels: they stay exactly as stored, even off the band's channel grid.

@@ -26,20 +26,20 @@ extern const std::array<const char*, kFixedTxCount> kFixedTxFrequencies;
 // tone codes, the step, the PTT ID modes: the list position; for the
 // signalling codes: the code number; -1 when nothing is chosen).
 struct ChannelForm {
-  std::string rxText;       // Text1(0)
-  std::string txText;       // Text1(10); for channels 9-15 the text of the Combo5 item
-  int fixedTx = -1;         // Combo5 position, channels 9-15
-  std::string name;         // the seven boxes in order (record bytes, no padding)
+  std::string rxText;  // Text1(0)
+  std::string txText;  // Text1(10); for channels 9-15 the text of the Combo5 item
+  int fixedTx = -1;    // Combo5 position, channels 9-15
+  std::string name;    // the seven boxes in order (record bytes, no padding)
   int step = 0;
   int bandwidth = 0;
   int txPower = 0;
   int rxToneType = 0, rxCtcss = 0, rxDcs = 0;
   int txToneType = 0, txCtcss = 0, txDcs = 0;
-  int signalling = 0;       // 0 none, 1 DTMF, 2 2-Tone, 3 5-Tone
-  int dtmfCode = 0;         // M1 .. M16 as 0 .. 15
-  int twoToneCode = -1;     // entry number, -1 none chosen
+  int signalling = 0;    // 0 none, 1 DTMF, 2 2-Tone, 3 5-Tone
+  int dtmfCode = 0;      // M1 .. M16 as 0 .. 15
+  int twoToneCode = -1;  // entry number, -1 none chosen
   int fiveToneCode = -1;
-  int squelchMode = 0;      // 0 .. 4
+  int squelchMode = 0;  // 0 .. 4
   int dtmfPttId = 0, fiveTonePttId = 0, scrambler = 0, busyLock = 0;
   bool txInhibit = false, compander = false, scanSkip = false;
   bool reverse = false, talkAround = false;
@@ -50,22 +50,22 @@ struct ChannelForm {
 };
 
 struct ChannelLists {
-  ChoiceList step;        // Combo1(0)
-  ChoiceList bandwidth;   // Combo1(1)
-  ChoiceList txPower;     // Combo1(2)
-  ChoiceList toneType;    // Combo1(5), Combo1(10)
-  ChoiceList ctcss;       // Combo3(0), Combo3(1)
-  ChoiceList dcs;         // Combo3(2), Combo3(3)
-  ChoiceList signalling;  // Combo1(4): values 0..3
-  ChoiceList dtmfCodes;   // Combo4(0)
+  ChoiceList step;           // Combo1(0)
+  ChoiceList bandwidth;      // Combo1(1)
+  ChoiceList txPower;        // Combo1(2)
+  ChoiceList toneType;       // Combo1(5), Combo1(10)
+  ChoiceList ctcss;          // Combo3(0), Combo3(1)
+  ChoiceList dcs;            // Combo3(2), Combo3(3)
+  ChoiceList signalling;     // Combo1(4): values 0..3
+  ChoiceList dtmfCodes;      // Combo4(0)
   ChoiceList twoToneCodes;   // Combo4(1): entries in use
   ChoiceList fiveToneCodes;  // Combo4(2): entries in use
-  ChoiceList fixedTx;     // Combo5
-  ChoiceList pttIdModes;  // Combo1(7), Combo1(8)
-  ChoiceList scrambler;   // Combo1(6)
-  ChoiceList busyLock;    // Combo1(13)
-  ChoiceList squelchModes;  // all five; the window offers SquelchChoices()
-  SignallingOffers offers;  // the signalling the radio or the configuration has
+  ChoiceList fixedTx;        // Combo5
+  ChoiceList pttIdModes;     // Combo1(7), Combo1(8)
+  ChoiceList scrambler;      // Combo1(6)
+  ChoiceList busyLock;       // Combo1(13)
+  ChoiceList squelchModes;   // all five; the window offers SquelchChoices()
+  SignallingOffers offers;   // the signalling the radio or the configuration has
 };
 
 // What the window enables and shows for a channel and its receive text.

@@ -38,8 +38,8 @@ bool InsertChannel(Configuration& config, int number) {
 
 bool DuplicateChannel(Configuration& config, int number) {
   const int source = FindChannelIndex(config, number);
-  if (source < 0 || !IsMemoryChannel(number + 1) || config.record.channelCount >= kChannelCapacity ||
-      !InsertChannel(config, number + 1))
+  if (source < 0 || !IsMemoryChannel(number + 1) ||
+      config.record.channelCount >= kChannelCapacity || !InsertChannel(config, number + 1))
     return false;
   ChannelRecord copy = config.channels[static_cast<std::size_t>(source)];
   copy.number = static_cast<std::int16_t>(number + 1);
@@ -49,7 +49,8 @@ bool DuplicateChannel(Configuration& config, int number) {
 
 bool MoveChannel(Configuration& config, int number, int delta) {
   const int other = number + delta;
-  if ((delta != -1 && delta != 1) || !IsMemoryChannel(number) || !IsMemoryChannel(other)) return false;
+  if ((delta != -1 && delta != 1) || !IsMemoryChannel(number) || !IsMemoryChannel(other))
+    return false;
   if (FindChannelIndex(config, number) < 0 && FindChannelIndex(config, other) < 0) return false;
   Renumber(config, [&](int n) { return n == number ? other : n == other ? number : n; });
   return true;

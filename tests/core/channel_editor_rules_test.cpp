@@ -36,7 +36,8 @@ class ChannelEditorRulesTest : public ::testing::Test {
     return i < 0 ? nullptr : &state.live.channels[static_cast<std::size_t>(i)];
   }
   // OK on the form as the window fills it, after change; the table is updated.
-  ChannelSave Ok(int number, const std::function<void(ChannelEditorRules&, ChannelForm&)>& change = {}) {
+  ChannelSave Ok(int number,
+                 const std::function<void(ChannelEditorRules&, ChannelForm&)>& change = {}) {
     ChannelEditorRules rules(state, number, dialogs);
     ChannelForm form = rules.Form();
     if (change) change(rules, form);
@@ -106,7 +107,8 @@ TEST_F(ChannelEditorRulesTest, ReceiveTextDecidesWhatOkDoes) {
   const std::string outOfBand = LanguageText(state, 2001);
   const Row rows[] = {
       {"empty removes", 12, "", ChannelSave::kDeleted, nullptr, false},
-      {"two points keep the window open", 12, "462.55.0", ChannelSave::kStay, outOfBand.c_str(), true},
+      {"two points keep the window open", 12, "462.55.0", ChannelSave::kStay, outOfBand.c_str(),
+       true},
       {"a lone point", 12, ".", ChannelSave::kStay, outOfBand.c_str(), true},
       {"the VFO is never removed", kChannelVFO, "", ChannelSave::kStay, "VFO can't be null!", true},
       {"VFO with no number", kChannelVFO, "1..2", ChannelSave::kStay, outOfBand.c_str(), true},
@@ -115,7 +117,8 @@ TEST_F(ChannelEditorRulesTest, ReceiveTextDecidesWhatOkDoes) {
   for (const Row& row : rows) {
     Put(row.number, "046255000");
     dialogs.shown.clear();
-    const ChannelSave save = Ok(row.number, [&](ChannelEditorRules&, ChannelForm& f) { f.rxText = row.rx; });
+    const ChannelSave save =
+        Ok(row.number, [&](ChannelEditorRules&, ChannelForm& f) { f.rxText = row.rx; });
     EXPECT_EQ(save.result, row.result) << row.trace;
     EXPECT_EQ(Find(row.number) != nullptr, row.entryAfter) << row.trace;
     if (row.message) {
@@ -150,6 +153,7 @@ TEST_F(ChannelEditorRulesTest, StoredSignallingIsKept) {
   ChannelEditorRules rules(state, 20, dialogs);
   EXPECT_GE(rules.Lists().signalling.IndexOfValue(2), 0);
   EXPECT_EQ(rules.Form().signalling, 2);
+  EXPECT_EQ(rules.Form().twoToneCode, 7);  // shown as stored
   Ok(20, [](ChannelEditorRules&, ChannelForm& f) { f.name = "RENAMED"; });
   EXPECT_EQ(Find(20)->signalling, 2);
   EXPECT_EQ(Find(20)->twoToneCode, 7);
@@ -161,7 +165,8 @@ TEST_F(ChannelEditorRulesTest, StoredSignallingIsKept) {
 }
 
 TEST_F(ChannelEditorRulesTest, ExtraDisplayKeepsTheValuesOfTheDataModel) {
-  const std::pair<int, int> rows[] = {{0, 0}, {2, 2}, {3, 0}, {4, 4}, {7, 7}, {10, 10}, {11, 0}, {-1, 0}};
+  const std::pair<int, int> rows[] = {{0, 0}, {2, 2},   {3, 0},  {4, 4},
+                                      {7, 7}, {10, 10}, {11, 0}, {-1, 0}};
   for (const auto& [stored, saved] : rows) {
     Put(30).extraDisplay = static_cast<std::int16_t>(stored);
     Ok(30);
@@ -207,8 +212,9 @@ TEST_F(ChannelEditorRulesTest, SquelchModesFollowTonesAndOption) {
     std::vector<int> modes;
   };
   const Row rows[] = {
-      {0, 0, 0, false, {0}},          {1, 0, 0, false, {0, 1}},       {0, 0, 2, false, {0, 2}},
-      {2, 0, 1, false, {0, 1, 2, 3, 4}}, {1, 0, 0, true, {0}},        {0, 1, 0, true, {0, 1}},
+      {0, 0, 0, false, {0}},    {1, 0, 0, false, {0, 1}},
+      {0, 0, 2, false, {0, 2}}, {2, 0, 1, false, {0, 1, 2, 3, 4}},
+      {1, 0, 0, true, {0}},     {0, 1, 0, true, {0, 1}},
   };
   ChannelEditorRules rules(state, 30, dialogs);
   for (const Row& row : rows) {
@@ -280,22 +286,23 @@ TEST_F(ChannelEditorRulesTest, ReportRowsShowWhatTheWindowShows) {
 }
 
 TEST_F(ChannelEditorRulesTest, EditOfSeveralChannels) {
-  Put(3);                          // power fixed
-  Put(20, "044500625");            // off the 12.5 kHz grid: stays as stored
+  Put(3);                // power fixed
+  Put(20, "044500625");  // off the 12.5 kHz grid: stays as stored
   Put(40).name = FixedText<7>::NulEmpty();
   ChannelEdit edit;
   edit.txPower = 0;
   edit.rxToneType = 1;
   edit.rxToneCode = 4;
   edit.scanSkip = true;
-  edit.step = 99;                  // no band has it
+  edit.step = 99;  // no band has it
   const ChannelEditReport report = ApplyChannelEdit(state, state.live, {3, 20, 40, 41}, edit);
   EXPECT_EQ(report.changed, 3);
   std::vector<std::pair<int, bool>> refusedPower;
   int stepRefusals = 0;
   for (const ChannelEditRefusal& r : report.refused) {
-    if (r.reason.find("TX power") != std::string::npos) refusedPower.push_back({r.number, true});
-    if (r.reason.find("Step") != std::string::npos) ++stepRefusals;
+    if (r.reason == "TX Power is fixed on channels 0 to 7")
+      refusedPower.push_back({r.number, true});
+    if (r.reason == "Step: not offered for this channel") ++stepRefusals;
   }
   EXPECT_EQ(refusedPower, (std::vector<std::pair<int, bool>>{{3, true}}));
   EXPECT_EQ(stepRefusals, 3);

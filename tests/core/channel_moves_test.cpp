@@ -62,8 +62,8 @@ TEST(ChannelMoves, EntriesAndReferencesFollowTheirChannel) {
        "3:N3 4:N5 6:N6 201:N201", "3 4 6 201"},
       {"move 5 down onto 6", [](Configuration& c) { return MoveChannel(c, 5, 1); }, true,
        "3:N3 6:N5 5:N6 201:N201", "3 6 5 201"},
-      {"move the first memory channel up", [](Configuration& c) { return MoveChannel(c, 1, -1); }, false,
-       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+      {"move the first memory channel up", [](Configuration& c) { return MoveChannel(c, 1, -1); },
+       false, "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
       {"PA does not move", [](Configuration& c) { return MoveChannel(c, 201, -1); }, false,
        "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
   };

@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
@@ -36,8 +38,12 @@ T* Child(QWidget* window, const QString& name) {
   if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
   return found;
 }
-QLineEdit* Edit(QWidget* w, const QString& name) { return Child<QLineEdit>(w, name); }
-QComboBox* Combo(QWidget* w, const QString& name) { return Child<QComboBox>(w, name); }
+QLineEdit* Edit(QWidget* w, const QString& name) {
+  return Child<QLineEdit>(w, name);
+}
+QComboBox* Combo(QWidget* w, const QString& name) {
+  return Child<QComboBox>(w, name);
+}
 
 void Pick(QComboBox* box, const QString& text) {
   const int at = box->findText(text);
@@ -117,7 +123,8 @@ void ChannelEditorTest::rendersInBothLanguages() {
     QVERIFY(!Combo(&window, "Combo3_2")->isVisible());
     QVERIFY(Combo(&window, "Combo4_0")->isVisible());
     QCOMPARE(NameBoxes(&window), QStringLiteral("C|H|1|2||||"));
-    SaveScreenshot(&window, QStringLiteral("FrmCHEdit_%1").arg(language == kEnglish ? "English" : "Chinese"));
+    SaveScreenshot(
+        &window, QStringLiteral("FrmCHEdit_%1").arg(language == kEnglish ? "English" : "Chinese"));
 
     FrmCHEdit several(s.state, s.dialogs, nullptr, std::vector<int>{12, 13});
     several.show();
@@ -125,8 +132,9 @@ void ChannelEditorTest::rendersInBothLanguages() {
     QCOMPARE(Combo(&several, "Combo1_1")->currentData().toInt(), FrmCHEdit::kKeep);
     QCOMPARE(Child<QCheckBox>(&several, "Check6")->checkState(), Qt::PartiallyChecked);
     QVERIFY(several.CurrentEdit().Empty());
-    SaveScreenshot(&several,
-                   QStringLiteral("FrmCHEdit_several_%1").arg(language == kEnglish ? "English" : "Chinese"));
+    SaveScreenshot(
+        &several,
+        QStringLiteral("FrmCHEdit_several_%1").arg(language == kEnglish ? "English" : "Chinese"));
   }
 }
 
@@ -153,11 +161,19 @@ void ChannelEditorTest::nameBoxesAreOneField() {
   Edit(&window, "Text1_3")->selectAll();
   Edit(&window, "Text1_3")->paste();
   QTRY_COMPARE(NameBoxes(&window), QStringLiteral("A|X|1|Y|2|Z|9|"));
+  // An input method's commit obeys the same rule and spreads the same way.
+  QLineEdit* sixth = Edit(&window, "Text1_6");
+  sixth->setFocus();
+  sixth->selectAll();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("z\u4e2d7"));
+  QApplication::sendEvent(sixth, &commit);
+  QTRY_COMPARE(NameBoxes(&window), QStringLiteral("A|X|1|Y|Z|7|9|"));
   QVERIFY(window.Rules().Record().name.Stripped().empty());  // nothing stored before OK
   Child<QPushButton>(&window, "CommandOK")->click();
   ProgramState after = s.state;
   window.CommitTo(after);
-  QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1Y2Z9"));
+  QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1YZ79"));
 }
 
 void ChannelEditorTest::okWritesTheFixedTransmitChoice() {
@@ -171,6 +187,11 @@ void ChannelEditorTest::okWritesTheFixedTransmitChoice() {
   QVERIFY(Combo(&window, "Combo1_0")->isEnabled());
   QCOMPARE(Combo(&window, "Combo5")->currentText(), QStringLiteral("462.550"));
   Pick(Combo(&window, "Combo5"), QStringLiteral("467.550"));
+  // Enter in a list moves on instead of pressing OK.
+  Combo(&window, "Combo1_1")->setFocus();
+  QTest::keyClick(Combo(&window, "Combo1_1"), Qt::Key_Return);
+  QVERIFY(window.isVisible());
+  QVERIFY(!Combo(&window, "Combo1_1")->hasFocus());
   Pick(Combo(&window, "Combo1_5"), QStringLiteral("CTCSS"));
   QVERIFY(Combo(&window, "Combo3_0")->isVisible());
   // The squelch follows the tone: its second mode.
@@ -196,6 +217,9 @@ void ChannelEditorTest::noFrequencyKeepsTheWindowOpen() {
   rx->setFocus();
   rx->selectAll();
   QTest::keyClicks(rx, "462.55.0");
+  QCOMPARE(rx->text(), QStringLiteral("462.55.0"));
+  QApplication::clipboard()->setText(QStringLiteral("1"));
+  QTest::keySequence(rx, QKeySequence::Paste);  // the frequency boxes take no paste keys
   QCOMPARE(rx->text(), QStringLiteral("462.55.0"));
   Child<QPushButton>(&window, "CommandOK")->click();
   QVERIFY(window.isVisible());
@@ -249,11 +273,11 @@ void ChannelEditorTest::severalRowsAreEditedInOneStep() {
     Child<QPushButton>(w, "CommandOK")->click();
   });
   QTest::keyClick(h.grid(), Qt::Key_Return);
-  QCOMPARE(int(Find(h.state, 3)->txPower), 2);   // fixed on channels 0-7: reported
+  QCOMPARE(int(Find(h.state, 3)->txPower), 2);  // fixed on channels 0-7: reported
   QCOMPARE(int(Find(h.state, 20)->txPower), 1);
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 1);
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
-  QVERIFY(h.dialogs.Texts()[0].find("2: TX power") != std::string::npos);
+  QVERIFY(h.dialogs.Texts()[0].find("2: TX Power is fixed") != std::string::npos);
   h.action("mnuEditUndo")->trigger();
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 0);
 }
@@ -276,6 +300,23 @@ void ChannelEditorTest::insertAndMoveFollowReferences() {
   h.grid()->SetCurrentCell(7, 1);
   h.action("MnuCHDuplicate")->trigger();
   QCOMPARE(h.grid()->TextMatrix(8, 3), QStringLiteral("FIVE"));
+  // The grid's menu offers the same commands.
+  QStringList offered;
+  QTimer::singleShot(50, [&offered] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions()) offered << a->objectName();
+      menu->close();
+    }
+  });
+  emit h.grid()->customContextMenuRequested(QPoint(5, 5));
+  QVERIFY(offered.contains(QStringLiteral("MnuCHInsert")));
+  QVERIFY(offered.contains(QStringLiteral("MnuCHEditSelected")));
+  // No room below: nothing moves, and the user is told.
+  Put(h.state, 200, "044500000", "LAST");
+  h.action("MnuCHInsert")->trigger();
+  QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
+  QCOMPARE(h.grid()->TextMatrix(7, 3), QStringLiteral("FIVE"));
+  h.state.live.record.channelCount--;  // channel 200 again as it was
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
@@ -346,7 +387,8 @@ void ChannelEditorTest::editedDataFileDownToItsBytes() {
 void ChannelEditorTest::columnWidthsAreKept() {
   MainHarness h;
   ChannelGrid* grid = h.grid();
-  QVERIFY(grid->ColWidthPixels(3) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")));
+  QVERIFY(grid->ColWidthPixels(3) >=
+          grid->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")));
   QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   grid->horizontalHeader()->resizeSection(3 - 1, 211);
   h.window->ShowListByData();  // a full refresh keeps what the user set

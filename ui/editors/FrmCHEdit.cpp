@@ -1,10 +1,12 @@
 #include "ui/editors/FrmCHEdit.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,44 @@ std::optional<bool> Kept(const QCheckBox* box) {
   return box->isChecked();
 }
 
+// Enter in a list or a check box moves on to the next control, as Tab does,
+// instead of pressing OK.
+class EnterMovesOn : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget ||
+        (qobject_cast<QComboBox*>(widget) && static_cast<QComboBox*>(widget)->view()->isVisible()))
+      return false;
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget &&
+           !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
+      next = next->nextInFocusChain();
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+};
+
+// The frequency boxes take no cut, copy or paste keys.
+class NoClipboardKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Cut) && !key->matches(QKeySequence::Copy) &&
+        !key->matches(QKeySequence::Paste))
+      return false;
+    event->accept();
+    return event->type() == QEvent::KeyPress;
+  }
+};
+
 }  // namespace
 
 FrmCHEdit::FrmCHEdit(const ProgramState& state, UserDialogs& dialogs, QWidget* parent, int number)
@@ -84,6 +124,9 @@ void FrmCHEdit::Build() {
   tx_ = new QLineEdit(this);
   tx_->setObjectName(QStringLiteral("Text1_10"));
   BindTextField(tx_, ChannelEditorRules::FrequencyRule());
+  auto* noClipboard = new NoClipboardKeys(this);
+  rx_->installEventFilter(noClipboard);
+  tx_->installEventFilter(noClipboard);
   fixedTx_ = MakeList(this, QStringLiteral("Combo5"), l.fixedTx);
   name_ = new CharBoxes(this, 7, QStringLiteral("Text1"), 2, ChannelEditorRules::NameRule());
   name_->Boxes().front()->setContextMenuPolicy(Qt::NoContextMenu);
@@ -102,7 +145,8 @@ void FrmCHEdit::Build() {
   combo4_[0] = list("Combo4", 0, l.dtmfCodes, 1200);
   combo4_[1] = list("Combo4", 1, l.twoToneCodes, 1200);
   combo4_[2] = list("Combo4", 2, l.fiveToneCodes, 1200);
-  combo1_[9] = list("Combo1", 9, several ? l.squelchModes : rules_.SquelchChoices(rules_.Form()), 2600);
+  combo1_[9] =
+      list("Combo1", 9, several ? l.squelchModes : rules_.SquelchChoices(rules_.Form()), 2600);
   combo1_[7] = list("Combo1", 7, l.pttIdModes);
   combo1_[8] = list("Combo1", 8, l.pttIdModes);
   combo1_[6] = list("Combo1", 6, l.scrambler);
@@ -190,6 +234,10 @@ void FrmCHEdit::Build() {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  auto* enter = new EnterMovesOn(this);
+  for (QComboBox* box : findChildren<QComboBox*>()) box->installEventFilter(enter);
+  for (QCheckBox* box : findChildren<QCheckBox*>()) box->installEventFilter(enter);
+
   ApplyCaptions();
   rxToneLabel->setText(Text(1107) + QLatin1Char(' ') + Text(1112));
   txToneLabel->setText(Text(1107) + QLatin1Char(' ') + Text(1113));
@@ -213,7 +261,8 @@ void FrmCHEdit::Fill() {
       box->setCheckState(Qt::PartiallyChecked);
     for (QComboBox* box : combo3_) box->hide();
     for (QComboBox* box : combo4_) box->hide();
-    for (QWidget* w : {static_cast<QWidget*>(rx_), static_cast<QWidget*>(tx_), static_cast<QWidget*>(fixedTx_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(rx_), static_cast<QWidget*>(tx_), static_cast<QWidget*>(fixedTx_)})
       w->setEnabled(false);
     fixedTx_->hide();
     name_->SetEnabled(false);
@@ -318,7 +367,8 @@ void FrmCHEdit::Connect() {
       combo3_[3]->setVisible(t == 2);
     });
     OnUserChoice(combo1_[4], [this](int option) {
-      for (int o = 1; o <= 3; ++o) combo4_[static_cast<std::size_t>(o - 1)]->setVisible(option == o);
+      for (int o = 1; o <= 3; ++o)
+        combo4_[static_cast<std::size_t>(o - 1)]->setVisible(option == o);
     });
     connect(check4_[0], &QCheckBox::clicked, this, [this] {
       if (check4_[0]->checkState() == Qt::Checked) check4_[1]->setCheckState(Qt::Unchecked);
@@ -352,7 +402,8 @@ void FrmCHEdit::Connect() {
   react(combo3_[2], [this](int v) { form_.rxDcs = v; });
   react(combo3_[3], [this](int v) { form_.txDcs = v; });
   react(combo1_[4], [this](int v) { rules_.SignallingChosen(form_, v); });
-  for (QComboBox* codes : combo4_) react(codes, [this](int v) { rules_.SignallingCodeChosen(form_, v); });
+  for (QComboBox* codes : combo4_)
+    react(codes, [this](int v) { rules_.SignallingCodeChosen(form_, v); });
   react(combo1_[9], [this](int v) { form_.squelchMode = v; });
   react(combo1_[7], [this](int v) { rules_.DtmfPttIdChosen(form_, v); });
   react(combo1_[8], [this](int v) { rules_.FiveTonePttIdChosen(form_, v); });

@@ -70,16 +70,16 @@ class FrmCHEdit : public EditorWindow {
   Configuration multiResult_;  // the channels after a change to several
   ChannelEditReport report_;
 
-  QLineEdit* rx_ = nullptr;      // Text1(0)
-  QLineEdit* tx_ = nullptr;      // Text1(10)
+  QLineEdit* rx_ = nullptr;       // Text1(0)
+  QLineEdit* tx_ = nullptr;       // Text1(10)
   QComboBox* fixedTx_ = nullptr;  // Combo5
-  CharBoxes* name_ = nullptr;    // Text1(2)..Text1(8)
+  CharBoxes* name_ = nullptr;     // Text1(2)..Text1(8)
   std::array<QComboBox*, 14> combo1_{};
   std::array<QComboBox*, 4> combo3_{};
   std::array<QComboBox*, 3> combo4_{};
-  QCheckBox* txInhibit_ = nullptr;  // Check1
-  QCheckBox* compander_ = nullptr;  // Check5
-  QCheckBox* scanSkip_ = nullptr;   // Check6
+  QCheckBox* txInhibit_ = nullptr;      // Check1
+  QCheckBox* compander_ = nullptr;      // Check5
+  QCheckBox* scanSkip_ = nullptr;       // Check6
   std::array<QCheckBox*, 2> check4_{};  // reverse, talk-around
   std::array<QLabel*, 2> pttIdLabels_{};
 };

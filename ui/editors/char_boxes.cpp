@@ -62,12 +62,15 @@ CharBoxes::CharBoxes(QWidget* owner, int count, const QString& objectPrefix, int
 
 void CharBoxes::SetText(const QString& text) {
   for (std::size_t k = 0; k < boxes_.size(); ++k)
-    boxes_[k]->setText(k < static_cast<std::size_t>(text.size()) ? QString(text[static_cast<qsizetype>(k)]).trimmed() : QString());
+    boxes_[k]->setText(k < static_cast<std::size_t>(text.size())
+                           ? QString(text[static_cast<qsizetype>(k)]).trimmed()
+                           : QString());
 }
 
 QString CharBoxes::Text() const {
   QString text;
-  for (QLineEdit* box : boxes_) text += box->text().isEmpty() ? QStringLiteral(" ") : box->text().left(1);
+  for (QLineEdit* box : boxes_)
+    text += box->text().isEmpty() ? QStringLiteral(" ") : box->text().left(1);
   return text;
 }
 

@@ -239,7 +239,9 @@ int ChannelGrid::CurrentCol() const {
 
 void ChannelGrid::SetCurrentCell(int row, int col) {
   if (row < 1 || row >= kRows || col < 1 || col >= kCols) return;
-  setCurrentIndex(model_->index(row - 1, col - 1));
+  // The cell alone, whatever keys are held: a program's move is no selection.
+  selectionModel()->setCurrentIndex(model_->index(row - 1, col - 1),
+                                    QItemSelectionModel::ClearAndSelect);
 }
 
 int ChannelGrid::RowHeightPixels(int row) const {

@@ -44,6 +44,8 @@ constexpr BilingualText kInsertStep = {"Insert channel %1", "插入信道 %1"};
 constexpr BilingualText kDuplicateStep = {"Duplicate channel %1", "复制信道 %1"};
 constexpr BilingualText kMoveUpStep = {"Move channel %1 up", "上移信道 %1"};
 constexpr BilingualText kMoveDownStep = {"Move channel %1 down", "下移信道 %1"};
+constexpr BilingualText kNoRoom = {"Channel 199 is in use: no channel can move down.",
+                                   "信道 199 已使用，无法下移信道。"};
 constexpr BilingualText kCutStep = {"Cut channel %1", "剪切信道 %1"};
 constexpr BilingualText kPasteStep = {"Paste channel %1", "粘贴信道 %1"};
 constexpr BilingualText kDeleteStep = {"Delete channel %1", "删除信道 %1"};
@@ -414,7 +416,13 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
       const bool done = command == 'I'   ? InsertChannel(after, number)
                         : command == 'U' ? DuplicateChannel(after, number)
                                          : MoveChannel(after, number, delta);
-      if (!done) return;
+      if (!done) {
+        // Channels only move down into free numbers: say why nothing happened.
+        if ((command == 'I' || command == 'U') && IsMemoryChannel(number) &&
+            FindChannelIndex(state_.live, kMemoryChannelCount) >= 0)
+          dialogs_.ShowMessage(Pick(kNoRoom, state_.LanguageIndex), MessageIcon::Information);
+        return;
+      }
       const BilingualText& step = command == 'I'   ? kInsertStep
                                   : command == 'U' ? kDuplicateStep
                                   : command == '<' ? kMoveUpStep
