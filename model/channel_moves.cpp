@@ -5,8 +5,9 @@
 namespace krv {
 namespace {
 
-// The option's channel reference (option value 2): the channel number, like
-// the scan and alert references.
+// The option's current channel (option value 2) is kept as the radio takes
+// it: the number the grid shows (channel number - 1), 200 and 201 for PA and
+// PB.
 constexpr std::size_t kOptionChannelValue = 2;
 
 // Applies renumber (old number -> new number) to every entry and every
@@ -24,7 +25,7 @@ void Renumber(Configuration& config, Fn renumber) {
   byte(config.record.scan.priority2Channel);
   byte(config.record.alert.emergencyChannel);
   std::int16_t& option = config.record.option.optionValues[kOptionChannelValue];
-  if (IsMemoryChannel(option)) option = static_cast<std::int16_t>(renumber(option));
+  if (IsMemoryChannel(option + 1)) option = static_cast<std::int16_t>(renumber(option + 1) - 1);
   RevalidateChannelRefs(config);
 }
 

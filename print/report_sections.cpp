@@ -8,7 +8,9 @@
 
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
+#include "editors/alert_rules.h"
 #include "editors/channel_editor_rules.h"
+#include "editors/option_rules.h"
 #include "editors/dtmf_rules.h"
 #include "editors/five_tone_rules.h"
 #include "editors/two_tone_rules.h"
@@ -130,6 +132,38 @@ void ChannelSection(PageWriter& w, const ReportContext& c) {
   w.SetFont(10);
 }
 
+// The power-on message at 10/35, the lists at 10/50, the three check boxes
+// at 10/55.
+void OptionSection(PageWriter& w, const ReportContext& c) {
+  Caption(w, c.Text(1701));
+  const PrintedRows rows = OptionRules(c.state).Rows();
+  constexpr std::size_t kChecks = 3;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double valueAt = i == 0 ? 0.35 : i + kChecks >= rows.size() ? 0.55 : 0.50;
+    Pair(w, c, rows[i], 0.10, valueAt);
+    w.NewLine();
+  }
+}
+
+// The alarm lists at 10/45, then the lone-worker frame's caption at 10% and
+// its settings at 15/50. Laid out by position: a list with nothing chosen
+// prints an empty value.
+void AlertSection(PageWriter& w, const ReportContext& c) {
+  Caption(w, c.Text(2600));
+  const PrintedRows rows = AlertRules(c.state).Rows();
+  constexpr std::size_t kLists = 9;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i < kLists) {
+      Pair(w, c, rows[i], 0.10, 0.45);
+    } else if (i == kLists) {
+      w.TextAt(0.10, Label(rows[i]));
+    } else {
+      Pair(w, c, rows[i], 0.15, 0.50);
+    }
+    w.NewLine();
+  }
+}
+
 void DtmfSection(PageWriter& w, const ReportContext& c) {
   Caption(w, QStringLiteral("DTMF"));
   const PrintedRows rows = DtmfRules(c.state).Rows();
@@ -226,6 +260,12 @@ void PrintEditorSection(PageWriter& writer, const ReportContext& context, Report
   switch (section) {
     case ReportSection::Channels:
       ChannelSection(writer, context);
+      break;
+    case ReportSection::Options:
+      OptionSection(writer, context);
+      break;
+    case ReportSection::Alert:
+      AlertSection(writer, context);
       break;
     case ReportSection::Dtmf:
       DtmfSection(writer, context);

@@ -33,7 +33,7 @@ std::string Entries(const Configuration& c) {
   return out;
 }
 
-// scan priority 1, priority 2, emergency, option channel.
+// scan priority 1, priority 2, emergency (channel numbers), option channel (as shown).
 std::string Refs(const Configuration& c) {
   return std::to_string(c.record.scan.priority1Channel) + " " +
          std::to_string(c.record.scan.priority2Channel) + " " +
@@ -51,31 +51,40 @@ TEST(ChannelMoves, EntriesAndReferencesFollowTheirChannel) {
   };
   const Row rows[] = {
       {"insert before 5", [](Configuration& c) { return InsertChannel(c, 5); }, true,
-       "3:N3 6:N5 7:N6 201:N201", "3 6 7 201"},
+       "3:N3 6:N5 7:N6 201:N201", "3 6 7 5"},
       {"insert after the last", [](Configuration& c) { return InsertChannel(c, 7); }, true,
-       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+       "3:N3 5:N5 6:N6 201:N201", "3 5 6 4"},
       {"duplicate 5", [](Configuration& c) { return DuplicateChannel(c, 5); }, true,
-       "3:N3 5:N5 7:N6 201:N201 6:N5", "3 5 7 201"},
+       "3:N3 5:N5 7:N6 201:N201 6:N5", "3 5 7 4"},
       {"duplicate an empty channel", [](Configuration& c) { return DuplicateChannel(c, 4); }, false,
-       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+       "3:N3 5:N5 6:N6 201:N201", "3 5 6 4"},
       {"move 5 up", [](Configuration& c) { return MoveChannel(c, 5, -1); }, true,
-       "3:N3 4:N5 6:N6 201:N201", "3 4 6 201"},
+       "3:N3 4:N5 6:N6 201:N201", "3 4 6 3"},
       {"move 5 down onto 6", [](Configuration& c) { return MoveChannel(c, 5, 1); }, true,
-       "3:N3 6:N5 5:N6 201:N201", "3 6 5 201"},
+       "3:N3 6:N5 5:N6 201:N201", "3 6 5 5"},
       {"move the first memory channel up", [](Configuration& c) { return MoveChannel(c, 1, -1); },
-       false, "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+       false, "3:N3 5:N5 6:N6 201:N201", "3 5 6 4"},
       {"PA does not move", [](Configuration& c) { return MoveChannel(c, 201, -1); }, false,
-       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+       "3:N3 5:N5 6:N6 201:N201", "3 5 6 4"},
   };
   for (const Row& row : rows) {
     Configuration c = Table({3, 5, 6, 201});
     c.record.scan.priority1Channel = 3;
     c.record.scan.priority2Channel = 5;
     c.record.alert.emergencyChannel = 6;
-    c.record.option.optionValues[2] = 201;
+    c.record.option.optionValues[2] = 4;  // the grid's "4": channel number 5
     EXPECT_EQ(row.op(c), row.done) << row.trace;
     EXPECT_EQ(Entries(c), row.entries) << row.trace;
     EXPECT_EQ(Refs(c), row.refs) << row.trace;
+  }
+}
+
+TEST(ChannelMoves, OptionChannelPaAndPbStay) {
+  for (const std::int16_t pa : {200, 201}) {
+    Configuration c = Table({3, 5, 201, 202});
+    c.record.option.optionValues[2] = pa;
+    EXPECT_TRUE(InsertChannel(c, 1));
+    EXPECT_EQ(c.record.option.optionValues[2], pa);
   }
 }
 

@@ -122,6 +122,7 @@ class ReportTest : public QObject {
     const QString text = pdf.Text();
     const QStringList captions = {
         QString::fromStdString(LanguageText(s.state, 1751)),
+        QString::fromStdString(LanguageText(s.state, 1701)),
         QStringLiteral("DTMF"),
         QString::fromStdString(SectionText(s.state, "OPTION", "60051")),
         QString::fromStdString(SectionText(s.state, "OPTION", "60052")),
