@@ -43,6 +43,11 @@ class LinkEngine : public LinkEvents {
   // A write sends only an image encoded whole for it: the write command calls
   // this after EncodeAll.
   void SetImageEncoded(bool encodedWhole) { imageEncoded_ = encodedWhole; }
+  // A write in factory mode sends the tuning values first only when asked to
+  // (the write command asks the user) and while they are a radio's real ones
+  // (testBlockValid); otherwise it runs as an ordinary write. Reset by OpenLink.
+  void SetSendTuning(bool send) { sendTuning_ = send; }
+  bool SendsTuning() const;
   // Gives up an operation that has not started (a question answered Cancel, an
   // encoder failure): the port is closed, the link idle, nothing is reported.
   void CancelLink();
@@ -116,6 +121,9 @@ class LinkEngine : public LinkEvents {
 
   // Factory mode (factory_link.cpp).
   void SendFactoryHandshake();
+  // The first handshake of the operation: the factory one for a write that
+  // sends tuning values, else "PROGRAM".
+  void SendOpeningHandshake();
   void SendTestRead();
   bool IsTestDataReply(std::span<const std::uint8_t> bytes) const;
   void StoreTestDataReply(std::span<const std::uint8_t> bytes);
@@ -134,6 +142,7 @@ class LinkEngine : public LinkEvents {
   bool progressVisible_ = false;
   bool questionOpen_ = false;  // a modal question is open: events wait
   bool imageEncoded_ = false;
+  bool sendTuning_ = false;
   bool imageFramesSent_ = false;  // a write frame of the image went out in this operation
   std::string failureReason_;
 };
