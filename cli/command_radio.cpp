@@ -340,8 +340,12 @@ int RunWrite(const std::vector<std::string>& argv) {
   }
   if (!session.view.success) return session.Failed("write");
   // A write that went through holds the whole configuration, whatever came after.
-  std::cout << "wrote " << args.positionals[0] << (tuning ? " and its tuning values" : "")
-            << " to " << *args.Value("--port") << "\n";
+  std::cout << "wrote " << args.positionals[0]
+            << (session.engine.TuningWritten() ? " and its tuning values" : "") << " to "
+            << *args.Value("--port") << "\n";
+  if (tuning && !session.engine.TuningWritten())
+    std::cerr << "krv620-cli write: the radio did not take the factory handshake; its tuning "
+                 "values were not written\n";
   return kExitOk;
 }
 

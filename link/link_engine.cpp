@@ -92,6 +92,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   questionOpen_ = false;
   imageEncoded_ = false;
   sendTuning_ = false;
+  tuningWritten_ = false;
   imageFramesSent_ = false;
   failureReason_.clear();
   if (!port_.Open(LinkPortName(state_))) {
@@ -357,6 +358,9 @@ void LinkEngine::AdvanceLink() {
       EnterTransfer();
       break;
     case LinkState::Transfer:
+      if (context_.operation == LinkOperation::WriteTuning ||
+          (context_.operation == LinkOperation::WriteImage && context_.factoryWritePending))
+        tuningWritten_ = true;  // the test write was acknowledged
       if (context_.operation == LinkOperation::ReadTuning ||
           context_.operation == LinkOperation::WriteTuning) {
         SendEnd(LinkState::Closing);  // the tuning block was all there was to move

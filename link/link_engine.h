@@ -68,6 +68,8 @@ class LinkEngine : public LinkEvents {
   // A write frame of the image went out in the last operation: a write that
   // failed may have left the radio partly written.
   bool ImageFramesSent() const { return imageFramesSent_; }
+  // The radio acknowledged the tuning values in the last operation.
+  bool TuningWritten() const { return tuningWritten_; }
   ProgramState& State() { return state_; }
   UserDialogs& Dialogs() { return dialogs_; }
   LinkView& View() { return view_; }
@@ -143,6 +145,7 @@ class LinkEngine : public LinkEvents {
   bool questionOpen_ = false;  // a modal question is open: events wait
   bool imageEncoded_ = false;
   bool sendTuning_ = false;
+  bool tuningWritten_ = false;
   bool imageFramesSent_ = false;  // a write frame of the image went out in this operation
   std::string failureReason_;
 };

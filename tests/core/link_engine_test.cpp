@@ -560,6 +560,7 @@ TEST_F(LinkTest, FactoryHandshakeUnansweredFallsBackToAnOrdinaryWrite) {
   const auto frames = rig.FrameTexts();
   EXPECT_EQ(Prefix(frames, 4),
             (std::vector<std::string>{kBench, kProgram, kIdentify, kPasswordRead}));
+  EXPECT_FALSE(rig.engine.TuningWritten());
   EXPECT_EQ(frames[4].substr(0, 11), "57 01 00 10");
 }
 
@@ -599,6 +600,7 @@ TEST_F(LinkTest, FactoryWriteSendsTuningOnlyWhenValidAndWanted) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), WriteTuningQuestion(local.LanguageIndex)),
               row.asked ? 1 : 0);
     EXPECT_EQ(localRig.FrameTexts().front(), row.sent ? kBench : kProgram);
+    EXPECT_EQ(localRig.engine.TuningWritten(), row.sent);
     if (row.sent)
       EXPECT_NE(localRig.radio.tuning, tuningBefore);
     else
