@@ -21,6 +21,7 @@
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/text_escape.h"
+#include "editors/test_data_rules.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -295,13 +296,16 @@ int RunRead(const std::vector<std::string>& argv) {
 }
 
 int RunWrite(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--help", "-h"});
+  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--tuning", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
+                 "                        [--tuning]\n"
                  "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
                  "the radio cannot hold stops the write before anything is sent; a radio of\n"
                  "another model, version or band, or a killed or stunned radio, is refused.\n"
-              << kRadioOptionsHelp;
+              << kRadioOptionsHelp
+              << "  --tuning         factory mode: also write the tuning values of FILE's .ted\n"
+                 "                   file (without it the radio keeps its own)\n";
     return kExitOk;
   }
   if (auto error = UsageError(args, 1)) {
@@ -315,8 +319,18 @@ int RunWrite(const std::vector<std::string>& argv) {
     std::cerr << "krv620-cli write: " << reason << "\n";
     return kExitFailed;
   }
+  const bool tuning = args.Has("--tuning");
+  if (tuning && (!session.state.FactoryMode || !session.state.testBlockValid)) {
+    std::cerr << "krv620-cli write: "
+              << (session.state.FactoryMode
+                      ? "--tuning: " + args.positionals[0] +
+                            " has no tuning values (no whole .ted file beside it)"
+                      : std::string("--tuning works in factory mode only"))
+              << "; nothing was sent\n";
+    return kExitFailed;
+  }
   if (StopSignals::Received()) return session.Stopped("write");
-  if (!WriteRadioCommand(session.engine)) {
+  if (!WriteRadioCommand(session.engine, tuning ? TuningWrite::Send : TuningWrite::Skip)) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"
               << (session.state.EncodeOk ? " (confirm with --yes)"
@@ -326,7 +340,84 @@ int RunWrite(const std::vector<std::string>& argv) {
   }
   if (!session.view.success) return session.Failed("write");
   // A write that went through holds the whole configuration, whatever came after.
-  std::cout << "wrote " << args.positionals[0] << " to " << *args.Value("--port") << "\n";
+  std::cout << "wrote " << args.positionals[0]
+            << (session.engine.TuningWritten() ? " and its tuning values" : "") << " to "
+            << *args.Value("--port") << "\n";
+  if (tuning && !session.engine.TuningWritten())
+    std::cerr << "krv620-cli write: the radio did not take the factory handshake; its tuning "
+                 "values were not written\n";
+  return kExitOk;
+}
+
+int RunTuning(const std::vector<std::string>& argv) {
+  auto valueOptions = kRadioValueOptions;
+  valueOptions.insert("--ted");
+  const auto args = ParseCliArgs(argv, valueOptions, {"--yes", "--help", "-h"});
+  if (args.Has("--help") || args.Has("-h") || args.positionals.empty()) {
+    (args.positionals.empty() && !args.Has("--help") && !args.Has("-h") ? std::cerr : std::cout)
+        << "Usage: krv620-cli tuning read --port DEV [--ted FILE] [--password P]\n"
+           "       krv620-cli tuning write --port DEV --ted FILE [--yes] [--password P]\n"
+           "Factory mode only. read prints the radio's tuning values (and saves the 16\n"
+           "bytes as a .ted file with --ted); write sends the values of a .ted file of at\n"
+           "least 16 bytes (bytes 0, 1, 14 and 15 stay the radio's; --yes confirms).\n"
+        << kRadioOptionsHelp;
+    return args.positionals.empty() && !args.Has("--help") && !args.Has("-h") ? kExitUsage
+                                                                               : kExitOk;
+  }
+  const std::string verb = args.positionals[0];
+  std::optional<std::string> error = UsageError(args, 1);
+  if (!error && verb != "read" && verb != "write") error = "tuning read or tuning write";
+  if (!error && verb == "write" && !args.Value("--ted")) error = "tuning write needs --ted FILE";
+  if (error) {
+    std::cerr << "krv620-cli tuning: " << *error << "\n";
+    return kExitUsage;
+  }
+  QCoreApplication app(QtArgc, QtArgv);
+  RadioSession session(*args.Value("--port"), args);
+  ProgramState& state = session.state;
+  const std::string what = "tuning " + verb;
+  if (!state.FactoryMode) {
+    std::cerr << "krv620-cli " << what << ": works in factory mode only\n";
+    return kExitFailed;
+  }
+  const auto ted = args.Value("--ted");
+  if (verb == "write") {
+    switch (LoadTestDataFile(state, *ted, state.testBlock)) {
+      case TestDataLoad::Loaded:
+        state.testBlockValid = true;
+        break;
+      case TestDataLoad::TooShort:
+        std::cerr << "krv620-cli tuning write: " << *ted
+                  << " holds fewer than 16 bytes; nothing was sent\n";
+        return kExitFailed;
+      case TestDataLoad::Missing:
+      case TestDataLoad::Failed:
+        std::cerr << "file error.\ncannot read " << *ted << "; nothing was sent\n";
+        return kExitFailed;
+    }
+    if (!WriteTuningCommand(session.engine)) {
+      if (!session.engine.FailureReason().empty()) return session.Failed(what.c_str());
+      std::cerr << "krv620-cli tuning write: nothing was sent (confirm with --yes)\n";
+      return kExitFailed;
+    }
+    if (!session.view.success) return session.Failed(what.c_str());
+    std::cout << "wrote the tuning values of " << *ted << " to " << *args.Value("--port") << "\n";
+    return kExitOk;
+  }
+  if (ted) {
+    if (auto problem = SaveTargetProblem(*ted)) {
+      std::cerr << "krv620-cli tuning read: " << *problem << "\n";
+      return kExitFailed;
+    }
+  }
+  if (!ReadTuningCommand(session.engine) || !session.view.success)
+    return session.Failed(what.c_str());
+  for (const PrintedRow& row : TestDataRows(state.testBlock, state.LanguageIndex))
+    std::cout << row.label << ": " << row.value << "\n";
+  if (ted && !SaveTestDataFile(state, *ted, state.testBlock)) {
+    std::cerr << "file error.\ncannot write " << *ted << "\n";
+    return kExitFailed;
+  }
   return kExitOk;
 }
 

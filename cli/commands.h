@@ -25,11 +25,14 @@ int RunNew(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
 int RunEncode(const std::vector<std::string>& args);  // command_image.cpp
 int RunDecode(const std::vector<std::string>& args);
+// The production file of factory mode (command_factory.cpp).
+int RunProduction(const std::vector<std::string>& args);
 // The radio over a serial port (command_radio.cpp; built with Qt only).
 int RunRead(const std::vector<std::string>& args);
 int RunWrite(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunPorts(const std::vector<std::string>& args);
+int RunTuning(const std::vector<std::string>& args);  // factory mode
 // The printed report as a PDF file (command_report.cpp; built with Qt only).
 int RunReport(const std::vector<std::string>& args);
 

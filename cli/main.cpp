@@ -19,11 +19,14 @@ const std::vector<CliCommand>& CliCommands() {
       {"show", "print every field of a data file (text or JSON)", RunShow},
       {"encode", "encode a data file into a 16384-byte radio image", RunEncode},
       {"decode", "decode a radio image into a data file", RunDecode},
+      {"production", "factory mode: write the production file (.EPM) of a data file",
+       RunProduction},
 #ifdef KRV620_RADIO_VERBS
       {"read", "read a radio over a serial port into a data file", RunRead},
       {"write", "write a data file to a radio over a serial port", RunWrite},
       {"info", "print a radio's embedded information (serial number, dates, dealer)", RunInfo},
       {"ports", "list the serial ports of this computer", RunPorts},
+      {"tuning", "factory mode: read or write a radio's tuning values", RunTuning},
       {"report", "write the printed report of a data file as a PDF file", RunReport},
 #endif
   };

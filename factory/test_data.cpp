@@ -1,5 +1,7 @@
 #include "factory/test_data.h"
 
+#include <algorithm>
+
 #include "base/atomic_file.h"
 #include "base/fixed_text.h"
 
@@ -30,14 +32,22 @@ fs::path CompanionTestDataPath(const fs::path& dataFile) {
   return fs::path(text.substr(0, text.size() - 4) + ".ted");
 }
 
-bool LoadTestDataFile(ProgramState& state, const fs::path& file, TestBlock& destination) {
+TestDataLoad ReadTestDataFile(const fs::path& file, TestBlock& destination) {
   std::error_code error;
-  if (!fs::exists(file, error)) return false;
+  if (!fs::exists(file, error)) return error ? TestDataLoad::Failed : TestDataLoad::Missing;
   const auto bytes = ReadWholeFile(file);
-  if (!bytes) return false;
-  state.LastTestDataFile = file.string();
-  for (std::size_t i = 0; i < destination.size() && i < bytes->size(); ++i) destination[i] = (*bytes)[i];
-  return bytes->size() >= destination.size();
+  if (!bytes) return TestDataLoad::Failed;
+  // A short file is not applied in part: its values would mix with others.
+  if (bytes->size() < destination.size()) return TestDataLoad::TooShort;
+  std::copy_n(bytes->begin(), destination.size(), destination.begin());
+  return TestDataLoad::Loaded;
+}
+
+TestDataLoad LoadTestDataFile(ProgramState& state, const fs::path& file, TestBlock& destination) {
+  const TestDataLoad result = ReadTestDataFile(file, destination);
+  if (result == TestDataLoad::Loaded || result == TestDataLoad::TooShort)
+    state.LastTestDataFile = file.string();
+  return result;
 }
 
 std::vector<std::uint8_t> TestDataFileBytes(const fs::path& file, const TestBlock& block) {
@@ -47,15 +57,19 @@ std::vector<std::uint8_t> TestDataFileBytes(const fs::path& file, const TestBloc
   return bytes;
 }
 
+bool WriteTestDataFile(const fs::path& file, const TestBlock& source) {
+  return WriteFileAtomically(file, TestDataFileBytes(file, source));
+}
+
 bool SaveTestDataFile(ProgramState& state, const fs::path& file, const TestBlock& source) {
-  if (!WriteFileAtomically(file, TestDataFileBytes(file, source))) return false;
+  if (!WriteTestDataFile(file, source)) return false;
   state.LastTestDataFile = file.string();
   return true;
 }
 
-void LoadCompanionTestData(ProgramState& state, const fs::path& dataFile) {
+bool LoadCompanionTestData(ProgramState& state, const fs::path& dataFile) {
   const fs::path ted = CompanionTestDataPath(dataFile);
-  if (!ted.empty()) LoadTestDataFile(state, ted, state.savedTestBlock);
+  return !ted.empty() && LoadTestDataFile(state, ted, state.savedTestBlock) == TestDataLoad::Loaded;
 }
 
 }  // namespace krv

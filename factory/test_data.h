@@ -22,15 +22,30 @@ void DetectFactoryMode(ProgramState& state);
 // site1.dat -> site1.ted; empty for a path of three characters or fewer.
 std::filesystem::path CompanionTestDataPath(const std::filesystem::path& dataFile);
 
-// Reads the first 16 bytes of a ".ted" file into destination (a missing file
-// changes nothing). True when a whole block was read.
-bool LoadTestDataFile(ProgramState& state, const std::filesystem::path& file, TestBlock& destination);
-// Writes the block as a ".ted" file; a longer file keeps what follows the block.
+enum class TestDataLoad {
+  Loaded,    // the first 16 bytes are in the destination
+  Missing,   // no such file: nothing changed
+  TooShort,  // fewer than 16 bytes: nothing changed
+  Failed,    // the file could not be read: nothing changed
+};
+
+// Reads the first 16 bytes of a ".ted" file into destination; anything but a
+// whole block changes nothing.
+TestDataLoad ReadTestDataFile(const std::filesystem::path& file, TestBlock& destination);
+// Writes the block as a ".ted" file (atomically); a longer file keeps what
+// follows the block. False when it could not be written (nothing changed).
+bool WriteTestDataFile(const std::filesystem::path& file, const TestBlock& source);
+
+// The same, setting LastTestDataFile when the file was read or written.
+TestDataLoad LoadTestDataFile(ProgramState& state, const std::filesystem::path& file,
+                              TestBlock& destination);
 bool SaveTestDataFile(ProgramState& state, const std::filesystem::path& file, const TestBlock& source);
 // The bytes SaveTestDataFile writes.
 std::vector<std::uint8_t> TestDataFileBytes(const std::filesystem::path& file, const TestBlock& block);
 
-// The test data that belongs to a configuration file (factory mode only).
-void LoadCompanionTestData(ProgramState& state, const std::filesystem::path& dataFile);
+// The test data that belongs to a configuration file (factory mode only): read
+// into savedTestBlock. True when a whole block was read; the tuning values in
+// hand count as a radio's real ones only then.
+bool LoadCompanionTestData(ProgramState& state, const std::filesystem::path& dataFile);
 
 }  // namespace krv

@@ -140,8 +140,11 @@ bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
   const Configuration previousSaved = state.SavedConfig;
   const TestBlock previousTestBlock = state.savedTestBlock;
   TakeSnapshot(state);
+  // Only a radio's real tuning values are kept beside the file: zeros or stale
+  // values in a ".ted" file would later pass for them.
+  const bool withTestData = state.FactoryMode && state.testBlockValid;
   const DataFileResult result = WriteDataFile(
-      file, state.SavedConfig, state.FactoryMode ? &state.savedTestBlock : nullptr, alsoSave);
+      file, state.SavedConfig, withTestData ? &state.savedTestBlock : nullptr, alsoSave);
   if (!result.ok) {
     state.SavedConfig = previousSaved;
     state.savedTestBlock = previousTestBlock;
@@ -152,7 +155,7 @@ bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
                         result.save.error + "\r\n" + MessageText(left, state.LanguageIndex));
     return false;
   }
-  if (state.FactoryMode && !CompanionTestDataPath(file).empty())
+  if (withTestData && !CompanionTestDataPath(file).empty())
     state.LastTestDataFile = CompanionTestDataPath(file).string();
   state.CurrentFileName = file.string();
   state.IsUntitled = false;
@@ -218,7 +221,9 @@ bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
     return false;
   }
   state.SavedConfig = loaded;
-  if (state.FactoryMode) LoadCompanionTestData(state, file);
+  // Tuning values count as a radio's own only when they came with the file;
+  // otherwise a write must not send the ones left in hand.
+  if (state.FactoryMode) state.testBlockValid = LoadCompanionTestData(state, file);
   ApplySnapshot(state);
   state.CurrentFileName = file.string();
   state.IsUntitled = false;

@@ -13,6 +13,7 @@ void NewConfiguration(ProgramState& state, UserDialogs& /*dialogs*/) {
   state.clipboardCopied = state.clipboardCut = state.clipboardPasted = 0;
 
   state.IsUntitled = true;
+  state.testBlockValid = false;  // a new configuration has no radio's tuning values
   state.CurrentFileName = "new.dat";
   state.CommBookFileName = "new.cb";
 

@@ -32,9 +32,11 @@ bool LinkEngine::IsTestDataReply(std::span<const std::uint8_t> bytes) const {
 void LinkEngine::StoreTestDataReply(std::span<const std::uint8_t> bytes) {
   const auto frame = ParseBlockFrame(bytes, context_.echoLength);
   if (!frame) return;
-  if (context_.operation == LinkOperation::ReadImage) {
+  if (context_.operation == LinkOperation::ReadImage ||
+      context_.operation == LinkOperation::ReadTuning) {
     for (int i = 0; i < kTestBlockSize; ++i)
       state_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
+    state_.testBlockValid = true;
   } else {
     for (int i : kRadioOwnedBytes)
       state_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];

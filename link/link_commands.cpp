@@ -1,5 +1,6 @@
 #include "link/link_commands.h"
 
+#include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/message_table.h"
 #include "base/user_dialogs.h"
@@ -30,7 +31,13 @@ bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave
   return true;
 }
 
-bool WriteRadioCommand(LinkEngine& link) {
+std::string WriteTuningQuestion(int languageIndex) {
+  static constexpr BilingualText kQuestion = {"Write tuning values to the radio?",
+                                              "是否将调试数据写入对讲机？"};
+  return Pick(kQuestion, languageIndex);
+}
+
+bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
   ProgramState& state = link.State();
   UserDialogs& dialogs = link.Dialogs();
   if (!link.OpenLink(LinkOperation::WriteImage)) return false;
@@ -38,6 +45,16 @@ bool WriteRadioCommand(LinkEngine& link) {
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
     return false;
+  }
+  // Tuning values overwrite what the radio was aligned with: they go out only
+  // when they are a radio's real ones and the user wants them there.
+  bool sendTuning = false;
+  if (state.FactoryMode && state.testBlockValid) {
+    if (tuning == TuningWrite::Ask)
+      sendTuning = dialogs.Ask(WriteTuningQuestion(state.LanguageIndex), MessageButtons::YesNo,
+                               MessageIcon::Question) == MessageAnswer::Yes;
+    else
+      sendTuning = tuning == TuningWrite::Send;
   }
   PrepareImage(state);
   state.EncodeOk = true;
@@ -47,7 +64,28 @@ bool WriteRadioCommand(LinkEngine& link) {
     return false;
   }
   link.SetImageEncoded(true);
+  link.SetSendTuning(sendTuning);
   link.View().RunProgressWindow(LinkOperation::WriteImage);
+  return true;
+}
+
+bool ReadTuningCommand(LinkEngine& link) {
+  if (!link.State().FactoryMode || !link.OpenLink(LinkOperation::ReadTuning)) return false;
+  link.View().RunProgressWindow(LinkOperation::ReadTuning);
+  return true;
+}
+
+bool WriteTuningCommand(LinkEngine& link) {
+  ProgramState& state = link.State();
+  if (!state.FactoryMode || !state.testBlockValid) return false;
+  if (!link.OpenLink(LinkOperation::WriteTuning)) return false;
+  if (link.Dialogs().Ask(WriteTuningQuestion(state.LanguageIndex), MessageButtons::YesNo,
+                         MessageIcon::Question) != MessageAnswer::Yes) {
+    link.CancelLink();
+    return false;
+  }
+  link.SetSendTuning(true);
+  link.View().RunProgressWindow(LinkOperation::WriteTuning);
   return true;
 }
 

@@ -6,6 +6,7 @@
 // the event loop.
 
 #include <functional>
+#include <string>
 
 #include "link/link_engine.h"
 
@@ -15,9 +16,26 @@ namespace krv {
 // on, Cancel ends the command), the port, the confirmation, the blank image,
 // the progress window. False when nothing was sent.
 bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave);
-// Write: the port, the confirmation, the encoded image (an encoder failure
-// stops it before anything is sent), the progress window.
-bool WriteRadioCommand(LinkEngine& link);
+// Whether a factory-mode write sends the tuning values in hand first.
+enum class TuningWrite {
+  Ask,   // ask the user (the window) when there are valid tuning values
+  Send,  // send them when they are valid (the command line's --tuning)
+  Skip,  // never send them
+};
+
+// The question TuningWrite::Ask shows.
+std::string WriteTuningQuestion(int languageIndex);
+
+// Write: the port, the confirmation, the tuning question (factory mode with
+// valid tuning values), the encoded image (an encoder failure stops it before
+// anything is sent), the progress window.
+bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning = TuningWrite::Ask);
+// Factory mode: the radio's tuning values alone. A read brings them into
+// TestBlock (valid from then on); a write sends TestBlock, which must be valid,
+// after the tuning question (Yes/No) - bytes 0, 1, 14 and 15 stay the radio's.
+// False when nothing was sent.
+bool ReadTuningCommand(LinkEngine& link);
+bool WriteTuningCommand(LinkEngine& link);
 // Embedded information: no question, no progress window; the handshake goes
 // out at once. False when the port could not be opened.
 bool ReadRMGDataFromRadio(LinkEngine& link);

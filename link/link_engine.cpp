@@ -69,6 +69,13 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
       context_.startAddress = link_range::kReadStart;
       context_.endAddress = link_range::kInfoEnd;
       break;
+    case LinkOperation::ReadTuning:
+    case LinkOperation::WriteTuning:
+      // No image block: the tuning block stands before the first one.
+      if (!state_.FactoryMode) return false;
+      context_.startAddress = link_range::kReadStart;
+      context_.endAddress = link_range::kReadStart;
+      break;
     case LinkOperation::None:
       return false;
   }
@@ -84,6 +91,8 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   progressVisible_ = false;
   questionOpen_ = false;
   imageEncoded_ = false;
+  sendTuning_ = false;
+  tuningWritten_ = false;
   imageFramesSent_ = false;
   failureReason_.clear();
   if (!port_.Open(LinkPortName(state_))) {
@@ -98,10 +107,25 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
 void LinkEngine::OnProgressWindowLoaded() {
   if (!Busy()) return;
   progressVisible_ = true;
-  if (context_.operation == LinkOperation::WriteImage && state_.FactoryMode)
+  SendOpeningHandshake();
+}
+
+void LinkEngine::SendOpeningHandshake() {
+  if (context_.operation == LinkOperation::WriteTuning) {
+    if (!SendsTuning()) {
+      Fail("no valid tuning values to write");
+      return;
+    }
+    SendFactoryHandshake();  // a tuning write has no ordinary conversation to fall back on
+  } else if (context_.operation == LinkOperation::WriteImage && SendsTuning()) {
     SendFactoryHandshake();
-  else
+  } else {
     SendHandshake();
+  }
+}
+
+bool LinkEngine::SendsTuning() const {
+  return state_.FactoryMode && state_.testBlockValid && sendTuning_;
 }
 
 void LinkEngine::CancelLink() {
@@ -334,7 +358,13 @@ void LinkEngine::AdvanceLink() {
       EnterTransfer();
       break;
     case LinkState::Transfer:
-      if (context_.operation == LinkOperation::WriteImage && context_.factoryWritePending) {
+      if (context_.operation == LinkOperation::WriteTuning ||
+          (context_.operation == LinkOperation::WriteImage && context_.factoryWritePending))
+        tuningWritten_ = true;  // the test write was acknowledged
+      if (context_.operation == LinkOperation::ReadTuning ||
+          context_.operation == LinkOperation::WriteTuning) {
+        SendEnd(LinkState::Closing);  // the tuning block was all there was to move
+      } else if (context_.operation == LinkOperation::WriteImage && context_.factoryWritePending) {
         // The test data is in; the image follows in a conversation of its own.
         ResetRetryCounters();
         SendHandshake();
@@ -349,7 +379,12 @@ void LinkEngine::AdvanceLink() {
       SendTestWrite();
       break;
     case LinkState::Restart:
-      SendHandshake();
+      // A write starts again as an ordinary write: the tuning values are not
+      // sent twice; a tuning write has nothing else to send.
+      if (context_.operation == LinkOperation::WriteTuning)
+        SendOpeningHandshake();
+      else
+        SendHandshake();
       break;
     case LinkState::Closing:
       FinishLink(true);
@@ -361,13 +396,21 @@ void LinkEngine::AdvanceLink() {
 
 void LinkEngine::EnterTransfer() {
   const bool factory = state_.FactoryMode;
-  if (factory && context_.operation == LinkOperation::WriteImage && context_.factoryWritePending) {
+  const bool tuningWrite = context_.operation == LinkOperation::WriteTuning;
+  if (factory && (context_.operation == LinkOperation::WriteImage || tuningWrite) &&
+      context_.factoryWritePending) {
     context_.state = LinkState::FactoryData;
     SendTestRead();
     return;
   }
+  if (tuningWrite) {
+    Fail("the radio did not take the factory handshake");  // never an image block here
+    return;
+  }
   context_.state = LinkState::Transfer;
-  if (factory && context_.operation == LinkOperation::ReadImage &&
+  if (factory &&
+      (context_.operation == LinkOperation::ReadImage ||
+       context_.operation == LinkOperation::ReadTuning) &&
       context_.currentAddress < context_.startAddress) {
     SendTestRead();  // the tuning block rides along before the first image block
     return;
@@ -413,8 +456,13 @@ void LinkEngine::OnReplyTimeout() {
   if (!Busy() || questionOpen_) return;
   switch (context_.state) {
     case LinkState::Handshake:
-      HandshakePhaseTimeout(context_.handshakeRetries, &LinkEngine::SendHandshake, true,
-                            "the handshake");
+      // A write's factory handshake unanswered: the ordinary write goes on
+      // without the tuning values; a tuning write asks again.
+      HandshakePhaseTimeout(context_.handshakeRetries,
+                            context_.operation == LinkOperation::WriteTuning
+                                ? &LinkEngine::SendFactoryHandshake
+                                : &LinkEngine::SendHandshake,
+                            true, "the handshake");
       break;
     case LinkState::Identify:
       HandshakePhaseTimeout(context_.identifyRetries, &LinkEngine::SendIdentify, true,
@@ -558,9 +606,11 @@ void LinkEngine::FinishLink(bool success) {
   const LinkOperation operation = context_.operation;
   questionOpen_ = true;  // messages below are modal; the port is closed already
   if (!success) {
-    const int id = operation == LinkOperation::ReadImage    ? 2006
-                   : operation == LinkOperation::WriteImage ? 2007
-                                                            : 2008;
+    const int id = operation == LinkOperation::ReadImage || operation == LinkOperation::ReadTuning
+                       ? 2006
+                   : operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning
+                       ? 2007
+                       : 2008;
     // Once image blocks have gone out, the radio may hold old and new settings mixed.
     const bool partlyWritten = operation == LinkOperation::WriteImage && imageFramesSent_;
     // The user is told what went wrong, as the command line is: the warning
@@ -577,8 +627,10 @@ void LinkEngine::FinishLink(bool success) {
     TakeSnapshot(state_);
     view_.OnConfigurationRead();
     ShowLanguageMessage(2004);
-  } else if (operation == LinkOperation::WriteImage) {
+  } else if (operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning) {
     ShowLanguageMessage(2005);
+  } else if (operation == LinkOperation::ReadTuning) {
+    ShowLanguageMessage(2004);
   } else {
     DecodeEmbeddedInfo(state_);
     view_.ShowEmbeddedInfo();
@@ -587,6 +639,7 @@ void LinkEngine::FinishLink(bool success) {
   context_.state = LinkState::Idle;
   context_.operation = LinkOperation::None;
   imageEncoded_ = false;
+  sendTuning_ = false;
   view_.OnLinkFinished(success);
 }
 

@@ -43,6 +43,11 @@ class LinkEngine : public LinkEvents {
   // A write sends only an image encoded whole for it: the write command calls
   // this after EncodeAll.
   void SetImageEncoded(bool encodedWhole) { imageEncoded_ = encodedWhole; }
+  // A write in factory mode sends the tuning values first only when asked to
+  // (the write command asks the user) and while they are a radio's real ones
+  // (testBlockValid); otherwise it runs as an ordinary write. Reset by OpenLink.
+  void SetSendTuning(bool send) { sendTuning_ = send; }
+  bool SendsTuning() const;
   // Gives up an operation that has not started (a question answered Cancel, an
   // encoder failure): the port is closed, the link idle, nothing is reported.
   void CancelLink();
@@ -63,6 +68,8 @@ class LinkEngine : public LinkEvents {
   // A write frame of the image went out in the last operation: a write that
   // failed may have left the radio partly written.
   bool ImageFramesSent() const { return imageFramesSent_; }
+  // The radio acknowledged the tuning values in the last operation.
+  bool TuningWritten() const { return tuningWritten_; }
   ProgramState& State() { return state_; }
   UserDialogs& Dialogs() { return dialogs_; }
   LinkView& View() { return view_; }
@@ -116,6 +123,9 @@ class LinkEngine : public LinkEvents {
 
   // Factory mode (factory_link.cpp).
   void SendFactoryHandshake();
+  // The first handshake of the operation: the factory one for a write that
+  // sends tuning values, else "PROGRAM".
+  void SendOpeningHandshake();
   void SendTestRead();
   bool IsTestDataReply(std::span<const std::uint8_t> bytes) const;
   void StoreTestDataReply(std::span<const std::uint8_t> bytes);
@@ -134,6 +144,8 @@ class LinkEngine : public LinkEvents {
   bool progressVisible_ = false;
   bool questionOpen_ = false;  // a modal question is open: events wait
   bool imageEncoded_ = false;
+  bool sendTuning_ = false;
+  bool tuningWritten_ = false;
   bool imageFramesSent_ = false;  // a write frame of the image went out in this operation
   std::string failureReason_;
 };

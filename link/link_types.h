@@ -8,7 +8,16 @@
 
 namespace krv {
 
-enum class LinkOperation : int { None = 0, ReadImage = 1, WriteImage = 2, ReadInfo = 3 };
+// ReadTuning and WriteTuning (factory mode) carry only the radio's 16 tuning
+// bytes: a conversation with the test read (and the test write), then END.
+enum class LinkOperation : int {
+  None = 0,
+  ReadImage = 1,
+  WriteImage = 2,
+  ReadInfo = 3,
+  ReadTuning = 4,
+  WriteTuning = 5,
+};
 
 // The codes are stored and compared as numbers by the factory steps too.
 enum class LinkState : int {

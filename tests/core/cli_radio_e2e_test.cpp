@@ -64,9 +64,11 @@ std::string FirstUnexpectedByte(const sim::RadioMemory& after, const sim::RadioM
 // pattern behind the transferred range, so a stray write shows.
 class SimulatedRadioRun {
  public:
-  SimulatedRadioRun(const test::TempDir& dir, const std::vector<std::string>& options)
+  SimulatedRadioRun(const test::TempDir& dir, const std::vector<std::string>& options,
+                    const TestBlock* tuning = nullptr)
       : stateFile_(dir / "radio.bin") {
     before_ = sim::MakeNewRadioMemory(49, "V100", test::RuntimeDir());
+    if (tuning) before_.testBlock = *tuning;
     EmbeddedInfo info;
     SetEmbeddedInfoDefaults(info);
     info.serialNumber = "E2E-0000042";
@@ -285,6 +287,161 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
     ASSERT_TRUE(radio.StopAndLoad(after));
     EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.blocksStored), "");
   }
+}
+
+// krv620-cli in factory mode: a copy of the program in a folder of its own
+// with TestData.ini (and the language and template files) beside it.
+class FactoryCli {
+ public:
+  explicit FactoryCli(const fs::path& folder) : folder_(folder) {
+    fs::create_directories(folder);
+    std::error_code error;
+    fs::create_hard_link(test::RuntimeDir() / "krv620-cli", folder / "krv620-cli", error);
+    if (error) fs::copy_file(test::RuntimeDir() / "krv620-cli", folder / "krv620-cli");
+    for (const char* sub : {"language", "Init"})
+      fs::copy(test::RuntimeDir() / sub, folder / sub, fs::copy_options::recursive);
+    test::WriteBytes(folder / "TestData.ini",
+                     std::vector<std::uint8_t>(kAccessCode, kAccessCode + sizeof kAccessCode - 1));
+  }
+  ProgramRun Run(const std::string& args) const {
+    return test::RunProgram((folder_ / "krv620-cli").string(), args);
+  }
+
+ private:
+  static constexpr char kAccessCode[] = "KRV620-BENCH-TUNING-ACCESS-CODE1\r\n";
+  fs::path folder_;
+};
+
+TestBlock Block(std::initializer_list<int> bytes) {
+  TestBlock block{};
+  std::size_t i = 0;
+  for (int b : bytes) block[i++] = static_cast<std::uint8_t>(b);
+  return block;
+}
+
+std::string BlockHex(const TestBlock& block) {
+  return test::ToHex({block.begin(), block.end()});
+}
+
+// In factory mode a write sends tuning values only when they are a radio's
+// real ones (a whole ".ted" file beside the data file) and --tuning asks for
+// them; every other write leaves the radio's tuning block byte for byte.
+TEST_F(CliRadioE2E, FactoryWriteKeepsTheRadiosTuningUnlessAskedWithValidValues) {
+  const TestBlock radioTuning =
+      Block({0x11, 0x22, 0x80, 0x9A, 0x88, 0x70, 0x60, 0x55, 0x50, 0x45, 0x33, 0x20, 0x21, 0x22,
+             0xEE, 0xFF});
+  const FactoryCli cli(dir_ / "bench");
+  const fs::path plain = dir_ / "plain.dat", tuned = dir_ / "tuned.dat";
+  ASSERT_EQ(cli.Run("new -o " + plain.string()).status, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "plain.ted"));  // no tuning values: no .ted file
+  ASSERT_EQ(cli.Run("new -o " + tuned.string()).status, 0);
+  std::vector<std::uint8_t> ted(16);
+  for (std::size_t i = 0; i < ted.size(); ++i) ted[i] = static_cast<std::uint8_t>(0xC0 + i);
+  test::WriteBytes(dir_ / "tuned.ted", ted);
+  const TestBlock sent = Block({0x11, 0x22, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA,
+                                0xCB, 0xCC, 0xCD, 0xEE, 0xFF});
+  struct Row {
+    const char* what;
+    std::string command;
+    int status;
+    std::string says;
+    bool tuningSent;
+  };
+  const Row rows[] = {
+      {"new file", "write --yes " + plain.string(), 0, "wrote ", false},
+      {"new file, --tuning", "write --yes --tuning " + plain.string(), 1, "has no tuning values",
+       false},
+      {"valid .ted, no --tuning", "write --yes " + tuned.string(), 0, "wrote ", false},
+      {"valid .ted, --tuning", "write --yes --tuning " + tuned.string(), 0,
+       "and its tuning values", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SimulatedRadioRun radio(dir_, {}, &radioTuning);
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = cli.Run(row.command + " --port " + radio.Device());
+    EXPECT_EQ(run.status, row.status) << run.out;
+    EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+    sim::RadioMemory after;
+    ASSERT_TRUE(radio.StopAndLoad(after));
+    EXPECT_EQ(BlockHex(after.testBlock), BlockHex(row.tuningSent ? sent : radioTuning));
+  }
+}
+
+// The tuning verbs move the tuning block alone; a write keeps the radio's
+// bytes 0, 1, 14 and 15 and needs a whole .ted file and --yes.
+TEST_F(CliRadioE2E, TuningVerbsReadAndWriteTheTuningBlock) {
+  const TestBlock radioTuning =
+      Block({0x11, 0x22, 0x80, 0x9A, 0x88, 0x70, 0x60, 0x55, 0x50, 0x45, 0x33, 0x20, 0x21, 0x22,
+             0xEE, 0xFF});
+  const FactoryCli cli(dir_ / "bench");
+  const fs::path read = dir_ / "read.ted", shortTed = dir_ / "short.ted", good = dir_ / "good.ted";
+  test::WriteBytes(shortTed, std::vector<std::uint8_t>(15, 0x44));
+  std::vector<std::uint8_t> goodBytes(16, 0x66);
+  test::WriteBytes(good, goodBytes);
+  const TestBlock sent = Block({0x11, 0x22, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x66,
+                                0x66, 0x66, 0x66, 0xEE, 0xFF});
+  struct Row {
+    const char* what;
+    std::string command;
+    int status;
+    std::string says;
+    bool tuningSent;
+  };
+  const Row rows[] = {
+      {"read", "tuning read --ted " + read.string(), 0, "Frequency Adjust: 80\nHigher Power: 9A",
+       false},
+      {"write", "tuning write --yes --ted " + good.string(), 0, "wrote the tuning values", true},
+      {"write, not confirmed", "tuning write --ted " + good.string(), 1, "confirm with --yes",
+       false},
+      {"write, short file", "tuning write --yes --ted " + shortTed.string(), 1,
+       "fewer than 16 bytes", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SimulatedRadioRun radio(dir_, {}, &radioTuning);
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = cli.Run(row.command + " --port " + radio.Device());
+    EXPECT_EQ(run.status, row.status) << run.out;
+    EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+    sim::RadioMemory after;
+    ASSERT_TRUE(radio.StopAndLoad(after));
+    EXPECT_EQ(BlockHex(after.testBlock), BlockHex(row.tuningSent ? sent : radioTuning));
+    EXPECT_EQ(after.image, radio.Before().image);  // no image block was written
+  }
+  EXPECT_EQ(test::ToHex(test::ReadBytes(read)), BlockHex(radioTuning));
+  // Outside factory mode the verbs refuse.
+  const ProgramRun plain = Cli("tuning read --port /dev/null");
+  EXPECT_EQ(plain.status, 1) << plain.out;
+  EXPECT_NE(plain.out.find("factory mode only"), std::string::npos) << plain.out;
+}
+
+TEST_F(CliRadioE2E, ProductionFileFromTheCommandLine) {
+  const FactoryCli cli(dir_ / "bench");
+  const fs::path full = FullConfigurationFile(), epm = dir_ / "line.EPM";
+  const ProgramRun run =
+      cli.Run("production " + full.string() + " --sections book,alert -o " + epm.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("31 channels, 17688 lines"), std::string::npos) << run.out;
+  const auto bytes = test::ReadBytes(epm);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 17688);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "31,9\r\n");
+  // The image lines are the image `encode` makes.
+  const std::string text(bytes.begin(), bytes.end());
+  std::size_t at = 0;
+  for (int line = 0; line < 1 + 31 * 9 + 1024; ++line) at = text.find("\r\n", at) + 2;
+  ASSERT_EQ(fullImage_.size(), kRadioImageSize);
+  for (std::size_t a = 0; a < kRadioImageSize; ++a) {
+    const std::size_t end = text.find("\r\n", at);
+    ASSERT_EQ(text.substr(at, end - at), std::to_string(fullImage_[a])) << AddressText(int(a));
+    at = end + 2;
+  }
+
+  EXPECT_EQ(cli.Run("production " + full.string() + " --sections radio -o " + epm.string()).status,
+            2);
+  const ProgramRun plain = Cli("production " + full.string() + " -o " + epm.string());
+  EXPECT_EQ(plain.status, 1) << plain.out;
+  EXPECT_NE(plain.out.find("factory mode only"), std::string::npos) << plain.out;
 }
 
 }  // namespace

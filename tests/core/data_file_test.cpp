@@ -193,6 +193,7 @@ TEST_F(DataFileTest, FailedSaveKeepsFilesAndState) {
 
 TEST_F(DataFileTest, FactoryModeCarriesTheTestBlock) {
   state.FactoryMode = true;
+  state.testBlockValid = true;
   for (std::size_t i = 0; i < 16; ++i) state.testBlock[i] = static_cast<std::uint8_t>(0xA0 + i);
   ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "site1.dat"));
   EXPECT_EQ(test::ReadBytes(dir / "site1.ted"),
@@ -210,10 +211,54 @@ TEST_F(DataFileTest, FactoryModeCarriesTheTestBlock) {
   EXPECT_EQ(other.testBlock, state.testBlock);
 }
 
+// Tuning values count as a radio's real ones only when a whole ".ted" file came
+// with the configuration: a short or missing one leaves them not valid (and a
+// short one is not applied in part); New clears them; a save without valid
+// values writes no ".ted" file that would later pass for them.
+TEST_F(DataFileTest, FactoryModeTuningValidity) {
+  state.FactoryMode = true;
+  state.testBlockValid = true;
+  state.testBlock.fill(0x42);
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "t.dat"));
+  struct Row {
+    const char* what;
+    std::vector<std::uint8_t> ted;  // empty: no .ted file
+    bool valid;
+    std::uint8_t byte3;  // testBlock[3] afterwards
+  };
+  const Row rows[] = {
+      {"whole file", std::vector<std::uint8_t>(16, 0x33), true, 0x33},
+      {"longer file", std::vector<std::uint8_t>(20, 0x34), true, 0x34},
+      {"short file", std::vector<std::uint8_t>(15, 0x35), false, 0x42},
+      {"no file", {}, false, 0x42},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove(dir / "t.ted");
+    if (!row.ted.empty()) test::WriteBytes(dir / "t.ted", row.ted);
+    ProgramState other = test::MakeState(dir);
+    other.FactoryMode = true;
+    other.testBlockValid = !row.valid;
+    other.testBlock.fill(0x42);
+    other.savedTestBlock.fill(0x42);
+    ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "t.dat"));
+    EXPECT_EQ(other.testBlockValid, row.valid);
+    EXPECT_EQ(other.testBlock[3], row.byte3);
+    EXPECT_EQ(other.testBlock[15], row.byte3);
+  }
+
+  NewConfiguration(state, dialogs);
+  EXPECT_FALSE(state.testBlockValid);
+  fs::remove(dir / "t.ted");
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "t.dat"));
+  EXPECT_FALSE(fs::exists(dir / "t.ted"));
+}
+
 // In factory mode the test data file is one of the set: when it cannot be
 // replaced, the data file and the channel file stay as they were too.
 TEST_F(DataFileTest, FactoryModeSavesTheTestDataInTheSameSet) {
   state.FactoryMode = true;
+  state.testBlockValid = true;
   ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "site2.dat"));
   const auto dat = test::ReadBytes(dir / "site2.dat"), fre = test::ReadBytes(dir / "site2.fre"),
              ted = test::ReadBytes(dir / "site2.ted");

@@ -54,10 +54,11 @@ class LinkTest : public ::testing::Test {
   }
   // The write conversation on an image that counts as encoded (the encoders
   // have tests of their own).
-  bool Write() {
+  bool Write(bool tuning = false) {
     if (!rig.engine.OpenLink(LinkOperation::WriteImage)) return false;
     state.EncodeOk = true;
     rig.engine.SetImageEncoded(true);
+    rig.engine.SetSendTuning(tuning);
     rig.view.RunProgressWindow(LinkOperation::WriteImage);
     return !rig.view.finished.empty() && rig.view.finished.back();
   }
@@ -520,10 +521,11 @@ TEST(PasswordCheckTest, RadioPasswordEndsAtFFOrNul) {
 
 TEST_F(LinkTest, FactoryWriteSendsTheTestDataInAConversationOfItsOwn) {
   state.FactoryMode = true;
+  state.testBlockValid = true;
   for (int i = 0; i < 16; ++i)
     state.testBlock[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
 
-  ASSERT_TRUE(Write());
+  ASSERT_TRUE(Write(true));
 
   const auto frames = rig.FrameTexts();
   EXPECT_EQ(
@@ -539,10 +541,11 @@ TEST_F(LinkTest, FactoryWriteSendsTheTestDataInAConversationOfItsOwn) {
 
 TEST_F(LinkTest, FactoryWriteRefusedEndsTheWrite) {
   state.FactoryMode = true;
+  state.testBlockValid = true;
   rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
     if (f.size() == 22) reply = {0x0A};
   };
-  EXPECT_FALSE(Write());
+  EXPECT_FALSE(Write(true));
   const auto frames = rig.FrameTexts();
   ASSERT_EQ(frames.size(), 5u);  // nothing after the refused test write
   EXPECT_EQ(frames[4].substr(0, 11), "57 00 00 10");
@@ -551,17 +554,110 @@ TEST_F(LinkTest, FactoryWriteRefusedEndsTheWrite) {
 
 TEST_F(LinkTest, FactoryHandshakeUnansweredFallsBackToAnOrdinaryWrite) {
   state.FactoryMode = true;
+  state.testBlockValid = true;
   DropReplies(kBench, 1);
-  ASSERT_TRUE(Write());
+  ASSERT_TRUE(Write(true));
   const auto frames = rig.FrameTexts();
   EXPECT_EQ(Prefix(frames, 4),
             (std::vector<std::string>{kBench, kProgram, kIdentify, kPasswordRead}));
+  EXPECT_FALSE(rig.engine.TuningWritten());
   EXPECT_EQ(frames[4].substr(0, 11), "57 01 00 10");
+}
+
+// Tuning values go out only when they are a radio's real ones and the user
+// (or --tuning) wants them sent; otherwise the radio keeps its own.
+TEST_F(LinkTest, FactoryWriteSendsTuningOnlyWhenValidAndWanted) {
+  struct Row {
+    const char* what;
+    bool valid;
+    TuningWrite mode;
+    MessageAnswer answer;  // to the tuning question
+    bool asked;
+    bool sent;
+  };
+  const Row rows[] = {
+      {"valid, asked, Yes", true, TuningWrite::Ask, MessageAnswer::Yes, true, true},
+      {"valid, asked, No", true, TuningWrite::Ask, MessageAnswer::No, true, false},
+      {"not valid: no question", false, TuningWrite::Ask, MessageAnswer::Yes, false, false},
+      {"valid, --tuning", true, TuningWrite::Send, MessageAnswer::Yes, false, true},
+      {"not valid, --tuning", false, TuningWrite::Send, MessageAnswer::Yes, false, false},
+      {"valid, no --tuning", true, TuningWrite::Skip, MessageAnswer::Yes, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir localDir;
+    ProgramState local = MakeState(localDir);
+    local.FactoryMode = true;
+    local.testBlockValid = row.valid;
+    local.testBlock.fill(0x77);
+    LinkRig localRig{local};
+    const auto tuningBefore = localRig.radio.tuning;
+    localRig.dialogs.answers = {MessageAnswer::Ok, row.answer};
+    localRig.dialogs.defaultAnswer = MessageAnswer::Ok;
+    ASSERT_TRUE(WriteRadioCommand(localRig.engine, row.mode));
+    ASSERT_TRUE(localRig.view.finished.back());
+    const auto texts = localRig.dialogs.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), WriteTuningQuestion(local.LanguageIndex)),
+              row.asked ? 1 : 0);
+    EXPECT_EQ(localRig.FrameTexts().front(), row.sent ? kBench : kProgram);
+    EXPECT_EQ(localRig.engine.TuningWritten(), row.sent);
+    if (row.sent)
+      EXPECT_NE(localRig.radio.tuning, tuningBefore);
+    else
+      EXPECT_EQ(localRig.radio.tuning, tuningBefore);
+  }
+}
+
+// The tuning values alone: one conversation with the test read (and write),
+// then END; no image block travels.
+TEST_F(LinkTest, TuningReadAndWriteMoveOnlyTheTuningBlock) {
+  state.FactoryMode = true;
+  ASSERT_TRUE(ReadTuningCommand(rig.engine));
+  ASSERT_TRUE(rig.view.finished.back());
+  EXPECT_EQ(rig.FrameTexts(), (std::vector<std::string>{kProgram, kIdentify, kPasswordRead,
+                                                        "52 00 00 10", kEnd}));
+  EXPECT_EQ(state.testBlock, rig.radio.tuning);
+  EXPECT_TRUE(state.testBlockValid);
+
+  rig.port.frames.clear();
+  for (int i = 0; i < 16; ++i) state.testBlock[static_cast<std::size_t>(i)] = std::uint8_t(i);
+  rig.dialogs.answers = {MessageAnswer::Yes};
+  ASSERT_TRUE(WriteTuningCommand(rig.engine));
+  ASSERT_TRUE(rig.view.finished.back());
+  EXPECT_EQ(rig.FrameTexts(),
+            (std::vector<std::string>{
+                kBench, kIdentify, kPasswordRead, "52 00 00 10",
+                "57 00 00 10 A0 A1 02 03 04 05 06 07 08 09 0A 0B 0C 0D AE AF 08 06", kEnd}));
+  EXPECT_EQ(ToHex(Bytes(rig.radio.tuning.begin(), rig.radio.tuning.end())),
+            "A0 A1 02 03 04 05 06 07 08 09 0A 0B 0C 0D AE AF");
+}
+
+// A tuning write never falls back to an ordinary conversation, and needs
+// valid values and a Yes.
+TEST_F(LinkTest, TuningWriteRefusals) {
+  state.FactoryMode = true;
+  state.testBlockValid = false;
+  EXPECT_FALSE(WriteTuningCommand(rig.engine));
+  state.testBlockValid = true;
+  rig.dialogs.answers = {MessageAnswer::No};
+  EXPECT_FALSE(WriteTuningCommand(rig.engine));
+  EXPECT_TRUE(rig.port.frames.empty());
+
+  DropReplies(kBench, 1000);
+  rig.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
+  ASSERT_TRUE(WriteTuningCommand(rig.engine));
+  EXPECT_FALSE(rig.view.finished.back());
+  for (const std::string& frame : rig.FrameTexts()) EXPECT_EQ(frame, kBench);
+  ExpectIdle();
+
+  state.FactoryMode = false;
+  EXPECT_FALSE(ReadTuningCommand(rig.engine));
 }
 
 TEST_F(LinkTest, FactoryReadStoresTheWholeTestBlock) {
   state.FactoryMode = true;
   ASSERT_TRUE(Read());
+  EXPECT_TRUE(state.testBlockValid);
   const auto frames = rig.FrameTexts();
   EXPECT_EQ(Prefix(frames, 5), (std::vector<std::string>{kProgram, kIdentify, kPasswordRead,
                                                          "52 00 00 10", "52 00 10 10"}));

@@ -8,6 +8,8 @@
 #include "ui/editors/FrmDTMF.h"
 #include "ui/editors/FrmOption.h"
 #include "ui/editors/FrmScan.h"
+#include "ui/editors/FrmTestData.h"
+#include "ui/editors/Frm_AutoTest.h"
 #include "ui/editors/editor_window.h"
 
 namespace krv {
@@ -42,6 +44,17 @@ const std::vector<EditorEntry>& EditorRegistry() {
       {FrmCommuBook::kName, "MnuCommBook", "N8", "",
        [](const EditorContext& c) {
          return std::make_unique<FrmCommuBook>(c.state, c.dialogs, c.fileDialogs, c.parent);
+       }},
+      // Factory mode only (the menu items and the tree node exist only there).
+      {FrmTestData::kName, "mnuTestData", "N14", "",
+       [](const EditorContext& c) -> std::unique_ptr<EditorWindow> {
+         if (!c.state.FactoryMode) return nullptr;
+         return std::make_unique<FrmTestData>(c.state, c.dialogs, c.fileDialogs, c.parent);
+       }},
+      {Frm_AutoTest::kName, "MnuHelpAutoTest", "", "",
+       [](const EditorContext& c) -> std::unique_ptr<EditorWindow> {
+         if (!c.state.FactoryMode) return nullptr;
+         return std::make_unique<Frm_AutoTest>(c.state, c.dialogs, c.fileDialogs, c.parent);
        }},
   };
   return entries;
