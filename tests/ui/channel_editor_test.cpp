@@ -96,6 +96,7 @@ class ChannelEditorTest : public QObject {
  private slots:
   void rendersInBothLanguages();
   void nameBoxesAreOneField();
+  void storedNameIsShownAsItIs();
   void okWritesTheFixedTransmitChoice();
   void noFrequencyKeepsTheWindowOpen();
   void gridEnterAndMenuOpenTheEditor();
@@ -174,6 +175,23 @@ void ChannelEditorTest::nameBoxesAreOneField() {
   ProgramState after = s.state;
   window.CommitTo(after);
   QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1YZ79"));
+}
+
+// A stored name the rule would refuse is shown as it is; editing one box
+// leaves the other boxes' characters alone.
+void ChannelEditorTest::storedNameIsShownAsItIs() {
+  Started s;
+  Put(s.state, 30, "044500000", "ab d\xe9");
+  FrmCHEdit window(s.state, s.dialogs, nullptr, 30);
+  ShowActive(&window);
+  QCOMPARE(NameBoxes(&window), QStringLiteral("a|b||d|\u00e9|||"));
+  Edit(&window, "Text1_4")->setFocus();
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  QCOMPARE(NameBoxes(&window), QStringLiteral("a|b|X|d|\u00e9|||"));
+  Child<QPushButton>(&window, "CommandOK")->click();
+  ProgramState after = s.state;
+  window.CommitTo(after);
+  QCOMPARE(Find(after, 30)->name.Str(), std::string("abXd\xe9  "));
 }
 
 void ChannelEditorTest::okWritesTheFixedTransmitChoice() {

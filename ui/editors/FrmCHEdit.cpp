@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "app/bilingual_text.h"
-#include "ui/editors/char_boxes.h"
 #include "ui/editors/field_binding.h"
 #include "ui/editors/signalling_widgets.h"
 #include "ui/editors/small_window.h"
+#include "ui/editors/split_text_boxes.h"
 #include "ui/main/channel_cell_texts.h"
 #include "ui/ui_text.h"
 
@@ -128,9 +128,8 @@ void FrmCHEdit::Build() {
   rx_->installEventFilter(noClipboard);
   tx_->installEventFilter(noClipboard);
   fixedTx_ = MakeList(this, QStringLiteral("Combo5"), l.fixedTx);
-  name_ = new CharBoxes(this, 7, QStringLiteral("Text1"), 2, ChannelEditorRules::NameRule());
-  name_->Boxes().front()->setContextMenuPolicy(Qt::NoContextMenu);
-  for (QLineEdit* box : name_->Boxes()) box->setFixedWidth(TwipsToPixels(330, this));
+  name_ = new SplitTextBoxes(7, ChannelEditorRules::NameRule(), QStringLiteral("Text1"), 2, this);
+  name_->Box(0)->setContextMenuPolicy(Qt::NoContextMenu);
 
   combo1_[0] = list("Combo1", 0, l.step);
   combo1_[1] = list("Combo1", 1, l.bandwidth);
@@ -182,14 +181,7 @@ void FrmCHEdit::Build() {
   pair(0, QStringLiteral("Label1_0"), 1101, rx_);
   pair(1, QStringLiteral("Label1_1"), 1140, hbox({tx_, fixedTx_}));
   ++row;
-  std::vector<QWidget*> boxes(name_->Boxes().begin(), name_->Boxes().end());
-  auto* nameRow = new QWidget(this);
-  auto* nameLayout = new QHBoxLayout(nameRow);
-  nameLayout->setContentsMargins(0, 0, 0, 0);
-  nameLayout->setSpacing(2);
-  for (QWidget* b : boxes) nameLayout->addWidget(b);
-  nameLayout->addStretch(1);
-  pair(0, QStringLiteral("Label1_2"), 1103, nameRow);
+  pair(0, QStringLiteral("Label1_2"), 1103, name_);
   pair(1, QStringLiteral("Label1_3"), 1104, combo1_[0]);
   ++row;
   pair(0, QStringLiteral("Label1_4"), 1106, combo1_[1]);
@@ -265,7 +257,7 @@ void FrmCHEdit::Fill() {
          {static_cast<QWidget*>(rx_), static_cast<QWidget*>(tx_), static_cast<QWidget*>(fixedTx_)})
       w->setEnabled(false);
     fixedTx_->hide();
-    name_->SetEnabled(false);
+    name_->setEnabled(false);
     const ChannelEnabling e = rules_.Enabling(form_, false);
     pttIdLabels_[0]->setVisible(e.dtmfPttIdRow);
     combo1_[7]->setVisible(e.dtmfPttIdRow);
@@ -284,9 +276,7 @@ void FrmCHEdit::ShowForm() {
   rx_->setText(FromUtf8(f.rxText));
   tx_->setText(FromUtf8(f.txText));
   SelectValue(fixedTx_, f.fixedTx, -1);
-  QString name;
-  for (unsigned char c : f.name) name += QChar(static_cast<char16_t>(c));
-  name_->SetText(name);
+  name_->SetText(f.name);
   SelectValue(combo1_[0], f.step);
   SelectValue(combo1_[1], f.bandwidth);
   SelectValue(combo1_[2], f.txPower);
@@ -324,7 +314,7 @@ void FrmCHEdit::UpdateEnabling() {
   fixedTx_->setVisible(e.fixedTxList);
   tx_->setVisible(!e.fixedTxList);
   tx_->setEnabled(false);
-  name_->SetEnabled(e.settings);
+  name_->setEnabled(e.settings);
   for (QComboBox* box : combo1_)
     if (box) box->setEnabled(e.settings);
   combo1_[2]->setEnabled(e.power);
@@ -388,9 +378,9 @@ void FrmCHEdit::Connect() {
     UpdateEnabling();
   });
   react(fixedTx_, [this](int v) { rules_.FixedTxChosen(form_, v); });
-  connect(name_, &CharBoxes::edited, this, [this] {
+  connect(name_, &SplitTextBoxes::edited, this, [this] {
     nameEdited_ = true;
-    form_.name = name_->Text().toLatin1().toStdString();
+    form_.name = name_->Text();
   });
   react(combo1_[0], [this](int v) { form_.step = v; });
   react(combo1_[1], [this](int v) { form_.bandwidth = v; });
@@ -464,7 +454,7 @@ bool FrmCHEdit::Save() {
     return true;
   }
   ChannelForm form = form_;
-  if (nameEdited_) form.name = name_->Text().toLatin1().toStdString();
+  if (nameEdited_) form.name = name_->Text();
   const ChannelSave save = rules_.Save(form);
   if (save.result == ChannelSave::kStay) {
     if (save.focus == kFieldRx) {

@@ -21,7 +21,7 @@ class QLineEdit;
 
 namespace krv {
 
-class CharBoxes;
+class SplitTextBoxes;
 
 class FrmCHEdit : public EditorWindow {
   Q_OBJECT
@@ -70,10 +70,10 @@ class FrmCHEdit : public EditorWindow {
   Configuration multiResult_;  // the channels after a change to several
   ChannelEditReport report_;
 
-  QLineEdit* rx_ = nullptr;       // Text1(0)
-  QLineEdit* tx_ = nullptr;       // Text1(10)
-  QComboBox* fixedTx_ = nullptr;  // Combo5
-  CharBoxes* name_ = nullptr;     // Text1(2)..Text1(8)
+  QLineEdit* rx_ = nullptr;         // Text1(0)
+  QLineEdit* tx_ = nullptr;         // Text1(10)
+  QComboBox* fixedTx_ = nullptr;    // Combo5
+  SplitTextBoxes* name_ = nullptr;  // Text1(2)..Text1(8)
   std::array<QComboBox*, 14> combo1_{};
   std::array<QComboBox*, 4> combo3_{};
   std::array<QComboBox*, 3> combo4_{};

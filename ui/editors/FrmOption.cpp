@@ -56,7 +56,7 @@ FrmOption::FrmOption(const ProgramState& state, UserDialogs& dialogs, QWidget* p
   }
   // The message boxes and the password below the lists.
   message_ = new SplitTextBoxes(kMessageBoxCount, OptionRules::MessageBoxRule(),
-                                QStringLiteral("Text1"), this);
+                                QStringLiteral("Text1"), 0, this);
   message_->setObjectName(QStringLiteral("MessageBoxes"));
   auto* fields = MakeLabelGrid(this);
   AddRow(fields, 0, MakeLabel(this, QStringLiteral("Label2"), kMessageLabel), message_);

@@ -10,7 +10,7 @@
 namespace krv {
 
 SplitTextBoxes::SplitTextBoxes(int count, const TextFieldRule& rule, const QString& namePrefix,
-                               QWidget* parent)
+                               int firstIndex, QWidget* parent)
     : QWidget(parent) {
   // The filter lets a whole paste through; Edited() spreads it over the boxes.
   TextFieldRule unlimited = rule;
@@ -20,7 +20,7 @@ SplitTextBoxes::SplitTextBoxes(int count, const TextFieldRule& rule, const QStri
   row->setSpacing(TwipsToPixels(30, this));
   for (int i = 0; i < count; ++i) {
     auto* box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("%1_%2").arg(namePrefix).arg(i));
+    box->setObjectName(QStringLiteral("%1_%2").arg(namePrefix).arg(firstIndex + i));
     box->setAlignment(Qt::AlignCenter);
     box->setFixedWidth(TwipsToPixels(330, this));
     BindTextField(box, unlimited);
@@ -42,9 +42,9 @@ std::vector<std::string> SplitTextBoxes::Texts() const {
 void SplitTextBoxes::SetTexts(const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const std::string text = i < texts.size() ? texts[i].substr(0, 1) : std::string();
-    // A stored character the rule would refuse (a lower-case letter, a byte
-    // beyond ASCII) is shown as it is and stays unless the user edits the box.
+    // Past the filter: a stored character the rule would refuse stays as it is.
     QLineEdit* box = boxes_[i];
+    const QSignalBlocker block(box);
     const QValidator* rule = box->validator();
     box->setValidator(nullptr);
     box->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -52,10 +52,25 @@ void SplitTextBoxes::SetTexts(const std::vector<std::string>& texts) {
   }
 }
 
+std::string SplitTextBoxes::Text() const {
+  std::string bytes;
+  for (const std::string& text : Texts()) bytes += text.empty() ? ' ' : text[0];
+  return bytes;
+}
+
+void SplitTextBoxes::SetText(const std::string& bytes) {
+  std::vector<std::string> texts;
+  for (char c : bytes) texts.push_back(c == ' ' ? std::string() : std::string(1, c));
+  SetTexts(texts);
+}
+
 // The text of a box after the user's edit, already filtered: one character
 // stays, more spill into the boxes after it, and the focus moves on.
 void SplitTextBoxes::Edited(int box, const QString& text) {
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) {
+    emit edited();
+    return;
+  }
   int at = box;
   for (QChar c : text) {
     if (at >= Count()) break;
@@ -63,6 +78,7 @@ void SplitTextBoxes::Edited(int box, const QString& text) {
     boxes_[static_cast<std::size_t>(at)]->setText(QString(c));
     ++at;
   }
+  emit edited();
   if (at < Count()) {
     FocusBox(at);
   } else if (QWidget* next = boxes_.back()->nextInFocusChain()) {
@@ -92,6 +108,7 @@ bool SplitTextBoxes::eventFilter(QObject* watched, QEvent* event) {
       QLineEdit* previous = boxes_[static_cast<std::size_t>(i - 1)];
       previous->clear();
       previous->setFocus(Qt::BacktabFocusReason);
+      emit edited();
       return true;
     }
     if (key->key() == Qt::Key_Left && box->cursorPosition() == 0 && i > 0) {
