@@ -170,11 +170,18 @@ void ChannelEditorTest::nameBoxesAreOneField() {
   commit.setCommitString(QStringLiteral("z\u4e2d7"));
   QApplication::sendEvent(sixth, &commit);
   QTRY_COMPARE(NameBoxes(&window), QStringLiteral("A|X|1|Y|Z|7|9|"));
+  // Typing on past the last box changes nothing after it.
+  QLineEdit* last = Edit(&window, "Text1_8");
+  last->setFocus();
+  last->selectAll();
+  QTest::keyClicks(last, "K5");
+  QTRY_COMPARE(QApplication::focusWidget(), last);
+  QCOMPARE(NameBoxes(&window), QStringLiteral("A|X|1|Y|Z|7|K|"));
   QVERIFY(window.Rules().Record().name.Stripped().empty());  // nothing stored before OK
   Child<QPushButton>(&window, "CommandOK")->click();
   ProgramState after = s.state;
   window.CommitTo(after);
-  QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1YZ79"));
+  QCOMPARE(QString::fromStdString(Find(after, 30)->name.Str()), QStringLiteral("AX1YZ7K"));
 }
 
 // A stored name the rule would refuse is shown as it is; editing one box

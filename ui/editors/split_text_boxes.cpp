@@ -79,15 +79,10 @@ void SplitTextBoxes::Edited(int box, const QString& text) {
     ++at;
   }
   emit edited();
-  if (at < Count()) {
-    FocusBox(at);
-  } else if (QWidget* next = boxes_.back()->nextInFocusChain()) {
-    // Past the last box, as Tab from it.
-    while (next != boxes_.back() &&
-           !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
-      next = next->nextInFocusChain();
-    next->setFocus(Qt::TabFocusReason);
-  }
+  // The last box keeps the focus when it is full, as a field at its length
+  // does: a further key must not land in the control after it (a list would
+  // take it as a choice).
+  if (at < Count()) FocusBox(at);
 }
 
 void SplitTextBoxes::FocusBox(int box) {
