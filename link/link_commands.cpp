@@ -7,6 +7,16 @@
 #include "model/configuration_ops.h"
 
 namespace krv {
+namespace {
+
+// No port chosen yet (first start, the saved port gone): the port window
+// before the port is opened, instead of whatever port came first.
+bool PortReady(LinkEngine& link) {
+  if (link.State().settings.portChosen) return true;
+  return link.View().ChoosePort() && link.State().settings.portChosen;
+}
+
+}  // namespace
 
 bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave) {
   ProgramState& state = link.State();
@@ -19,7 +29,7 @@ bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::Yes && runFileSave) runFileSave();
   }
-  if (!link.OpenLink(LinkOperation::ReadImage)) return false;
+  if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadImage)) return false;
   if (dialogs.Ask(MessageText(Msg::ReadQuestion, state.LanguageIndex), MessageButtons::OkCancel,
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
@@ -33,7 +43,7 @@ bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave
 bool WriteRadioCommand(LinkEngine& link) {
   ProgramState& state = link.State();
   UserDialogs& dialogs = link.Dialogs();
-  if (!link.OpenLink(LinkOperation::WriteImage)) return false;
+  if (!PortReady(link) || !link.OpenLink(LinkOperation::WriteImage)) return false;
   if (dialogs.Ask(MessageText(Msg::WriteQuestion, state.LanguageIndex), MessageButtons::OkCancel,
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
@@ -52,7 +62,7 @@ bool WriteRadioCommand(LinkEngine& link) {
 }
 
 bool ReadRMGDataFromRadio(LinkEngine& link) {
-  if (!link.OpenLink(LinkOperation::ReadInfo)) return false;
+  if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadInfo)) return false;
   PrepareImage(link.State());
   link.SendHandshake();
   return true;
