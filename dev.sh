@@ -45,6 +45,7 @@ build() {  # build DIR [cmake options]
 
 # The Debian package of a built folder: DIR/krv620_<version>_amd64.deb.
 package() {  # package DIR
+  rm -f "$1"/krv620_*_amd64.deb
   (cd "$1" && as_user cpack -G DEB >/dev/null)
   ls "$1"/krv620_*_amd64.deb
 }

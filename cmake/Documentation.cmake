@@ -1,5 +1,9 @@
 # Man pages, made in the build from the programs' own --help texts (help2man)
 # with the sections in desktop/linux/man/, and installed.
+# Not in the sanitizer and fuzzing builds: their programs are for the tests.
+if(KRV620_SANITIZE OR KRV620_FUZZ)
+  return()
+endif()
 find_program(KRV620_HELP2MAN help2man)
 if(NOT KRV620_HELP2MAN)
   message(STATUS "help2man not found: no man pages")
