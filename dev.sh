@@ -1,15 +1,19 @@
 #!/bin/sh
 # Build helper for the KRV620 programming software (Debian 12).
-#   ./dev.sh run    install what is missing, build, start krv620
-#   ./dev.sh test   install what is missing, build, run every test
-#                   (normal build, sanitizer build, bounded fuzzing)
+#   ./dev.sh run      install what is missing, build, start krv620
+#   ./dev.sh test     install what is missing, build, run every test
+#                     (normal build, sanitizer build, bounded fuzzing, package)
+#   ./dev.sh package  install what is missing, build krv620_<version>_amd64.deb
+# Only apt-get runs as root (through sudo when needed); the build and the
+# program run as the calling user, also when the script was started with sudo.
 set -eu
 cd "$(dirname "$0")"
 
 PACKAGES="cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libcli11-dev clang libclang-rt-14-dev poppler-utils
-  fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core"
+  fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
+  dpkg-dev file lintian desktop-file-utils appstream help2man man-db udev"
 
 install_missing() {
   missing=""
@@ -24,17 +28,47 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Runs a command as the user who called the script: under sudo, as SUDO_USER.
+as_user() {
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    sudo -u "$SUDO_USER" -E -- "$@"
+  else
+    "$@"
+  fi
+}
+
 build() {  # build DIR [cmake options]
   dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir"
+  as_user cmake -S . -B "$dir" -G Ninja "$@"
+  as_user cmake --build "$dir"
+}
+
+# The Debian package of a built folder: DIR/krv620_<version>_amd64.deb.
+package() {  # package DIR
+  rm -f "$1"/krv620_*_amd64.deb
+  (cd "$1" && as_user cpack -G DEB >/dev/null)
+  ls "$1"/krv620_*_amd64.deb
 }
 
 case "${1:-}" in
   run)
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ "$(id -u)" -eq 0 ] && { [ -z "${SUDO_USER:-}" ] || [ "$SUDO_USER" = root ]; } &&
+       [ -z "${KRV620_ALLOW_ROOT:-}" ]; then
+      echo "krv620 is built; it is not started as root. Run ./dev.sh run as your own user" >&2
+      echo "(packages are installed through sudo), or set KRV620_ALLOW_ROOT=1." >&2
+      exit 1
+    fi
+    if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+      exec sudo -u "$SUDO_USER" -- ./build/bin/krv620
+    fi
     exec ./build/bin/krv620
+    ;;
+  package)
+    install_missing
+    build build-package -DCMAKE_BUILD_TYPE=Release -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF
+    package build-package
     ;;
   test)
     install_missing
@@ -45,6 +79,9 @@ case "${1:-}" in
     echo "== build and test"
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
+    echo "== Debian package"
+    package build
+    sh tools/package/check_package.sh build
     echo "== address and undefined-behaviour sanitizers (core tests)"
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DKRV620_SANITIZE=ON -DKRV620_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -57,7 +94,7 @@ case "${1:-}" in
     echo "== all tests passed"
     ;;
   *)
-    echo "Usage: $0 run|test" >&2
+    echo "Usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -86,18 +86,29 @@ void CheckSavedPort(ProgramState& state, const std::vector<std::string>& systemP
           if ((first = ComPortNumber(p)) > 0) break;
         s.comPort = static_cast<std::int16_t>(first);
       }
+      s.portChosen = exists;
     }
-    if (!IsDevicePath(s.portName) || !std::filesystem::exists(s.portName)) s.portName.clear();
+    std::error_code error;
+    if (!IsDevicePath(s.portName) || !std::filesystem::exists(s.portName, error)) {
+      s.portName.clear();
+    } else {
+      s.portChosen = true;  // a device path the user gave
+    }
+    if (systemPorts.empty() && s.portName.empty()) s.portChosen = false;
+    WriteSettingValue(state.paths, "comPort", std::to_string(s.comPort));
+    if (!s.portName.empty()) WriteSettingValue(state.paths, "portName", s.portName);
   } else {
     // Ports are named (ttyUSB0 ...): keep the saved name while it exists.
+    // Otherwise the first port stands in until the user picks one; the file
+    // keeps the user's last pick, for when that adapter is back.
     const bool listed = std::find(systemPorts.begin(), systemPorts.end(), s.portName) !=
                         systemPorts.end();
     std::error_code error;
     const bool devicePath = IsDevicePath(s.portName) && std::filesystem::exists(s.portName, error);
-    if (!listed && !devicePath) s.portName = systemPorts.front();
+    s.portChosen = listed || devicePath;
+    if (!s.portChosen) s.portName = systemPorts.front();
+    WriteSettingValue(state.paths, "comPort", std::to_string(s.comPort));
   }
-  WriteSettingValue(state.paths, "comPort", std::to_string(s.comPort));
-  if (!s.portName.empty()) WriteSettingValue(state.paths, "portName", s.portName);
 }
 
 OptionPresence ReadOptionPresence(const ProgramPaths& paths) {

@@ -16,7 +16,9 @@ bool WriteSettingValue(const ProgramPaths& paths, const std::string& key, const 
 
 // The start-up check of the saved port against the ports the system lists.
 // COMn names carry the number; elsewhere the saved portName is kept while it
-// exists, else the first port is taken. Rewrites comPort (and portName).
+// exists, else the first port is taken. Rewrites comPort (and portName while it
+// is the saved one). portChosen is cleared when the port in use is not the
+// saved one (or there is none): the first read or write then asks.
 void CheckSavedPort(ProgramState& state, const std::vector<std::string>& systemPorts);
 // The number of a port named "COMn" (n from the characters after "COM", at most
 // three, blanks trimmed); 0 for other names.

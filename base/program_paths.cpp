@@ -64,6 +64,32 @@ fs::path ExecutableFolder() {
   return fs::current_path(error);
 }
 
+namespace {
+
+bool HoldsProgramData(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder / "language", error) && fs::is_directory(folder / "Init", error);
+}
+
+}  // namespace
+
+fs::path ProgramDataFolder(const fs::path& executableFolder) {
+  if (HoldsProgramData(executableFolder)) return executableFolder;
+  // <prefix>/bin/krv620 or <prefix>/libexec/krv620/krv620-radio-sim
+  fs::path prefix = executableFolder.parent_path();
+  for (int level = 0; level < 2 && !prefix.empty(); ++level) {
+    const fs::path installed = prefix / "share" / "krv620";
+    if (HoldsProgramData(installed)) return installed;
+    if (prefix == prefix.parent_path()) break;
+    prefix = prefix.parent_path();
+  }
+  return executableFolder;
+}
+
+fs::path ProgramDataFolder() {
+  return ProgramDataFolder(ExecutableFolder());
+}
+
 ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
   const bool writable = IsWritableFolder(programFolder) &&
                         (!fs::exists(programFolder / "language") ||

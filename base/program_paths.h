@@ -25,6 +25,15 @@ struct ProgramPaths {
 // The folder of the running executable (symbolic links resolved).
 std::filesystem::path ExecutableFolder();
 
+// The folder that holds language/ and Init/ for programs in executableFolder:
+// the executable's own folder when it has them (a portable copy, the build
+// tree), else the installed data folder share/krv620 of the prefix the
+// executable is installed under (bin/ or libexec/krv620/). The executable's
+// folder when neither has them.
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder);
+// ProgramDataFolder of the running executable.
+std::filesystem::path ProgramDataFolder();
+
 // Paths for a program folder: settingsFolder is the program folder when it is
 // writable, else $XDG_CONFIG_HOME/krv620 (or ~/.config/krv620), created and
 // seeded with copies of the program folder's mysetup.ini and Setting.ini.

@@ -6,7 +6,7 @@ namespace krv {
 
 ProgramState MakeCliProgramState() {
   ProgramState state;
-  state.paths.programFolder = ExecutableFolder();
+  state.paths.programFolder = ProgramDataFolder();
   state.paths.settingsFolder = state.paths.programFolder;
   SetBand(state, 49);
   return state;

@@ -457,7 +457,9 @@ int RunPorts(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {}, {"--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli ports\n"
-                 "Lists the serial ports the system reports: name, device, description.\n";
+                 "Lists the serial ports the system reports, one a line, the fields separated\n"
+                 "by tabs: name, device, description, manufacturer, USB vendor:product, serial\n"
+                 "number, /dev/serial/by-id/ name (empty fields stay empty).\n";
     return kExitOk;
   }
   if (!args.error.empty() || !args.positionals.empty()) {
@@ -465,8 +467,7 @@ int RunPorts(const std::vector<std::string>& argv) {
               << "\n";
     return kExitUsage;
   }
-  for (const auto& port : ListSystemSerialPorts())
-    std::cout << port.name << "\t" << port.location << "\t" << port.description << "\n";
+  for (const auto& port : ListSystemSerialPorts()) std::cout << SerialPortListLine(port) << "\n";
   return kExitOk;
 }
 

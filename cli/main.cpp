@@ -38,8 +38,12 @@ const std::vector<CliCommand>& CliCommands() {
 namespace {
 
 void PrintUsage(std::ostream& out) {
-  out << "Usage: krv620-cli COMMAND [OPTIONS]\n       krv620-cli --version\n\nCommands:\n";
-  for (const auto& c : krv::CliCommands()) out << "  " << c.name << "\t" << c.summary << "\n";
+  out << "Usage: krv620-cli COMMAND [OPTIONS]\n  or:  krv620-cli --version\n\nCommands:\n";
+  for (const auto& c : krv::CliCommands()) {
+    const std::string name = c.name;
+    out << "  " << name << std::string(name.size() < 8 ? 8 - name.size() : 1, ' ') << c.summary
+        << "\n";
+  }
   out << "\nRun 'krv620-cli COMMAND --help' for the options of a command.\n"
          "Exit status: 0 success, 1 input refused or operation failed, 2 usage error,\n"
          "130 / 143 a read or write stopped by SIGINT / SIGTERM.\n";

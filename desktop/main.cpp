@@ -1,7 +1,9 @@
 // krv620: the desktop programming software of the KRV620 radio.
 //
-// Everything the program reads and writes lives beside the executable (or, for
-// an installed copy, in the user's configuration folder; see ProgramPaths).
+// The program's data (language/, Init/, the splash pictures) lives beside the
+// executable or, for an installed copy, in <prefix>/share/krv620; the files it
+// writes stay there while it may write, else in the user's configuration
+// folder (see ProgramPaths).
 //
 // For the start-up benchmark only: with KRV620_STARTUP_BENCH set in the
 // environment the splash window is skipped, and once the main window is on the
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
   const bool benchmark = std::getenv("KRV620_STARTUP_BENCH") != nullptr;
   krv::DesktopProgram program;
   krv::StartDesktopProgram(
-      program, krv::ExecutableFolder(), !benchmark,
+      program, krv::ProgramDataFolder(), !benchmark,
       files.isEmpty() ? QString() : QFileInfo(files.first()).absoluteFilePath());
   if (benchmark) QTimer::singleShot(0, [&program, start] { ReportWhenShown(program, start); });
   return app.exec();

@@ -8,6 +8,16 @@
 #include "model/configuration_ops.h"
 
 namespace krv {
+namespace {
+
+// No port chosen yet (first start, the saved port gone): the port window
+// before the port is opened, instead of whatever port came first.
+bool PortReady(LinkEngine& link) {
+  if (link.State().settings.portChosen) return true;
+  return link.View().ChoosePort() && link.State().settings.portChosen;
+}
+
+}  // namespace
 
 bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave) {
   ProgramState& state = link.State();
@@ -20,7 +30,7 @@ bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::Yes && runFileSave) runFileSave();
   }
-  if (!link.OpenLink(LinkOperation::ReadImage)) return false;
+  if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadImage)) return false;
   if (dialogs.Ask(MessageText(Msg::ReadQuestion, state.LanguageIndex), MessageButtons::OkCancel,
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
@@ -40,7 +50,7 @@ std::string WriteTuningQuestion(int languageIndex) {
 bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
   ProgramState& state = link.State();
   UserDialogs& dialogs = link.Dialogs();
-  if (!link.OpenLink(LinkOperation::WriteImage)) return false;
+  if (!PortReady(link) || !link.OpenLink(LinkOperation::WriteImage)) return false;
   if (dialogs.Ask(MessageText(Msg::WriteQuestion, state.LanguageIndex), MessageButtons::OkCancel,
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
@@ -90,7 +100,7 @@ bool WriteTuningCommand(LinkEngine& link) {
 }
 
 bool ReadRMGDataFromRadio(LinkEngine& link) {
-  if (!link.OpenLink(LinkOperation::ReadInfo)) return false;
+  if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadInfo)) return false;
   PrepareImage(link.State());
   link.SendHandshake();
   return true;

@@ -3,7 +3,8 @@
 // asks and prepares before the link runs. Read and write then run inside the
 // progress window (LinkView::RunProgressWindow) until the link has finished;
 // reading the embedded information returns at once and the link goes on on
-// the event loop.
+// the event loop. Each first asks for the port (LinkView::ChoosePort) when no
+// port was chosen yet; Cancel there ends the command.
 
 #include <functional>
 #include <string>

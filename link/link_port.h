@@ -61,6 +61,9 @@ class LinkView {
   // The password window, modal, prefilled with enteredPassword. True when the
   // user pressed OK (enteredPassword then holds the new password).
   virtual bool AskPassword(std::string& /*enteredPassword*/) { return false; }
+  // The port window, modal, when no port was chosen yet. True when the user
+  // picked a port (OK); false ends the command before the port is opened.
+  virtual bool ChoosePort() { return true; }
   // The radio turned option presence flags on: menus and tree follow.
   virtual void OnOptionPresenceChanged() {}
   // A configuration read is complete: the image holds what the radio sent

@@ -28,6 +28,9 @@ struct ProgramSettings {
   std::int16_t StopBit = 0;
   std::int16_t FactoryFres = 0;
   std::string portName;  // system port name where ports are not called COMn
+  // False while the port in use is not one the user picked (first start, or
+  // the saved port is gone): the next read or write asks for the port.
+  bool portChosen = true;
 };
 
 // Which signalling options radios have shown (Setting.ini, four 16-bit flags).

@@ -1,17 +1,14 @@
 #pragma once
 // The serial ports the system lists, by system name (COM3 on Windows, ttyUSB0,
-// ttyACM0, ttyS0 ... elsewhere), in the system's order.
+// ttyACM0, ttyS0 ... elsewhere), in the system's order, with what the system
+// tells about each.
 
 #include <string>
 #include <vector>
 
-namespace krv {
+#include "link/serial_ports.h"
 
-struct SerialPortEntry {
-  std::string name;         // what the port list shows and mysetup.ini keeps
-  std::string location;     // the device path (/dev/ttyUSB0)
-  std::string description;  // the driver's description, may be empty
-};
+namespace krv {
 
 std::vector<SerialPortEntry> ListSystemSerialPorts();
 std::vector<std::string> SystemSerialPortNames();

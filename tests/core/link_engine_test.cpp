@@ -142,6 +142,34 @@ TEST_F(LinkTest, WriteSendsEveryBlockFromTheImageAndLeavesTheInformationAreaAlon
   ExpectIdle();
 }
 
+// First start: the port in use was never picked. Each command asks for it
+// before the port is opened; Cancel there ends the command.
+TEST_F(LinkTest, NoPortChosenYetAsksForThePortFirst) {
+  state.settings.portChosen = false;
+  {
+    LinkRig local(state);
+    local.dialogs.defaultAnswer = MessageAnswer::Ok;
+    EXPECT_FALSE(ReadRadioCommand(local.engine, {}));
+    EXPECT_FALSE(WriteRadioCommand(local.engine));
+    EXPECT_FALSE(ReadRMGDataFromRadio(local.engine));
+    EXPECT_EQ(local.view.portPrompts, 3);
+    EXPECT_EQ(local.port.opens, 0);
+    EXPECT_TRUE(local.dialogs.shown.empty());
+  }
+  {
+    LinkRig local(state);
+    local.dialogs.defaultAnswer = MessageAnswer::Ok;
+    local.view.choosePort = [this] {
+      state.settings.portChosen = true;  // OK with a port picked
+      return true;
+    };
+    EXPECT_TRUE(ReadRadioCommand(local.engine, {}));
+    EXPECT_EQ(local.view.finished, std::vector<bool>{true});
+    EXPECT_TRUE(ReadRadioCommand(local.engine, {}));
+    EXPECT_EQ(local.view.portPrompts, 1);
+  }
+}
+
 TEST_F(LinkTest, EchoedBytesAreSkippedNotCompared) {
   rig.radio.echo = false;
   rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {

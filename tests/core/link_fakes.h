@@ -164,6 +164,8 @@ class FakeView : public LinkView {
   std::vector<bool> finished;
   std::deque<std::string> passwords;  // each entry an OK with that password; empty queue = Cancel
   int passwordPrompts = 0;
+  std::function<bool()> choosePort;  // the port window; none: Cancel
+  int portPrompts = 0;
 
   void RunProgressWindow(LinkOperation op) override {
     if (runProgress) runProgress(op);
@@ -176,6 +178,10 @@ class FakeView : public LinkView {
     entered = passwords.front();
     passwords.pop_front();
     return true;
+  }
+  bool ChoosePort() override {
+    ++portPrompts;
+    return choosePort && choosePort();
   }
   void OnOptionPresenceChanged() override { ++optionChanges; }
   void OnConfigurationRead() override { ++configurationReads; }

@@ -89,16 +89,19 @@ TEST_F(SettingsTest, PortCheckWithNumberedPorts) {
     int saved;
     std::vector<std::string> ports;
     int after;
+    bool chosen;  // false: the first read or write asks for the port
   } cases[] = {
-      {7, {"COM3", "COM1", "COM12"}, 3},
-      {12, {"COM3", "COM12"}, 12},
-      {7, {"COM1", "COM3"}, 1},
-      {4, {}, 0},
+      {7, {"COM3", "COM1", "COM12"}, 3, false},
+      {12, {"COM3", "COM12"}, 12, true},
+      {7, {"COM1", "COM3"}, 1, false},
+      {4, {}, 0, false},
   };
   for (const auto& c : cases) {
     state.settings.comPort = static_cast<std::int16_t>(c.saved);
+    state.settings.portChosen = true;
     CheckSavedPort(state, c.ports);
     EXPECT_EQ(state.settings.comPort, c.after) << c.saved;
+    EXPECT_EQ(state.settings.portChosen, c.chosen) << c.saved;
     EXPECT_EQ(ReadProfileString(state.paths.MySetupIni(), "language", "comPort"),
               std::to_string(c.after));
   }
@@ -109,17 +112,28 @@ TEST_F(SettingsTest, PortCheckWithNumberedPorts) {
 
 TEST_F(SettingsTest, PortCheckWithNamedPorts) {
   state.settings.portName = "ttyUSB1";
+  ASSERT_TRUE(WriteSettingValue(state.paths, "portName", "ttyUSB1"));
   CheckSavedPort(state, {"ttyS0", "ttyUSB1"});
   EXPECT_EQ(state.settings.portName, "ttyUSB1");
+  EXPECT_TRUE(state.settings.portChosen);
+  // The saved adapter is gone: the first port stands in, but was not chosen,
+  // and the file keeps the user's pick for when the adapter is back.
   CheckSavedPort(state, {"ttyS0", "ttyACM0"});
   EXPECT_EQ(state.settings.portName, "ttyS0");
-  EXPECT_EQ(ReadProfileString(state.paths.MySetupIni(), "language", "portName"), "ttyS0");
+  EXPECT_FALSE(state.settings.portChosen);
+  EXPECT_EQ(ReadProfileString(state.paths.MySetupIni(), "language", "portName"), "ttyUSB1");
+  // First start: nothing saved.
+  state.settings.portName.clear();
+  CheckSavedPort(state, {"ttyUSB0"});
+  EXPECT_EQ(state.settings.portName, "ttyUSB0");
+  EXPECT_FALSE(state.settings.portChosen);
   // A device path that exists is kept even when the system does not list it.
   const fs::path device = dir / "pts-7";
   WriteText(device, "");
   state.settings.portName = device.string();
   CheckSavedPort(state, {"ttyS0"});
   EXPECT_EQ(state.settings.portName, device.string());
+  EXPECT_TRUE(state.settings.portChosen);
 }
 
 TEST_F(SettingsTest, OptionPresenceFile) {
@@ -224,6 +238,28 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
 
   // A writable program folder keeps its files itself.
   EXPECT_EQ(ResolveProgramPaths(dir.path(), true).settingsFolder, dir.path());
+}
+
+TEST(ProgramPathsTest, DataFolderBesideTheExecutableFirstThenInstalled) {
+  test::TempDir dir;
+  const auto root = dir.path();
+  const auto makeData = [](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "language");
+    std::filesystem::create_directories(folder / "Init");
+  };
+  std::filesystem::create_directories(root / "bin");
+  std::filesystem::create_directories(root / "libexec" / "krv620");
+  // Nothing anywhere: the executable's folder.
+  EXPECT_EQ(ProgramDataFolder(root / "bin"), root / "bin");
+  makeData(root / "share" / "krv620");
+  EXPECT_EQ(ProgramDataFolder(root / "bin"), root / "share" / "krv620");
+  EXPECT_EQ(ProgramDataFolder(root / "libexec" / "krv620"), root / "share" / "krv620");
+  // Only language/ beside the executable is no data folder.
+  std::filesystem::create_directories(root / "bin" / "language");
+  EXPECT_EQ(ProgramDataFolder(root / "bin"), root / "share" / "krv620");
+  makeData(root / "bin");
+  EXPECT_EQ(ProgramDataFolder(root / "bin"), root / "bin");
+  EXPECT_EQ(ProgramDataFolder(std::filesystem::path("/")), std::filesystem::path("/"));
 }
 
 TEST(MessageTable, BothLanguages) {

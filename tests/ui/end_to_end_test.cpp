@@ -74,6 +74,7 @@ void EndToEndTest::readWriteAndEmbeddedInformation() {
   QVERIFY(sim.Start());
   MainHarness h;
   h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
   h.dialogs.defaultAnswer = MessageAnswer::Ok;
   h.window->resize(1100, 700);
   h.window->show();
@@ -138,6 +139,7 @@ void EndToEndTest::passwordPromptBeforeTheTransfer() {
   QVERIFY(sim.Start({"--password", "12"}));
   MainHarness h;
   h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
   bool asked = false, infoShown = false;
   WhenModal("FrmPassWord", [&](QWidget* window) {
     asked = true;
@@ -160,6 +162,7 @@ void EndToEndTest::progressCancelStopsAWrite() {
   QVERIFY(sim.Start({"--pace"}));  // a real radio's pace: a write takes half a minute
   MainHarness h;
   h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
   h.dialogs.defaultAnswer = MessageAnswer::Ok;
   int percentAtCancel = -1;
   WhenModal("FrmProgress", [&](QWidget* progress) {

@@ -248,6 +248,7 @@ void MainCommandsTest::closingAsksToSaveUnsavedChanges() {
 void MainCommandsTest::readAsksToSaveFirst() {
   MainHarness h;
   h.state.settings.portName = "/nonexistent/krv620-port";
+  h.state.settings.portChosen = true;  // picked in the port window
   ChangeSomething(h.state);
   const std::string portMessage = LanguageText(h.state, 2002);
 

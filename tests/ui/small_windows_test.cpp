@@ -152,7 +152,7 @@ class SmallWindowsTest : public QObject {
     for (const Row& row : rows) {
       s.state.settings.comPort = static_cast<std::int16_t>(row.comPort);
       s.state.settings.portName = row.portName;
-      FrmComSet window(s.state, s.dialogs, nullptr, [&] { return row.ports; });
+      FrmComSet window(s.state, s.dialogs, nullptr, [&] { return NamedSerialPorts(row.ports); });
       auto* combo = Child<QComboBox>(&window, "Combo1");
       QVERIFY2(Items(combo) == row.entries, row.trace);
       QVERIFY2(combo->currentText() == row.shown, row.trace);
@@ -166,7 +166,7 @@ class SmallWindowsTest : public QObject {
     for (const Language& language : kLanguages) {
       SetLanguage(s.state, language.index);
       FrmComSet window(s.state, s.dialogs, nullptr, [] {
-        return std::vector<std::string>{"ttyS0", "ttyUSB0"};
+        return NamedSerialPorts({"ttyS0", "ttyUSB0"});
       });
       QCOMPARE(window.windowTitle(), U(LanguageText(s.state, 1401)));
       QCOMPARE(Child<QLabel>(&window, "Label1")->text(), U(LanguageText(s.state, 1402)));
@@ -194,11 +194,13 @@ class SmallWindowsTest : public QObject {
         {"named port", {"ttyS0", "ttyUSB0"}, 1, "", 1, "ttyUSB0", 1, "ttyUSB0"},
         {"typed device path", {"ttyS0"}, -1, "/tmp/radio", 1, "/tmp/radio", 1, "/tmp/radio"},
         {"typed COM name", {}, -1, "COM5", 5, "", 5, ""},
-        {"no port at all", {}, -1, "", 0, "", 1, "ttyS0"},
+        // The file keeps what the user saved: here nothing (the start-up's
+        // stand-in port is not saved as a pick).
+        {"no port at all", {}, -1, "", 0, "", 1, ""},
     };
     for (const Row& row : rows) {
       Started s;
-      FrmComSet window(s.state, s.dialogs, nullptr, [&] { return row.ports; });
+      FrmComSet window(s.state, s.dialogs, nullptr, [&] { return NamedSerialPorts(row.ports); });
       auto* combo = Child<QComboBox>(&window, "Combo1");
       if (row.pickIndex >= 0) {
         combo->setCurrentIndex(row.pickIndex);
@@ -222,7 +224,7 @@ class SmallWindowsTest : public QObject {
     s.state.settings.portName.clear();
     const ProgramSettings before = ReadProgramSettings(s.state.paths);
     FrmComSet window(s.state, s.dialogs, nullptr, [] {
-      return std::vector<std::string>{"COM3", "COM1"};
+      return NamedSerialPorts({"COM3", "COM1"});
     });
     auto* combo = Child<QComboBox>(&window, "Combo1");
     QCOMPARE(combo->currentText(), QStringLiteral("COM1"));
@@ -246,7 +248,7 @@ class SmallWindowsTest : public QObject {
     Started s;
     s.state.settings.portName = "ttyUSB0";
     std::vector<std::string> ports = {"ttyS0", "ttyUSB0"};
-    FrmComSet window(s.state, s.dialogs, nullptr, [&] { return ports; });
+    FrmComSet window(s.state, s.dialogs, nullptr, [&] { return NamedSerialPorts(ports); });
     auto* combo = Child<QComboBox>(&window, "Combo1");
     QCOMPARE(Child<QTimer>(&window, "ReShowComPortTimer")->interval(), 1000);
     window.show();

@@ -70,7 +70,7 @@ bool LoadMemory(const SimOptions& options, RadioMemory& memory) {
     return result.ok;
   }
   memory = MakeNewRadioMemory(options.identity.bandCode, options.identity.version,
-                              krv::ExecutableFolder());
+                              krv::ProgramDataFolder());
   if (options.stateFile.empty()) return true;
   const auto result = SaveRadioMemory(options.stateFile, memory);
   if (!result.ok) std::cerr << "krv620-radio-sim: " << result.error << "\n";

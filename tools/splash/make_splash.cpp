@@ -1,5 +1,6 @@
 // Draws the splash pictures (StartE.jpg, StartC.jpg) and the program's icon
-// (krv620-48.png, krv620-256.png). Run once; the results are kept in the
+// (krv620-16.png ... krv620-256.png; desktop/icons/krv620.svg is its scalable
+// form). Run once; the results are kept in the
 // source tree:
 //   QT_QPA_PLATFORM=offscreen make_splash ui/main/splash app/desktop
 #include <QDir>
@@ -91,14 +92,15 @@ int main(int argc, char** argv) {
   }
   const QDir splash(QString::fromLocal8Bit(argv[1]));
   const QDir icons(QString::fromLocal8Bit(argv[2]));
-  const SplashTexts english{QStringLiteral("KRV620"),
-                            QStringLiteral("UHF Two-Way Radio\nProgramming Software"),
-                            QStringLiteral("Version 1.0.5"), QStringLiteral("DejaVu Sans")};
+  const SplashTexts english{
+      QStringLiteral("KRV620"), QStringLiteral("UHF Two-Way Radio\nProgramming Software"),
+      QStringLiteral("Version " KRV620_VERSION), QStringLiteral("DejaVu Sans")};
   const SplashTexts chinese{QStringLiteral("KRV620"), QStringLiteral("UHF 对讲机\n编程软件"),
-                            QStringLiteral("版本 1.0.5"), QStringLiteral("WenQuanYi Zen Hei")};
+                            QStringLiteral("版本 " KRV620_VERSION),
+                            QStringLiteral("WenQuanYi Zen Hei")};
   bool ok = Save(DrawSplash(english), splash.filePath(QStringLiteral("StartE.jpg")), "JPG", 92);
   ok = Save(DrawSplash(chinese), splash.filePath(QStringLiteral("StartC.jpg")), "JPG", 92) && ok;
-  for (int size : {48, 256})
+  for (int size : {16, 32, 48, 64, 128, 256})
     ok = Save(DrawIcon(size), icons.filePath(QStringLiteral("krv620-%1.png").arg(size)), "PNG") &&
          ok;
   return ok ? 0 : 1;

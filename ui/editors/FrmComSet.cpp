@@ -1,8 +1,11 @@
 #include "ui/editors/FrmComSet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,6 +20,21 @@ namespace {
 
 constexpr int kRescanMs = 1000;
 constexpr int kFixedPortCount = 255;  // the fixed list COM1..COM255
+constexpr int kDetailsRole = Qt::UserRole + 1;
+
+// The open list shows each port's details after its name; the field keeps the
+// bare name, which is what OK saves.
+class PortItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString details = index.data(kDetailsRole).toString();
+    if (!details.isEmpty()) option->text += QStringLiteral("    ") + details;
+  }
+};
 
 // "COM" and the number where the system numbers its ports, else the name.
 QString EntryText(const std::string& systemName) {
@@ -32,19 +50,29 @@ FrmComSet::FrmComSet(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* par
     : QDialog(parent), state_(state), listPorts_(std::move(listPorts)) {
   setObjectName(QStringLiteral("FrmComSet"));
   setModal(true);
-  if (!listPorts_) listPorts_ = SystemSerialPortNames;
+  if (!listPorts_) listPorts_ = ListSystemSerialPorts;
+  setSizeGripEnabled(true);
+  setMinimumWidth(TwipsToPixels(7200, this));  // room for by-id names
 
   combo_ = new QComboBox(this);
   combo_->setObjectName(QStringLiteral("Combo1"));
   combo_->setEditable(true);  // a device path can be typed
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setMinimumWidth(TwipsToPixels(2400, this));
+  combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  combo_->setItemDelegate(new PortItemDelegate(combo_));
+  details_label_ = new QLabel(this);
+  details_label_->setObjectName(QStringLiteral("LabelDetails"));
+  details_label_->setWordWrap(true);
+  details_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* ok = MakeButton(QStringLiteral("CommandOK"), this);
   auto* cancel = MakeButton(QStringLiteral("CommandCancel"), this);
   ok->setDefault(true);
 
   auto* grid = MakeFieldGrid(this);
   auto* label = AddFieldRow(grid, 0, QStringLiteral("Label1"), combo_);
+  grid->addWidget(details_label_, 1, 1);
+  grid->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addStretch(1);
@@ -57,6 +85,8 @@ FrmComSet::FrmComSet(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* par
   entries_ = PortEntries();
   FillList(entries_);
   SelectInitialPort();
+  ShowDetails();
+  connect(combo_, &QComboBox::currentTextChanged, this, &FrmComSet::ShowDetails);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("ReShowComPortTimer"));
@@ -68,13 +98,19 @@ FrmComSet::FrmComSet(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* par
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QStringList FrmComSet::PortEntries() const {
+// The entries, with details_ filled in the same order.
+QStringList FrmComSet::PortEntries() {
   QStringList entries;
+  details_.clear();
   if (state_.IsWindowsVista) {
     for (int n = 1; n <= kFixedPortCount; ++n) entries << QStringLiteral("COM%1").arg(n);
+    details_ = QStringList(entries.size(), QString());
     return entries;
   }
-  for (const std::string& name : listPorts_()) entries << EntryText(name);
+  for (const SerialPortEntry& port : listPorts_()) {
+    entries << EntryText(port.name);
+    details_ << FromUtf8(SerialPortDetails(port));
+  }
   return entries;
 }
 
@@ -82,6 +118,18 @@ void FrmComSet::FillList(const QStringList& entries) {
   const QSignalBlocker quiet(combo_);
   combo_->clear();
   combo_->addItems(entries);
+  for (int i = 0; i < entries.size() && i < details_.size(); ++i) {
+    combo_->setItemData(i, details_[i], kDetailsRole);
+    combo_->setItemData(i, details_[i], Qt::ToolTipRole);
+  }
+  // The open list is as wide as its longest line.
+  combo_->view()->setMinimumWidth(combo_->view()->sizeHintForColumn(0) +
+                                  combo_->view()->verticalScrollBar()->sizeHint().width());
+}
+
+void FrmComSet::ShowDetails() {
+  const int index = entries_.indexOf(combo_->currentText().trimmed());
+  details_label_->setText(index >= 0 && index < details_.size() ? details_[index] : QString());
 }
 
 // An entry, or a text that is no entry (a typed path) kept as typed; an empty
@@ -114,8 +162,10 @@ int FrmComSet::PortID() const {
 // its port is listed, a typed path stays as typed, a vanished port gives way
 // to the first one.
 void FrmComSet::ReShowComPortTimer_Timer() {
+  const QStringList oldDetails = details_;
   const QStringList entries = PortEntries();
-  if (entries == entries_) return;  // leaves an open list and the user's typing alone
+  // Nothing changed: leaves an open list and the user's typing alone.
+  if (entries == entries_ && details_ == oldDetails) return;
   const QString pick = combo_->currentText().trimmed();
   const bool typed = !pick.isEmpty() && !entries_.contains(pick);
   const int cursor = combo_->lineEdit()->cursorPosition();
@@ -127,6 +177,7 @@ void FrmComSet::ReShowComPortTimer_Timer() {
   } else {
     SelectEntry(entries_.isEmpty() ? QString() : entries_.first());
   }
+  ShowDetails();
 }
 
 void FrmComSet::CommandOK_Click() {
@@ -136,6 +187,7 @@ void FrmComSet::CommandOK_Click() {
     // No port: the link has nothing to open; the file keeps the last choice.
     settings.comPort = 0;
     settings.portName.clear();
+    settings.portChosen = false;
   } else if (const int number = ComPortNumber(pick); number > 0) {
     settings.comPort = static_cast<std::int16_t>(number);
     settings.portName.clear();  // the link then opens COMn
@@ -145,6 +197,7 @@ void FrmComSet::CommandOK_Click() {
     settings.portName = pick;  // a system name or a device path; comPort stays
     WriteSettingValue(state_.paths, "portName", pick);
   }
+  if (!pick.empty()) settings.portChosen = true;
   accept();
 }
 

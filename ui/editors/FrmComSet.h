@@ -3,8 +3,11 @@
 // shows the ports the system reports (COMn where ports are numbered, the system
 // name elsewhere: ttyUSB0, ttyS0) and is re-scanned every second, so a cable
 // plugged in or pulled out shows up; a device the system does not list
-// (/dev/pts/3 of the simulated radio) can be typed as a path. Only OK changes
-// comPort or portName and writes them to mysetup.ini.
+// (/dev/pts/3 of the simulated radio) can be typed as a path. Each port shows
+// what the system tells about it (description, maker, USB vendor:product,
+// serial number, /dev/serial/by-id/ name), in the open list and under it, so
+// that two adapters can be told apart. Only OK changes comPort or portName and
+// writes them to mysetup.ini.
 
 #include <QDialog>
 #include <QStringList>
@@ -12,16 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "link/serial_ports.h"
+#include "state/program_state.h"
 
 class QComboBox;
+class QLabel;
 class QTimer;
 
 namespace krv {
 
-// The serial port names the system reports, in its order.
-using SerialPortLister = std::function<std::vector<std::string>()>;
+// The serial ports the system reports, in its order.
+using SerialPortLister = std::function<std::vector<SerialPortEntry>()>;
 
 class FrmComSet : public QDialog {
   Q_OBJECT
@@ -37,8 +42,9 @@ class FrmComSet : public QDialog {
   void done(int result) override;  // stops the re-scan whenever the window closes
 
  private:
-  QStringList PortEntries() const;
+  QStringList PortEntries();
   void FillList(const QStringList& entries);
+  void ShowDetails();
   void SelectInitialPort();
   void SelectEntry(const QString& text);
   void ReShowComPortTimer_Timer();
@@ -47,7 +53,9 @@ class FrmComSet : public QDialog {
   ProgramState& state_;
   SerialPortLister listPorts_;
   QStringList entries_;
+  QStringList details_;  // what is known of each entry beyond its name
   QComboBox* combo_ = nullptr;
+  QLabel* details_label_ = nullptr;
   QTimer* timer_ = nullptr;
 };
 

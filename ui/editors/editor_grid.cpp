@@ -12,14 +12,11 @@
 #include <QVBoxLayout>
 
 #include "ui/editors/field_binding.h"
+#include "ui/grid_colours.h"
 #include "ui/twips.h"
 
 namespace krv {
 namespace {
-
-// Heading texts dark blue, row numbers blue, as in the channel grid.
-const QColor kHeadingColour(0, 0, 155);
-const QColor kNumberColour(0, 0, 255);
 
 bool IsEnter(const QKeyEvent* key) {
   return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -127,7 +124,8 @@ void EditorGrid::SetColumnHeadings(const QStringList& headings) {
   for (QString h : headings) shown << h.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   setHorizontalHeaderLabels(shown);
   for (int c = 0; c < columnCount(); ++c)
-    if (QTableWidgetItem* heading = horizontalHeaderItem(c)) heading->setForeground(kHeadingColour);
+    if (QTableWidgetItem* heading = horizontalHeaderItem(c))
+      heading->setForeground(GridHeadingText(palette()));
   // Two lines, or a taller font, make the header row taller.
   horizontalHeader()->setMinimumHeight(horizontalHeader()->sizeHint().height());
 }
@@ -135,7 +133,8 @@ void EditorGrid::SetColumnHeadings(const QStringList& headings) {
 void EditorGrid::SetRowHeadings(const QStringList& headings) {
   setVerticalHeaderLabels(headings);
   for (int r = 0; r < rowCount(); ++r)
-    if (QTableWidgetItem* heading = verticalHeaderItem(r)) heading->setForeground(kNumberColour);
+    if (QTableWidgetItem* heading = verticalHeaderItem(r))
+      heading->setForeground(GridNumberText(palette()));
 }
 
 void EditorGrid::SetNumberHeading(const QString& heading, int twips) {
@@ -150,7 +149,7 @@ void EditorGrid::SetNumberHeading(const QString& heading, int twips) {
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kHeadingColour);
+    palette.setColor(QPalette::WindowText, GridHeadingText(palette));
     label->setPalette(palette);
     auto* layout = new QVBoxLayout(corner);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "ui/grid_colours.h"
 #include "ui/record_text.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
@@ -21,10 +22,6 @@ constexpr std::array<int, ChannelGrid::kCols> kColumnTwips = {600, 1300, 1300, 9
 constexpr int kHeaderRowTwips = 500;
 constexpr int kRowTwips = 285;
 constexpr int kHiddenColumn = 6;
-
-const QColor kHeaderText(0, 0, 155);
-const QColor kNameText(0, 0, 255);
-const QColor kEvenRowBackground(250, 250, 240);
 
 bool RowShown(int row) {
   return row >= ChannelGrid::kFirstVisibleRow && row <= ChannelGrid::kLastVisibleRow;
@@ -63,7 +60,7 @@ class ChannelGridModel : public QAbstractTableModel {
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       case Qt::BackgroundRole:
-        if ((index.row() + 1) % 2 == 0) return kEvenRowBackground;
+        if ((index.row() + 1) % 2 == 0) return GridEvenRowBackground(palette_);
         return {};
       default:
         return {};
@@ -78,7 +75,7 @@ class ChannelGridModel : public QAbstractTableModel {
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       case Qt::ForegroundRole:
-        return top ? kHeaderText : kNameText;
+        return top ? GridHeadingText(palette_) : GridNumberText(palette_);
       default:
         return {};
     }
@@ -86,6 +83,16 @@ class ChannelGridModel : public QAbstractTableModel {
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  // The view's palette: the fixed colours suit a light one only.
+  void SetPalette(const QPalette& palette) {
+    palette_ = palette;
+    if (rowCount({}) > 0 && columnCount({}) > 0)
+      emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1),
+                       {Qt::BackgroundRole});
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount({}) - 1);
+    emit headerDataChanged(Qt::Vertical, 0, rowCount({}) - 1);
   }
 
   QString Header(int col) const { return headers_[static_cast<std::size_t>(col)]; }
@@ -131,6 +138,7 @@ class ChannelGridModel : public QAbstractTableModel {
  private:
 
   std::array<QString, ChannelGrid::kCols> headers_;
+  QPalette palette_;
   std::array<QString, ChannelGrid::kRows> names_;
   std::array<QString, ChannelGrid::kRows * ChannelGrid::kCols> cells_;
 };
@@ -138,6 +146,7 @@ class ChannelGridModel : public QAbstractTableModel {
 ChannelGrid::ChannelGrid(QWidget* parent) : QTableView(parent), model_(new ChannelGridModel(this)) {
   setObjectName(QStringLiteral("MSFlexGrid1_0"));
   setModel(model_);
+  model_->SetPalette(palette());
   // Several rows for the editor of several channels: Shift/Ctrl-click, Shift+arrows.
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -268,16 +277,27 @@ void ChannelGrid::SetUserColumnWidths(const std::array<int, kCols>& widths) {
   ApplyLayout();
 }
 
+// What the model gives the view, else what the view takes from its palette.
 QColor ChannelGrid::CellForeground(int row, int col) const {
-  if (row == 0) return kHeaderText;
-  if (col == 0) return kNameText;
-  return palette().color(QPalette::Text);
+  QVariant colour;
+  if (row == 0)
+    colour = model_->headerData(col - 1, Qt::Horizontal, Qt::ForegroundRole);
+  else if (col == 0)
+    colour = model_->headerData(row - 1, Qt::Vertical, Qt::ForegroundRole);
+  else
+    colour = model_->data(model_->index(row - 1, col - 1), Qt::ForegroundRole);
+  return colour.isValid() ? colour.value<QColor>() : palette().color(QPalette::Text);
 }
 
 QColor ChannelGrid::CellBackground(int row, int col) const {
   if (row == 0 || col == 0) return palette().color(QPalette::Button);
-  if (row % 2 == 0) return kEvenRowBackground;
-  return palette().color(QPalette::Base);
+  const QVariant colour = model_->data(model_->index(row - 1, col - 1), Qt::BackgroundRole);
+  return colour.isValid() ? colour.value<QColor>() : palette().color(QPalette::Base);
+}
+
+void ChannelGrid::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) model_->SetPalette(palette());
+  QTableView::changeEvent(event);
 }
 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
@@ -298,7 +318,7 @@ bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
   option.position = QStyleOptionHeader::OnlyOneSection;
   option.text = Displayed(model_->Header(0));
   option.textAlignment = Qt::AlignCenter;
-  option.palette.setColor(QPalette::ButtonText, kHeaderText);
+  option.palette.setColor(QPalette::ButtonText, GridHeadingText(palette()));
   corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
   return true;
 }

@@ -4,18 +4,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ui/main/recent_files.h"
+
 namespace krv {
 namespace {
 
-// The folder the dialogs start in: that of the last file chosen, else the
-// user's documents (never the current directory).
-QString& LastFolder() {
-  static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return folder;
+// The folder the dialogs start in: that of the last file chosen, also in an
+// earlier run, else the user's documents (never the current directory).
+QString LastFolder() {
+  return LastFileFolder();
 }
 
 QString Remember(const QString& path) {
-  if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
+  RememberFileFolder(path);
   return path;
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/language_text.h"
+#include "base/version.h"
 #include "ui/language_texts_qt.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
@@ -73,7 +74,7 @@ frmAbout::frmAbout(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* paren
 
   ApplyLanguageTexts(this, state);
   version->setText(FromUtf8(LanguageText(state, 2200)) + QLatin1Char(' ') +
-                   QLatin1String(kProgramVersionText));
+                   QLatin1String(kProgramVersion));
   disclaimer->setText(FromUtf8(LanguageText(state, 2100)));
   description->setText(FromUtf8(LanguageText(state, 2101)));
 

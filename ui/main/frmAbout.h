@@ -9,9 +9,6 @@
 
 namespace krv {
 
-// Major, minor and revision of this program.
-inline constexpr const char* kProgramVersionText = "1.0.5";
-
 class frmAbout : public QDialog {
   Q_OBJECT
 

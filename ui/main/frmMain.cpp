@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,8 +20,8 @@
 #include "link/qt/qt_serial_link.h"
 #include "model/channel_moves.h"
 #include "model/channel_table.h"
-#include "ui/language_texts_qt.h"
 #include "ui/editors/editor_window.h"
+#include "ui/language_texts_qt.h"
 #include "ui/main/channel_grid.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/file_commands.h"
@@ -28,8 +29,10 @@
 #include "ui/main/main_layout.h"
 #include "ui/main/navigation_tree.h"
 #include "ui/main/print_dialogs.h"
+#include "ui/main/recent_files.h"
 #include "ui/main/toolbar_icons.h"
 #include "ui/main/window_settings.h"
+#include "ui/qt_translations.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
 
@@ -79,6 +82,7 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
   setContextMenuPolicy(Qt::NoContextMenu);  // the bars are shown and hidden by the View menu
   setMinimumWidth(TwipsToPixels(kMinMainWidthTwips, this));
 
+  UseQtTranslations(state_.LanguageIndex);
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();
@@ -172,6 +176,11 @@ void frmMain::SetWindowCaption() {
                               state_.BandText + "][" + LanguageText(state_, 2012) + ":" +
                               state_.CurrentFileName + "]";
   setWindowTitle(FromUtf8(caption));
+  // A file opened or saved (also by a read's save) joins the recent files.
+  if (!state_.IsUntitled && QFileInfo::exists(FromUtf8(state_.CurrentFileName))) {
+    AddRecentFile(FromUtf8(state_.CurrentFileName));
+    UpdateRecentFilesMenu();
+  }
 }
 
 void frmMain::ShowListByData() {
@@ -219,6 +228,7 @@ void frmMain::ReShowGrid(QTableView* grid, int row, int /*col*/) {
 }
 
 void frmMain::Form_ReLoad() {
+  UseQtTranslations(state_.LanguageIndex);
   ApplyLanguageTexts(this, state_);
   ApplyOwnTexts();
   UpdateUndoActions();

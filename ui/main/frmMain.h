@@ -118,6 +118,7 @@ class frmMain : public QMainWindow, public LinkView {
   void SetProgressValue(int percent) override;
   void CloseProgress() override;
   bool AskPassword(std::string& enteredPassword) override;
+  bool ChoosePort() override;
   void OnOptionPresenceChanged() override;
   void OnConfigurationRead() override;
   void ShowEmbeddedInfo() override;
@@ -140,6 +141,8 @@ class frmMain : public QMainWindow, public LinkView {
   void RefreshSignallingOffers();
   void UpdateClock();
   void SetWindowCaption();
+  // File > Recent Files: the data files opened or saved last.
+  void UpdateRecentFilesMenu();
   void RestorePlacement();
   void SavePlacement();
   void RelayoutAtCurrentSplitter();
@@ -175,6 +178,7 @@ class frmMain : public QMainWindow, public LinkView {
   QFrame* splitterDrag_ = nullptr;  // picSplitter: the bar shown while dragging
   ChannelGrid* grid_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QLabel* statusPanels_[3] = {};
   QTimer* clock_ = nullptr;
   double splitterTwips_ = 3000;

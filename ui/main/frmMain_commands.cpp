@@ -86,6 +86,10 @@ void frmMain::OpenPortWindow() {
   FrmComSet(state_, dialogs_, this).exec();
 }
 
+bool frmMain::ChoosePort() {
+  return FrmComSet(state_, dialogs_, this).exec() == QDialog::Accepted;
+}
+
 void frmMain::OpenLanguageWindow() {
   FrmLanguage(state_, dialogs_, this, [this] { Form_ReLoad(); }).exec();
 }

@@ -1,8 +1,10 @@
 // The main window's menu bar, tool bar and status bar.
 #include <QAction>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "editors/signalling_offers.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/recent_files.h"
 #include "ui/main/toolbar_icons.h"
 
 namespace krv {
@@ -47,13 +50,13 @@ void frmMain::CreateMenus() {
        {{"mnuFileNew", 1001, QKeySequence(QStringLiteral("Ctrl+N")), &frmMain::FileNew},
         {"mnuFileOpen", 1002, QKeySequence(QStringLiteral("Ctrl+O")), &frmMain::FileOpen},
         {"mnuFileSave", 1003, QKeySequence(QStringLiteral("Ctrl+S")), &frmMain::FileSave},
-        {"mnuFileSaveAs", 1004, {}, &frmMain::FileSaveAs},
+        {"mnuFileSaveAs", 1004, QKeySequence(QStringLiteral("Ctrl+Shift+S")), &frmMain::FileSaveAs},
         Separator(),
         {"mnuFilePrint", 1005, QKeySequence::Print, &frmMain::FilePrint},
         {"mnuFilePrintPreview", 0, {}, &frmMain::FilePrintPreview},
         {"mnuFileExportPdf", 0, {}, &frmMain::FileExportPdf},
         Separator(),
-        {"mnuFileExit", 1006, {}, nullptr}}},
+        {"mnuFileExit", 1006, QKeySequence(QStringLiteral("Ctrl+Q")), nullptr}}},
       {"MnuModel", 1060, {{"MnuModelInfo", 1061, {}, &frmMain::OpenModelWindow}}},
       {"MnuCHEdit",
        1070,
@@ -135,6 +138,14 @@ void frmMain::CreateMenus() {
   // Items with commands of their own.
   auto item = [this](const char* name) { return findChild<QAction*>(QLatin1String(name)); };
   item("mnuFileExit")->setEnabled(true);
+  // Recent Files, above Exit.
+  auto* fileMenu = findChild<QMenu*>(QStringLiteral("mnuFile"));
+  recentMenu_ = new QMenu(fileMenu);
+  recentMenu_->setObjectName(QStringLiteral("mnuFileRecentMenu"));
+  recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuFileRecent"));
+  fileMenu->insertMenu(item("mnuFileExit"), recentMenu_);
+  fileMenu->insertSeparator(item("mnuFileExit"));
+  UpdateRecentFilesMenu();
   connect(item("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
   const std::pair<const char*, char> channelCommands[] = {
       {"MnuCHCut", 'X'},    {"MnuCHCopy", 'C'},      {"MnuCHPaste", 'V'},
@@ -159,6 +170,31 @@ void frmMain::CreateMenus() {
   item("MnuViewRadio")->setVisible(false);
 }
 
+void frmMain::UpdateRecentFilesMenu() {
+  if (!recentMenu_) return;
+  recentMenu_->clear();
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = files[i];
+    QAction* action =
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+    action->setObjectName(QStringLiteral("mnuFileRecent_%1").arg(i));
+    action->setData(path);
+    action->setStatusTip(path);
+    action->setToolTip(path);
+    connect(action, &QAction::triggered, this, [this, path, action] {
+      RunCommand(action->text(), [this, path] {
+        if (!QFileInfo::exists(path)) {
+          RemoveRecentFile(path);  // gone: the open says so, the list forgets it
+          UpdateRecentFilesMenu();
+        }
+        OpenDataFile(path);
+      });
+    });
+  }
+  recentMenu_->menuAction()->setEnabled(!files.isEmpty());
+}
+
 void frmMain::ApplyOwnTexts() {
   struct OwnText {
     const char* item;
@@ -172,6 +208,7 @@ void frmMain::ApplyOwnTexts() {
       {"MnuCHDuplicate", {"D&uplicate channel", "复制为新信道(&U)"}},
       {"MnuCHMoveUp", {"Move channel &up", "上移信道(&U)"}},
       {"MnuCHMoveDown", {"Move channel d&own", "下移信道(&O)"}},
+      {"mnuFileRecent", {"Recent &Files", "最近的文件(&F)"}},
   };
   for (const OwnText& t : kTexts)
     if (auto* action = findChild<QAction*>(QLatin1String(t.item)))

@@ -11,14 +11,33 @@ namespace {
 constexpr int kSize = 32;
 const QColor kOutline(60, 60, 70);
 
+// Drawn in 32 units at 1x and again at 2x, so that the icon stays sharp on a
+// screen scaled by 2.
 QIcon Draw(const std::function<void(QPainter&)>& paint) {
-  QPixmap pixmap(kSize, kSize);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  paint(p);
-  p.end();
-  return QIcon(pixmap);
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap pixmap(kSize * scale, kSize * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    paint(p);
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+// The desktop's icon theme names of the standard actions.
+QString ThemeIconName(const QString& key) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"TNewFile", "document-new"}, {"TOpenFile", "document-open"}, {"TSaveFile", "document-save"},
+      {"CHCut", "edit-cut"},        {"CHCopy", "edit-copy"},        {"CHPaste", "edit-paste"},
+      {"CHDelete", "edit-delete"},  {"TAbout", "help-about"},
+  };
+  for (const auto& [k, name] : kNames)
+    if (key == QLatin1String(k)) return QLatin1String(name);
+  return {};
 }
 
 void Page(QPainter& p, QRectF r, const QColor& fill = Qt::white) {
@@ -83,6 +102,13 @@ void PaintRadio(QPainter& p, const QRectF& box) {
 }
 
 QIcon ToolBarIcon(const QString& key) {
+  const QIcon painted = PaintedToolBarIcon(key);
+  const QString themeName = ThemeIconName(key);
+  if (themeName.isEmpty() || !QIcon::hasThemeIcon(themeName)) return painted;
+  return QIcon::fromTheme(themeName, painted);
+}
+
+QIcon PaintedToolBarIcon(const QString& key) {
   if (key == QLatin1String("TNewFile"))
     return Draw([](QPainter& p) { Page(p, QRectF(6, 3, 20, 26)); });
   if (key == QLatin1String("TOpenFile"))

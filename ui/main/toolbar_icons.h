@@ -1,6 +1,8 @@
 #pragma once
-// The pictures of the main window's tool bar, drawn by the program so that they
-// look the same on every desktop, icon theme or not.
+// The pictures of the main window's tool bar: the desktop's icon theme for the
+// standard actions (new, open, save, cut, copy, paste, delete, about) where the
+// theme has them, else and for the radio's own actions the program's drawings,
+// sharp at 1x and 2x.
 
 #include <QIcon>
 #include <QString>
@@ -9,6 +11,8 @@ namespace krv {
 
 // key: the tool bar button's key ("TNewFile", "CHCut", ...); a null icon for others.
 QIcon ToolBarIcon(const QString& key);
+// The program's own drawing of the button, whatever the theme.
+QIcon PaintedToolBarIcon(const QString& key);
 // The program's own icon: a hand-held radio.
 QIcon ProgramIcon();
 // The radio picture of ProgramIcon at any size (also used by the splash pictures).

@@ -1,0 +1,33 @@
+#include "ui/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
+#include "state/program_state.h"
+
+namespace krv {
+
+bool UseQtTranslations(std::int16_t languageIndex) {
+  static std::unique_ptr<QTranslator> installed;
+  static std::int16_t installedLanguage = 0;
+  if (installed && installedLanguage == languageIndex) return true;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+    installedLanguage = 0;
+  }
+  if (languageIndex != kChinese) return true;
+  auto translator = std::make_unique<QTranslator>();
+  // qt_zh_CN gathers qtbase and the other modules' texts.
+  if (!translator->load(QStringLiteral("qt_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  QCoreApplication::installTranslator(translator.get());
+  installed = std::move(translator);
+  installedLanguage = languageIndex;
+  return true;
+}
+
+}  // namespace krv
