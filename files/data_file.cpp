@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/reason_text.h"
 #include "app/message_table.h"
 #include "base/user_dialogs.h"
 #include "factory/test_data.h"
@@ -152,7 +153,8 @@ bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
     const Msg left = result.save.outcome == SaveOutcome::Mixed ? Msg::FilesFromTwoSaves
                                                                : Msg::PreviousFilesUnchanged;
     dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
-                        result.save.error + "\r\n" + MessageText(left, state.LanguageIndex));
+                        ReasonText(result.save.error, state.LanguageIndex) + "\r\n" +
+                        MessageText(left, state.LanguageIndex));
     return false;
   }
   if (withTestData && !CompanionTestDataPath(file).empty())
@@ -198,7 +200,8 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
   if (finished.outcome == SaveOutcome::Mixed) {
     reason =
         file.string() + ": its last save was cut short and cannot be undone: " + finished.error;
-    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" + finished.error);
+    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
+                        ReasonText(finished.error, state.LanguageIndex));
     return false;
   }
   return true;

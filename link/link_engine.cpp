@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/reason_text.h"
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
 #include "formats/digit_strings.h"
@@ -645,7 +646,7 @@ void LinkEngine::FinishLink(bool success) {
 
 void LinkEngine::ShowLanguageMessage(int id, const std::string& detail) {
   std::string text = LanguageText(state_, id);
-  if (!detail.empty()) text += "\r\n" + detail;
+  if (!detail.empty()) text += "\r\n" + ReasonText(detail, state_.LanguageIndex);
   dialogs_.ShowMessage(text);
 }
 

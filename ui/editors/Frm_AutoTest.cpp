@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/reason_text.h"
 #include "app/bilingual_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/main/file_dialogs.h"
@@ -100,7 +101,7 @@ bool Frm_AutoTest::Save() {
       ExportProductionFile(work, dialogs(), sections, std::filesystem::path(name.toStdU16String()));
   if (result.encoderFailed) return false;  // the encoder has shown its message
   if (!result.ok) {
-    dialogs().ShowMessage(Pick(kFileFailed, language()) + "\r\n" + result.reason,
+    dialogs().ShowMessage(Pick(kFileFailed, language()) + "\r\n" + ReasonText(result.reason, language()),
                           MessageIcon::Exclamation);
   }
   return true;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/reason_text.h"
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "base/atomic_file.h"
@@ -163,7 +164,8 @@ bool FrmPrintList::PrintReport() {
   const auto target = DeviceTarget(printer);
   const ReportResult result = RenderReport(state_, Sections(), *target);
   if (!result.ok) {
-    dialogs_.ShowMessage(FillIn(Pick(kPrintFailed, state_.LanguageIndex), {result.error}),
+    dialogs_.ShowMessage(FillIn(Pick(kPrintFailed, state_.LanguageIndex),
+                                {ReasonText(result.error, state_.LanguageIndex)}),
                          MessageIcon::Exclamation);
     return false;
   }
@@ -190,7 +192,8 @@ bool FrmPrintList::WritePdf() {
   if (file.isEmpty()) return false;  // cancelled: nothing written, the window stays open
   const std::string error = WriteReportPdf(state_, Sections(), file, SharedPrinter().pageLayout());
   if (!error.empty()) {
-    dialogs_.ShowMessage(FillIn(Pick(kPdfFailed, state_.LanguageIndex), {error}),
+    dialogs_.ShowMessage(FillIn(Pick(kPdfFailed, state_.LanguageIndex),
+                                {ReasonText(error, state_.LanguageIndex)}),
                          MessageIcon::Exclamation);
     return false;
   }

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <exception>
 
+#include "app/reason_text.h"
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/program_settings.h"
@@ -465,7 +466,7 @@ void frmMain::RunCommand(const QString& name, const std::function<void()>& comma
   RestoreConfigSnapshot(state_, before);
   RefreshAll();
   dialogs_.ShowMessage(
-      FillIn(Pick(kCommandFailed, state_.LanguageIndex), {ToUtf8(PlainCaption(name)), reason}),
+      FillIn(Pick(kCommandFailed, state_.LanguageIndex), {ToUtf8(PlainCaption(name)), ReasonText(reason, state_.LanguageIndex)}),
       MessageIcon::Exclamation);
 }
 
