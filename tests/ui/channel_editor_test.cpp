@@ -32,32 +32,6 @@ using namespace krv::uitest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const QString& name) {
-  T* found = window->findChild<T*>(name);
-  if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
-  return found;
-}
-QLineEdit* Edit(QWidget* w, const QString& name) {
-  return Child<QLineEdit>(w, name);
-}
-QComboBox* Combo(QWidget* w, const QString& name) {
-  return Child<QComboBox>(w, name);
-}
-
-void Pick(QComboBox* box, const QString& text) {
-  const int at = box->findText(text);
-  QVERIFY2(at >= 0, qPrintable(text));
-  box->setCurrentIndex(at);
-  emit box->activated(at);
-}
-
-void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
 ChannelRecord& Put(ProgramState& state, int number, const char* rx = "044500000",
                    const char* name = "") {
   ChannelRecord c = MakeEmptyChannel(number);

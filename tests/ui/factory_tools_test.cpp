@@ -26,21 +26,9 @@ using namespace krv::uitest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const QString& name) {
-  T* found = window->findChild<T*>(name);
-  if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
-  return found;
-}
 QLineEdit* Field(QWidget* w, int i) {
   return Child<QLineEdit>(w, QStringLiteral("Text1_%1").arg(i));
 }
-
-struct Language {
-  int index;
-  const char* name;
-};
-constexpr Language kLanguages[] = {{kEnglish, "English"}, {kChinese, "Chinese"}};
 
 // A started program in factory mode.
 struct Factory {
@@ -54,12 +42,6 @@ struct Factory {
   ScriptedFileDialogs files;
   ProgramState state;
 };
-
-void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
   return ReadWholeFile(file).value_or(std::vector<std::uint8_t>());

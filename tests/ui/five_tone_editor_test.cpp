@@ -21,39 +21,6 @@ using namespace krv::uitest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const QString& name) {
-  T* found = window->findChild<T*>(name);
-  if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
-  return found;
-}
-QLineEdit* Edit(QWidget* w, const QString& name) {
-  return Child<QLineEdit>(w, name);
-}
-QComboBox* Combo(QWidget* w, const QString& name) {
-  return Child<QComboBox>(w, name);
-}
-QPushButton* Button(QWidget* w, const QString& name) {
-  return Child<QPushButton>(w, name);
-}
-
-QString U(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-
-void Pick(QComboBox* box, const QString& text) {
-  const int at = box->findText(text);
-  QVERIFY2(at >= 0, qPrintable(text));
-  box->setCurrentIndex(at);
-  emit box->activated(at);
-}
-
-struct Language {
-  int index;
-  const char* name;
-};
-constexpr Language kLanguages[] = {{kEnglish, "English"}, {kChinese, "Chinese"}};
-
 struct Started {
   ProgramFolder folder;
   ScriptedDialogs dialogs;
@@ -61,12 +28,6 @@ struct Started {
   std::string Option(int key) const { return SectionText(state, "OPTION", std::to_string(key)); }
   std::string IdMessage() const { return SectionText(state, "MSG", "900C"); }
 };
-
-void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 // Moves the focus from the own ID to another control, as Tab does, and lets
 // the window decide on the own ID.

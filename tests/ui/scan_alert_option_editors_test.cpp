@@ -29,38 +29,6 @@ using namespace krv::uitest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const QString& name) {
-  T* found = window->findChild<T*>(name);
-  if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
-  return found;
-}
-QComboBox* Combo(QWidget* w, const QString& name) {
-  return Child<QComboBox>(w, name);
-}
-QLineEdit* Edit(QWidget* w, const QString& name) {
-  return Child<QLineEdit>(w, name);
-}
-QString U(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-
-// A user's pick in a list (the item already shown counts as a pick).
-void PickIndex(QComboBox* box, int index) {
-  QVERIFY(index >= 0 && index < box->count());
-  box->setCurrentIndex(index);
-  emit box->activated(index);
-}
-void Pick(QComboBox* box, const QString& text) {
-  PickIndex(box, box->findText(text));
-}
-
-struct Language {
-  int index;
-  const char* name;
-};
-constexpr Language kLanguages[] = {{kEnglish, "English"}, {kChinese, "Chinese"}};
-
 struct Started {
   Started() {
     state.live.record.channelCount = 0;
@@ -74,12 +42,6 @@ struct Started {
   ScriptedDialogs dialogs;
   ProgramState state = StartedState(folder, dialogs);
 };
-
-void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 QStringList Items(QComboBox* box) {
   QStringList items;

@@ -27,55 +27,15 @@ using namespace krv::uitest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const QString& name) {
-  T* found = window->findChild<T*>(name);
-  if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
-  return found;
-}
-QLineEdit* Edit(QWidget* w, const QString& name) {
-  return Child<QLineEdit>(w, name);
-}
-QComboBox* Combo(QWidget* w, const QString& name) {
-  return Child<QComboBox>(w, name);
-}
-QPushButton* Button(QWidget* w, const QString& name) {
-  return Child<QPushButton>(w, name);
-}
-
-QString U(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
 QString Option(const ProgramState& s, const char* key) {
   return U(SectionText(s, "OPTION", key));
 }
-
-// A user's pick in a list: the item shown and the signal a click gives.
-void Pick(QComboBox* box, const QString& text) {
-  const int at = box->findText(text);
-  QVERIFY2(at >= 0, qPrintable(text));
-  box->setCurrentIndex(at);
-  emit box->activated(at);
-}
-
-struct Language {
-  int index;
-  const char* name;
-};
-constexpr Language kLanguages[] = {{kEnglish, "English"}, {kChinese, "Chinese"}};
 
 struct Started {
   ProgramFolder folder;
   ScriptedDialogs dialogs;
   ProgramState state = StartedState(folder, dialogs);
 };
-
-// Shows a window and makes it the active one, so focus moves as for a user.
-void ShowActive(QWidget* window) {
-  window->show();
-  window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
-}
 
 }  // namespace
 

@@ -23,13 +23,6 @@ using namespace krv::uitest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* window, const QString& name) {
-  T* found = window->findChild<T*>(name);
-  if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
-  return found;
-}
-
 void Pick(QWidget* window, const QString& name, const QString& text) {
   auto* box = Child<QComboBox>(window, name);
   const int at = box->findText(text);

@@ -34,6 +34,7 @@
 #include "ui_test_support.h"
 
 using namespace krv;
+using namespace krv::uitest;
 
 namespace {
 
@@ -47,15 +48,6 @@ T* Child(QWidget* window, const char* name) {
 QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
-QString U(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-
-struct Language {
-  int index;
-  const char* name;
-};
-constexpr Language kLanguages[] = {{kEnglish, "English"}, {kChinese, "Chinese"}};
 
 QStringList Items(QComboBox* combo) {
   QStringList items;
