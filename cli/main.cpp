@@ -19,6 +19,11 @@ const std::vector<CliCommand>& CliCommands() {
       {"show", "print every field of a data file (text or JSON)", RunShow},
       {"encode", "encode a data file into a 16384-byte radio image", RunEncode},
       {"decode", "decode a radio image into a data file", RunDecode},
+      {"export", "write a configuration as readable text (YAML)", RunExport},
+      {"import", "read a configuration text (YAML) into a data file", RunImport},
+      {"set", "change single fields of a data file by path", RunSet},
+      {"diff", "list the differences of two configurations", RunDiff},
+      {"check", "list every problem a write would meet", RunCheck},
 #ifdef KRV620_RADIO_VERBS
       {"read", "read a radio over a serial port into a data file", RunRead},
       {"write", "write a data file to a radio over a serial port", RunWrite},
