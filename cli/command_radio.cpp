@@ -21,6 +21,7 @@
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/text_escape.h"
+#include "exchange/backups.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -203,6 +204,16 @@ constexpr const char* kRadioOptionsHelp =
     "  --yes            confirm the read or write question\n"
     "  --retries N      answer Retry N times when the radio stops answering (default 0)\n";
 
+constexpr const char* kBackupHelp =
+    "  --no-backup      keep no backup in $XDG_STATE_HOME/krv620/backups\n"
+    "                   (~/.local/state/krv620/backups)\n";
+
+// A backup that could not be written: a warning, never a failure.
+void Warn(const char* verb, const BackupResult& backup) {
+  if (!backup.warning.empty())
+    std::cerr << "krv620-cli " << verb << ": warning: " << backup.warning << "\n";
+}
+
 // The embedded information under the captions of its window.
 std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
   const EmbeddedInfo& info = state.embeddedInfo;
@@ -233,13 +244,14 @@ std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const Progra
 int RunRead(const std::vector<std::string>& argv) {
   auto valueOptions = kRadioValueOptions;
   valueOptions.insert({"-o", "--output", "--image"});
-  const auto args = ParseCliArgs(argv, valueOptions, {"--yes", "--help", "-h"});
+  const auto args = ParseCliArgs(argv, valueOptions, {"--yes", "--no-backup", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli read --port DEV -o FILE [--image IMG] [--password P] [--yes]\n"
-                 "                       [--retries N]\n"
+                 "                       [--retries N] [--no-backup]\n"
                  "Reads the radio's configuration and saves it to FILE and its channel file as\n"
                  "File Save does; --image also saves the 16384-byte image as the radio sent it.\n"
-              << kRadioOptionsHelp;
+                 "The image and the configuration are also kept as a backup (see --no-backup).\n"
+              << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
   const auto output = OutputOption(args);
@@ -273,6 +285,7 @@ int RunRead(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success || StopSignals::Received()) return session.Failed("read");
+  if (!args.Has("--no-backup")) Warn("read", BackupAfterRead(state, session.view.received));
   // The image as the radio sent it rides in the same set as the data file.
   std::vector<FileToSave> alsoSave;
   if (image)
@@ -295,13 +308,15 @@ int RunRead(const std::vector<std::string>& argv) {
 }
 
 int RunWrite(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--help", "-h"});
+  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--no-backup", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
+                 "                        [--no-backup]\n"
                  "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
                  "the radio cannot hold stops the write before anything is sent; a radio of\n"
                  "another model, version or band, or a killed or stunned radio, is refused.\n"
-              << kRadioOptionsHelp;
+                 "The configuration is kept as a backup before it is written.\n"
+              << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
   if (auto error = UsageError(args, 1)) {
@@ -316,6 +331,7 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (StopSignals::Received()) return session.Stopped("write");
+  if (!args.Has("--no-backup")) Warn("write", BackupBeforeWrite(session.state));
   if (!WriteRadioCommand(session.engine)) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"

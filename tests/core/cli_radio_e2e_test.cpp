@@ -109,6 +109,18 @@ class CliRadioE2E : public ::testing::Test {
     if (!RadioVerbsBuilt())
       GTEST_SKIP() << "krv620-cli was built without the radio verbs (KRV620_GUI=OFF)";
     messages_ = test::MakeState(dir_);
+    // The automatic backups land in the test's folder.
+    ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+  }
+
+  std::vector<std::string> Backups() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(dir_ / "state/krv620/backups", error), end; !error && it != end;
+         it.increment(error))
+      names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   // A configuration that fills every group, with the channels a radio holds
@@ -185,6 +197,13 @@ TEST_F(CliRadioE2E, WriteStoresTheEncodedImageAndReadReturnsTheSameConfiguration
   ASSERT_EQ(read.status, 0) << read.out;
   EXPECT_NE(read.out.find(Text(2004)), std::string::npos) << read.out;
   EXPECT_NE(read.out.find("read KRV620 V100 band 49 ("), std::string::npos) << read.out;
+  // Backups: the configuration before the write; the image and data file after the read.
+  const auto backups = Backups();
+  ASSERT_EQ(backups.size(), 5u);
+  EXPECT_EQ(backups[0].substr(17), "_SNE2E0000042_read.dat");
+  EXPECT_EQ(test::ReadBytes(dir_ / "state/krv620/backups" / backups[2]), test::ReadBytes(dir_ / "back.img"));
+  EXPECT_TRUE(backups[3].ends_with("_write.dat"));
+  EXPECT_EQ(test::ReadBytes(dir_ / "state/krv620/backups" / backups[3]), test::ReadBytes(full));
 
   // The radio holds exactly the encoded file in the written range, and what it
   // held before everywhere else.

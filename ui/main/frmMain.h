@@ -79,6 +79,8 @@ class frmMain : public QMainWindow, public LinkView {
   void Initialise();
   void ReadRadio();
   void WriteRadio();
+  // Settings > Open backup folder: the automatic backups in the file manager.
+  void OpenBackupFolder();
   void ReadRMGDataFromRadio();
   void OpenPortWindow();
   void OpenLanguageWindow();
@@ -114,6 +116,7 @@ class frmMain : public QMainWindow, public LinkView {
   void CloseProgress() override;
   bool AskPassword(std::string& enteredPassword) override;
   void OnOptionPresenceChanged() override;
+  void OnImageReceived() override;
   void OnConfigurationRead() override;
   void ShowEmbeddedInfo() override;
 
@@ -180,6 +183,7 @@ class frmMain : public QMainWindow, public LinkView {
   UndoHistory history_;
   SignallingOffers offers_;  // as the menus show them
   std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
+  RadioImage receivedImage_{};                // the image of the last read, as received
 };
 
 }  // namespace krv

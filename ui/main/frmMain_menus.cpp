@@ -81,7 +81,9 @@ void frmMain::CreateMenus() {
        1030,
        {{"MnuSetCom", 1031, {}, &frmMain::OpenPortWindow},
         {"MnuSetLanguage", 1032, {}, &frmMain::OpenLanguageWindow},
-        {"MnuSetInit", 1033, {}, &frmMain::Initialise}}},
+        {"MnuSetInit", 1033, {}, &frmMain::Initialise},
+        Separator(),
+        {"MnuSetBackups", 0, {}, nullptr}}},
       {"mnuPro",
        1040,
        {{"mnuProRead", 1041, {}, &frmMain::ReadRadio},
@@ -147,6 +149,8 @@ void frmMain::CreateMenus() {
   // Redo also answers Ctrl+Y, as on most desktops.
   item("mnuEditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                      QKeySequence(QStringLiteral("Ctrl+Y"))});
+  item("MnuSetBackups")->setEnabled(true);
+  connect(item("MnuSetBackups"), &QAction::triggered, this, &frmMain::OpenBackupFolder);
   // Switched off in the design: no command reaches them.
   item("MnuViewRadio")->setVisible(false);
   item("MnuViewScan")->setVisible(false);
@@ -160,6 +164,7 @@ void frmMain::ApplyOwnTexts() {
   static constexpr OwnText kTexts[] = {
       {"mnuFilePrintPreview", {"Print Pre&view...", "打印预览(&V)..."}},
       {"mnuFileExportPdf", {"Export P&DF...", "导出PDF(&D)..."}},
+      {"MnuSetBackups", {"Open &backup folder", "打开备份文件夹(&B)"}},
   };
   for (const OwnText& t : kTexts)
     if (auto* action = findChild<QAction*>(QLatin1String(t.item)))
