@@ -22,6 +22,7 @@
 #include "cli/commands.h"
 #include "cli/text_escape.h"
 #include "exchange/backups.h"
+#include "exchange/write_check.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -308,14 +309,17 @@ int RunRead(const std::vector<std::string>& argv) {
 }
 
 int RunWrite(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--no-backup", "--help", "-h"});
+  const auto args =
+      ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--no-backup", "--verify", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
-                 "                        [--no-backup]\n"
+                 "                        [--no-backup] [--verify]\n"
                  "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
                  "the radio cannot hold stops the write before anything is sent; a radio of\n"
                  "another model, version or band, or a killed or stunned radio, is refused.\n"
                  "The configuration is kept as a backup before it is written.\n"
+                 "  --verify         read the written range back and compare it byte by byte;\n"
+                 "                   a difference fails the command\n"
               << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
@@ -341,6 +345,25 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success) return session.Failed("write");
+  if (args.Has("--verify")) {
+    std::cerr << "verifying: reading the written range back\n";
+    const RadioImage sent = session.state.radioImage;
+    RadioSession verify(*args.Value("--port"), args);
+    verify.dialogs.yes = true;  // the read back asks nothing more
+    verify.dialogs.quiet = true;
+    if (!ReadRadioCommand(verify.engine, {}) || !verify.view.success) {
+      if (StopSignals::Received()) return verify.Stopped("write");
+      std::cerr << "krv620-cli write: verify failed: the radio could not be read back ("
+                << verify.engine.FailureReason() << ")\n";
+      return kExitFailed;
+    }
+    if (const auto mismatch = CompareWrittenRange(sent, verify.view.received,
+                                                  link_range::kWriteStart, link_range::kImageEnd + 16)) {
+      std::cerr << "krv620-cli write: " << DescribeMismatch(*mismatch) << "\n";
+      return kExitFailed;
+    }
+    std::cerr << "verified: the radio holds what was written\n";
+  }
   // A write that went through holds the whole configuration, whatever came after.
   std::cout << "wrote " << args.positionals[0] << " to " << *args.Value("--port") << "\n";
   return kExitOk;

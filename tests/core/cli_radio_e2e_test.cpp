@@ -308,3 +308,34 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
 
 }  // namespace
 }  // namespace krv
+
+namespace krv {
+namespace {
+
+TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
+  const fs::path full = FullConfigurationFile();
+  struct Case {
+    std::vector<std::string> radio;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{}, 0, "verified: the radio holds what was written"},
+      {{"--flip-after-write", "0x0123"}, 1,
+       "verify failed: the radio holds 1 byte other than written, the first at 0x0123"},
+      // Outside the written range: not the write's concern.
+      {{"--flip-after-write", "0x0050"}, 0, "verified"},
+  };
+  for (const Case& c : cases) {
+    SimulatedRadioRun radio(dir_, c.radio);
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = Cli("write --yes --verify --no-backup --port " + radio.Device() + " " +
+                               full.string());
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find("verifying: reading the written range back"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  }
+  EXPECT_TRUE(Backups().empty());
+}
+
+}  // namespace
+}  // namespace krv

@@ -1,6 +1,7 @@
 // The main window against the simulated radio on a pseudo-terminal: read,
 // write back, read the embedded information, the password prompt and stopping
 // a write from the progress window.
+#include "ui/main/write_verify.h"
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -63,6 +64,7 @@ class EndToEndTest : public QObject {
   void readWriteAndEmbeddedInformation();
   void passwordPromptBeforeTheTransfer();
   void progressCancelStopsAWrite();
+  void verifyAfterWritingReadsBack();
 };
 
 void EndToEndTest::initTestCase() {
@@ -190,6 +192,42 @@ void EndToEndTest::progressCancelStopsAWrite() {
   QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());
+}
+
+void EndToEndTest::verifyAfterWritingReadsBack() {
+  struct Case {
+    QStringList radio;
+    bool verifyOn;
+    bool verifyShown;
+    std::string message;  // "" none beyond the write's
+  } cases[] = {
+      {{}, true, true, ""},
+      {{"--flip-after-write", "0x0200"}, true, true,
+       "verify failed: the radio holds 1 byte other than written, the first at 0x0200"},
+      {{"--flip-after-write", "0x0200"}, false, false, ""},
+  };
+  const bool saved = LoadVerifyAfterWrite();
+  for (const Case& c : cases) {
+    RadioSim sim;
+    QVERIFY(sim.Start(c.radio));
+    MainHarness h;
+    h.state.settings.portName = sim.device();
+    h.dialogs.defaultAnswer = MessageAnswer::Ok;
+    QAction* verify = h.action("MnuSetVerify");
+    verify->setChecked(!c.verifyOn);
+    verify->setChecked(c.verifyOn);
+    QCOMPARE(LoadVerifyAfterWrite(), c.verifyOn);
+    QStringList titles;
+    WhenModal("FrmProgress", [&](QWidget* progress) { titles << progress->windowTitle(); });
+    WhenModal("FrmProgressVerify", [&](QWidget* progress) { titles << progress->windowTitle(); });
+    h.action("MnuProWrite")->trigger();
+    QVERIFY2(Shown(h, LanguageText(h.state, 2005)), h.dialogs.shown.back().text.c_str());
+    QCOMPARE(titles.size(), c.verifyShown ? 2 : 1);
+    if (c.verifyShown) QCOMPARE(titles.last(), QStringLiteral("Verify: reading back"));
+    QCOMPARE(h.dialogs.shown.back().text == c.message, !c.message.empty());
+    QVERIFY(!h.window->Link().Busy());
+  }
+  SaveVerifyAfterWrite(saved);
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -117,6 +117,7 @@ class frmMain : public QMainWindow, public LinkView {
   bool AskPassword(std::string& enteredPassword) override;
   void OnOptionPresenceChanged() override;
   void OnImageReceived() override;
+  void OnLinkFinished(bool success) override { lastLinkSucceeded_ = success; }
   void OnConfigurationRead() override;
   void ShowEmbeddedInfo() override;
 
@@ -184,6 +185,7 @@ class frmMain : public QMainWindow, public LinkView {
   SignallingOffers offers_;  // as the menus show them
   std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
   RadioImage receivedImage_{};                // the image of the last read, as received
+  bool lastLinkSucceeded_ = false;
 };
 
 }  // namespace krv

@@ -11,6 +11,7 @@
 #include "ui/main/FrmProgress.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/write_verify.h"
 
 namespace krv {
 namespace {
@@ -35,7 +36,10 @@ void WarnAboutBackup(UserDialogs& dialogs, const BackupResult& backup) {
 
 void frmMain::WriteRadio() {
   WarnAboutBackup(dialogs_, BackupBeforeWrite(state_));
-  WriteRadioCommand(*link_);
+  lastLinkSucceeded_ = false;
+  if (!WriteRadioCommand(*link_) || !lastLinkSucceeded_) return;
+  // The second phase: the written range read back and compared.
+  if (LoadVerifyAfterWrite()) VerifyWrittenImage(state_, dialogs_, this, state_.radioImage);
 }
 
 void frmMain::OpenBackupFolder() {

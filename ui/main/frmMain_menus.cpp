@@ -12,6 +12,7 @@
 #include "editors/signalling_offers.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/write_verify.h"
 #include "ui/main/toolbar_icons.h"
 
 namespace krv {
@@ -83,6 +84,7 @@ void frmMain::CreateMenus() {
         {"MnuSetLanguage", 1032, {}, &frmMain::OpenLanguageWindow},
         {"MnuSetInit", 1033, {}, &frmMain::Initialise},
         Separator(),
+        {"MnuSetVerify", 0, {}, nullptr},
         {"MnuSetBackups", 0, {}, nullptr}}},
       {"mnuPro",
        1040,
@@ -149,6 +151,11 @@ void frmMain::CreateMenus() {
   // Redo also answers Ctrl+Y, as on most desktops.
   item("mnuEditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                      QKeySequence(QStringLiteral("Ctrl+Y"))});
+  QAction* verify = item("MnuSetVerify");
+  verify->setEnabled(true);
+  verify->setCheckable(true);
+  verify->setChecked(LoadVerifyAfterWrite());
+  connect(verify, &QAction::toggled, this, [](bool on) { SaveVerifyAfterWrite(on); });
   item("MnuSetBackups")->setEnabled(true);
   connect(item("MnuSetBackups"), &QAction::triggered, this, &frmMain::OpenBackupFolder);
   // Switched off in the design: no command reaches them.
@@ -164,6 +171,7 @@ void frmMain::ApplyOwnTexts() {
   static constexpr OwnText kTexts[] = {
       {"mnuFilePrintPreview", {"Print Pre&view...", "打印预览(&V)..."}},
       {"mnuFileExportPdf", {"Export P&DF...", "导出PDF(&D)..."}},
+      {"MnuSetVerify", {"&Verify after writing", "写入后校验(&V)"}},
       {"MnuSetBackups", {"Open &backup folder", "打开备份文件夹(&B)"}},
   };
   for (const OwnText& t : kTexts)
