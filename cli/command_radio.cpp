@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 
+#include "app/band_state.h"
 #include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
@@ -215,6 +216,9 @@ void Warn(const char* verb, const BackupResult& backup) {
     std::cerr << "krv620-cli " << verb << ": warning: " << backup.warning << "\n";
 }
 
+// The band byte of the embedded information in an image.
+constexpr std::size_t kImageBandByte = 0x0017;
+
 // The embedded information under the captions of its window.
 std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
   const EmbeddedInfo& info = state.embeddedInfo;
@@ -309,34 +313,77 @@ int RunRead(const std::vector<std::string>& argv) {
 }
 
 int RunWrite(const std::vector<std::string>& argv) {
+  auto valueOptions = kRadioValueOptions;
+  valueOptions.insert({"--image", "--band"});
   const auto args =
-      ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--no-backup", "--verify", "--help", "-h"});
+      ParseCliArgs(argv, valueOptions, {"--yes", "--no-backup", "--verify", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
                  "                        [--no-backup] [--verify]\n"
+                 "       krv620-cli write --port DEV --image IMG [--band CODE] [...]\n"
                  "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
                  "the radio cannot hold stops the write before anything is sent; a radio of\n"
                  "another model, version or band, or a killed or stunned radio, is refused.\n"
                  "The configuration is kept as a backup before it is written.\n"
+                 "  --image IMG      write the 16384-byte radio image IMG as it is; the radio must\n"
+                 "                   be of the model and band of the image (its band byte at\n"
+                 "                   0x0017, or --band CODE for an image that names none)\n"
                  "  --verify         read the written range back and compare it byte by byte;\n"
                  "                   a difference fails the command\n"
               << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
-  if (auto error = UsageError(args, 1)) {
+  const auto imageFile = args.Value("--image");
+  if (auto error = UsageError(args, imageFile ? 0 : 1)) {
     std::cerr << "krv620-cli write: " << *error << "\n";
     return kExitUsage;
+  }
+  // A raw image: its size, and the band it is for.
+  RadioImage image{};
+  std::optional<int> imageBand;
+  if (imageFile) {
+    const auto bytes = ReadWholeFile(*imageFile, kRadioImageSize + 1);
+    if (!bytes || bytes->size() != kRadioImageSize) {
+      std::cerr << "krv620-cli write: " << *imageFile << " is not a radio image of exactly "
+                << kRadioImageSize << " bytes\n";
+      return kExitFailed;
+    }
+    std::copy(bytes->begin(), bytes->end(), image.begin());
+    std::string bandError;
+    if (args.Value("--band")) {
+      imageBand = BandOption(args, bandError);
+      if (!imageBand) {
+        std::cerr << "krv620-cli write: " << bandError << "\n";
+        return kExitUsage;
+      }
+    }
+    const int named = image[kImageBandByte];
+    if (named != 0 && imageBand && NormalizeBandCode(*imageBand) != NormalizeBandCode(named)) {
+      std::cerr << "krv620-cli write: " << *imageFile << " is an image of band " << named
+                << ", not " << *imageBand << "\n";
+      return kExitFailed;
+    }
+    if (named != 0) imageBand = named;
+    if (!imageBand) {
+      std::cerr << "krv620-cli write: " << *imageFile
+                << " names no band (its byte 0x0017 is 0); give it with --band CODE\n";
+      return kExitFailed;
+    }
   }
   QCoreApplication app(QtArgc, QtArgv);
   RadioSession session(*args.Value("--port"), args);
   std::string reason;
-  if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
+  const std::string source = imageFile ? *imageFile : args.positionals[0];
+  if (imageFile) {
+    // The identity check compares the radio with the image's band.
+    SetBand(session.state, NormalizeBandCode(*imageBand));
+  } else if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
     std::cerr << "krv620-cli write: " << reason << "\n";
     return kExitFailed;
   }
   if (StopSignals::Received()) return session.Stopped("write");
-  if (!args.Has("--no-backup")) Warn("write", BackupBeforeWrite(session.state));
-  if (!WriteRadioCommand(session.engine)) {
+  if (!imageFile && !args.Has("--no-backup")) Warn("write", BackupBeforeWrite(session.state));
+  if (!(imageFile ? WriteImageCommand(session.engine, image) : WriteRadioCommand(session.engine))) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"
               << (session.state.EncodeOk ? " (confirm with --yes)"
@@ -365,7 +412,7 @@ int RunWrite(const std::vector<std::string>& argv) {
     std::cerr << "verified: the radio holds what was written\n";
   }
   // A write that went through holds the whole configuration, whatever came after.
-  std::cout << "wrote " << args.positionals[0] << " to " << *args.Value("--port") << "\n";
+  std::cout << "wrote " << source << " to " << *args.Value("--port") << "\n";
   return kExitOk;
 }
 

@@ -339,3 +339,37 @@ TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
 
 }  // namespace
 }  // namespace krv
+
+namespace krv {
+namespace {
+
+TEST_F(CliRadioE2E, WriteImageChecksSizeAndBand) {
+  FullConfigurationFile();
+  const std::string img = (dir_ / "full.img").string();
+  test::WriteBytes(dir_ / "short.img", std::vector<std::uint8_t>(100, 0));
+  struct Case {
+    std::string options;
+    int status;
+    std::string says;
+    bool written;
+  } cases[] = {
+      {"--image " + (dir_ / "short.img").string(), 1, "is not a radio image of exactly 16384 bytes", false},
+      {"--image " + img, 1, "names no band (its byte 0x0017 is 0); give it with --band CODE", false},
+      {"--image " + img + " --band 3", 1, "", false},  // the radio is of band 49
+      {"--image " + img + " --band 49 --verify", 0, "verified", true},
+  };
+  for (const Case& c : cases) {
+    SimulatedRadioRun radio(dir_, {});
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = Cli("write --yes --port " + radio.Device() + " " + c.options);
+    EXPECT_EQ(run.status, c.status) << c.options << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    sim::RadioMemory after;
+    ASSERT_TRUE(radio.StopAndLoad(after));
+    EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.written ? kWriteBlocks : 0), "")
+        << c.options;
+  }
+}
+
+}  // namespace
+}  // namespace krv

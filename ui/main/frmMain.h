@@ -73,6 +73,9 @@ class frmMain : public QMainWindow, public LinkView {
   void OpenDataFile(const QString& path);
   void FileSave();
   void FileSaveAs();
+  // File > Open radio image (the band asked) and Save radio image.
+  void FileOpenImage();
+  void FileSaveImage();
   void FilePrint();
   void FilePrintPreview();
   void FileExportPdf();

@@ -50,6 +50,9 @@ void frmMain::CreateMenus() {
         {"mnuFileSave", 1003, QKeySequence(QStringLiteral("Ctrl+S")), &frmMain::FileSave},
         {"mnuFileSaveAs", 1004, {}, &frmMain::FileSaveAs},
         Separator(),
+        {"mnuFileOpenImage", 0, {}, &frmMain::FileOpenImage},
+        {"mnuFileSaveImage", 0, {}, &frmMain::FileSaveImage},
+        Separator(),
         {"mnuFilePrint", 1005, QKeySequence::Print, &frmMain::FilePrint},
         {"mnuFilePrintPreview", 0, {}, &frmMain::FilePrintPreview},
         {"mnuFileExportPdf", 0, {}, &frmMain::FileExportPdf},
@@ -171,6 +174,8 @@ void frmMain::ApplyOwnTexts() {
   static constexpr OwnText kTexts[] = {
       {"mnuFilePrintPreview", {"Print Pre&view...", "打印预览(&V)..."}},
       {"mnuFileExportPdf", {"Export P&DF...", "导出PDF(&D)..."}},
+      {"mnuFileOpenImage", {"Open radio &image...", "打开对讲机映像(&I)..."}},
+      {"mnuFileSaveImage", {"Save radio i&mage...", "保存对讲机映像(&M)..."}},
       {"MnuSetVerify", {"&Verify after writing", "写入后校验(&V)"}},
       {"MnuSetBackups", {"Open &backup folder", "打开备份文件夹(&B)"}},
   };
