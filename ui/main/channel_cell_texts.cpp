@@ -1,6 +1,7 @@
 #include "ui/main/channel_cell_texts.h"
 
 #include "app/language_text.h"
+#include "editors/channel_editor_rules.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
 
@@ -26,19 +27,6 @@ std::string PowerText(int txPower, const ChannelGridWords& words) {
       return words.low;
     default:
       return words.high;
-  }
-}
-
-std::string SignallingText(const ChannelRecord& c, const ChannelGridWords& words) {
-  switch (c.signalling) {
-    case 1:
-      return "DTMF M" + std::to_string(c.dtmfCodeIndex + 1);
-    case 2:
-      return "2tone " + std::to_string(c.twoToneCode);
-    case 3:
-      return "5tone " + std::to_string(c.fiveToneCode);
-    default:
-      return words.none;
   }
 }
 
@@ -76,7 +64,7 @@ ChannelRowTexts ChannelCellTexts(const ChannelRecord& c, const ProgramState& sta
   t[6] = PowerText(c.txPower, words);
   t[7] = ToneDisplayText(c.rxToneType, c.rxCtcssIndex, c.rxDcsIndex, words.none);
   t[8] = ToneDisplayText(c.txToneType, c.txCtcssIndex, c.txDcsIndex, words.none);
-  t[9] = SignallingText(c, words);
+  t[9] = ChannelSignallingText(c, words.none);
   return t;
 }
 

@@ -138,13 +138,14 @@ class ChannelGridModel : public QAbstractTableModel {
 ChannelGrid::ChannelGrid(QWidget* parent) : QTableView(parent), model_(new ChannelGridModel(this)) {
   setObjectName(QStringLiteral("MSFlexGrid1_0"));
   setModel(model_);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several rows for the editor of several channels: Shift/Ctrl-click, Shift+arrows.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setWordWrap(false);
   horizontalHeader()->setSectionsClickable(false);
   verticalHeader()->setSectionsClickable(false);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setHighlightSections(false);
   verticalHeader()->setHighlightSections(false);
@@ -154,6 +155,10 @@ ChannelGrid::ChannelGrid(QWidget* parent) : QTableView(parent), model_(new Chann
   setCornerButtonEnabled(false);
   // The top left cell carries the name column's header.
   if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int width) {
+    const int col = logical + 1;
+    if (!applyingLayout_ && col >= 1 && col < kCols - 1) userWidths_[static_cast<std::size_t>(col)] = width;
+  });
   connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit cellActivated(index.row() + 1, index.column() + 1);
   });
@@ -169,8 +174,16 @@ void ChannelGrid::ApplyLayout() {
   verticalHeader()->setFixedWidth(TwipsToPixels(kColumnTwips[0], this));
   verticalHeader()->setDefaultSectionSize(
       std::max(TwipsToPixels(kRowTwips, this), fontMetrics().height() + 4));
-  for (int c = 1; c < kCols - 1; ++c)
-    setColumnWidth(c - 1, TwipsToPixels(kColumnTwips[static_cast<std::size_t>(c)], this));
+  applyingLayout_ = true;
+  for (int c = 1; c < kCols - 1; ++c) {
+    int width = TwipsToPixels(kColumnTwips[static_cast<std::size_t>(c)], this);
+    // Seven characters of a name always fit.
+    if (c == ChannelGridModel::kNameColumn)
+      width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 10);
+    if (userWidths_[static_cast<std::size_t>(c)] > 0) width = userWidths_[static_cast<std::size_t>(c)];
+    setColumnWidth(c - 1, width);
+  }
+  applyingLayout_ = false;
   setColumnHidden(kHiddenColumn - 1, true);
   for (int r = 1; r < kRows; ++r) setRowHidden(r - 1, !RowShown(r));
 }
@@ -226,7 +239,9 @@ int ChannelGrid::CurrentCol() const {
 
 void ChannelGrid::SetCurrentCell(int row, int col) {
   if (row < 1 || row >= kRows || col < 1 || col >= kCols) return;
-  setCurrentIndex(model_->index(row - 1, col - 1));
+  // The cell alone, whatever keys are held: a program's move is no selection.
+  selectionModel()->setCurrentIndex(model_->index(row - 1, col - 1),
+                                    QItemSelectionModel::ClearAndSelect);
 }
 
 int ChannelGrid::RowHeightPixels(int row) const {
@@ -242,7 +257,15 @@ int ChannelGrid::ColWidthPixels(int col) const {
 }
 
 void ChannelGrid::SetLastColumnWidth(int pixels) {
+  applyingLayout_ = true;
   setColumnWidth(kCols - 2, std::max(0, pixels));
+  applyingLayout_ = false;
+}
+
+void ChannelGrid::SetUserColumnWidths(const std::array<int, kCols>& widths) {
+  userWidths_ = widths;
+  userWidths_[0] = userWidths_[kHiddenColumn] = userWidths_[kCols - 1] = 0;
+  ApplyLayout();
 }
 
 QColor ChannelGrid::CellForeground(int row, int col) const {

@@ -54,6 +54,10 @@ class ChannelGrid : public QTableView {
   int RowHeightPixels(int row) const;
   int ColWidthPixels(int col) const;
   void SetLastColumnWidth(int pixels);
+  // Widths the user dragged columns 1..10 to, in pixels (0: the design width);
+  // kept with the window settings.
+  std::array<int, kCols> UserColumnWidths() const { return userWidths_; }
+  void SetUserColumnWidths(const std::array<int, kCols>& widths);
 
   QColor CellForeground(int row, int col) const;
   QColor CellBackground(int row, int col) const;
@@ -70,6 +74,8 @@ class ChannelGrid : public QTableView {
   void ApplyLayout();
 
   ChannelGridModel* model_;
+  std::array<int, kCols> userWidths_{};
+  bool applyingLayout_ = false;
 };
 
 // Design widths of the columns in twips (column 6 is never shown).

@@ -2,6 +2,7 @@
 
 #include "ui/editors/Frm2Tone.h"
 #include "ui/editors/Frm5Tone.h"
+#include "ui/editors/FrmCHEdit.h"
 #include "ui/editors/FrmCommuBook.h"
 #include "ui/editors/FrmDTMF.h"
 #include "ui/editors/editor_window.h"
@@ -11,6 +12,18 @@ namespace krv {
 const std::vector<EditorEntry>& EditorRegistry() {
   // One line per editor: name, menu item, tree node, tool-bar button, builder.
   static const std::vector<EditorEntry> entries = {
+      // The grid's double-click and Enter, and mnuEditCH, open it for the current row.
+      {FrmCHEdit::kName, "", "", "",
+       [](const EditorContext& c) {
+         return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.channelNumber);
+       }},
+      {kChannelsEditorName, "MnuCHEditSelected", "", "",
+       [](const EditorContext& c) -> std::unique_ptr<EditorWindow> {
+         if (c.selectedChannels.empty()) return nullptr;
+         if (c.selectedChannels.size() == 1)
+           return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.selectedChannels.front());
+         return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.selectedChannels);
+       }},
       {FrmDTMF::kName, "MnuViewDTMF", "N5", "",
        [](const EditorContext& c) { return std::make_unique<FrmDTMF>(c.state, c.dialogs, c.parent); }},
       {Frm2Tone::kName, "MnuView2Tone", "N6", "",

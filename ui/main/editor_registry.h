@@ -39,6 +39,9 @@ struct EditorEntry {
   std::function<std::unique_ptr<EditorWindow>(const EditorContext&)> make;
 };
 
+// The channel editor on the grid's selected rows (several channels at once).
+inline constexpr const char* kChannelsEditorName = "FrmCHEdit.selected";
+
 const std::vector<EditorEntry>& EditorRegistry();
 // The entry of a menu item, tree node or button; nullptr when none.
 const EditorEntry* EditorForMenuItem(const std::string& menuItem);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include "app/program_settings.h"
 #include "formats/band_table.h"
 #include "link/qt/qt_serial_link.h"
+#include "model/channel_moves.h"
 #include "model/channel_table.h"
 #include "ui/language_texts_qt.h"
 #include "ui/editors/editor_window.h"
@@ -38,6 +40,12 @@ constexpr BilingualText kUndo = {"&Undo", "撤销(&U)"};
 constexpr BilingualText kRedo = {"&Redo", "重做(&R)"};
 constexpr BilingualText kUndoStep = {"&Undo %1", "撤销 %1(&U)"};
 constexpr BilingualText kRedoStep = {"&Redo %1", "重做 %1(&R)"};
+constexpr BilingualText kInsertStep = {"Insert channel %1", "插入信道 %1"};
+constexpr BilingualText kDuplicateStep = {"Duplicate channel %1", "复制信道 %1"};
+constexpr BilingualText kMoveUpStep = {"Move channel %1 up", "上移信道 %1"};
+constexpr BilingualText kMoveDownStep = {"Move channel %1 down", "下移信道 %1"};
+constexpr BilingualText kNoRoom = {"Channel 199 is in use: no channel can move down.",
+                                   "信道 199 已使用，无法下移信道。"};
 constexpr BilingualText kCutStep = {"Cut channel %1", "剪切信道 %1"};
 constexpr BilingualText kPasteStep = {"Paste channel %1", "粘贴信道 %1"};
 constexpr BilingualText kDeleteStep = {"Delete channel %1", "删除信道 %1"};
@@ -124,6 +132,25 @@ void frmMain::CreateCentralArea() {
   grid_ = new ChannelGrid(central_);
   connect(grid_, &ChannelGrid::cellActivated, this,
           [this](int row, int col) { MSFlexGrid_DblClick(row, col); });
+  {
+    const std::vector<int> widths = LoadChannelColumnWidths(this, ChannelGrid::kCols);
+    std::array<int, ChannelGrid::kCols> kept{};
+    std::copy(widths.begin(), widths.end(), kept.begin());
+    grid_->SetUserColumnWidths(kept);
+  }
+  // The channel commands on the rows under the mouse.
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuChannelContext"));
+    for (const char* name : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste", "MnuCHDelete", "",
+                             "mnuEditCH", "MnuCHEditSelected", "", "MnuCHInsert", "MnuCHDuplicate",
+                             "MnuCHMoveUp", "MnuCHMoveDown"}) {
+      if (!*name) menu.addSeparator();
+      else if (auto* action = findChild<QAction*>(QLatin1String(name))) menu.addAction(action);
+    }
+    menu.exec(grid_->viewport()->mapToGlobal(at));
+  });
 
   splitterDrag_ = new QFrame(central_);
   splitterDrag_->setObjectName(QStringLiteral("picSplitter"));
@@ -291,6 +318,8 @@ void frmMain::RestorePlacement() {
 void frmMain::SavePlacement() {
   // The frame's corner and the inside's size: restoring them gives the same window.
   SaveMainWindowPlacement(this, QRect(frameGeometry().topLeft(), size()));
+  const auto widths = grid_->UserColumnWidths();
+  SaveChannelColumnWidths(this, std::vector<int>(widths.begin(), widths.end()));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -326,10 +355,24 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* item) {
 
 void frmMain::MSFlexGrid_DblClick(int row, int col) {
   if (row < 1 || col < 1) return;
+  // Enter on several selected rows edits them together.
+  if (grid_->SelectedRows().size() > 1) {
+    EditSelectedChannels();
+    return;
+  }
   editCellRow_ = row;
   editCellCol_ = col;
   editChannelNumber_ = row;
   if (const EditorEntry* editor = EditorByName("FrmCHEdit"))
+    RunCommand(QString::fromLatin1(editor->name), [this, editor] { OpenEditor(*editor); });
+}
+
+void frmMain::EditCurrentChannel() {
+  MSFlexGrid_DblClick(grid_->CurrentRow(), grid_->CurrentCol());
+}
+
+void frmMain::EditSelectedChannels() {
+  if (const EditorEntry* editor = EditorByName(kChannelsEditorName))
     RunCommand(QString::fromLatin1(editor->name), [this, editor] { OpenEditor(*editor); });
 }
 
@@ -363,6 +406,33 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
         RevalidateChannelRefs(state_.live);
       });
       break;
+    case 'I':
+    case 'U':
+    case '<':
+    case '>': {
+      // Channel numbers change: every row and reference follows (one undo step).
+      Configuration after = state_.live;
+      const int delta = command == '<' ? -1 : 1;
+      const bool done = command == 'I'   ? InsertChannel(after, number)
+                        : command == 'U' ? DuplicateChannel(after, number)
+                                         : MoveChannel(after, number, delta);
+      if (!done) {
+        // Channels only move down into free numbers: say why nothing happened.
+        if ((command == 'I' || command == 'U') && IsMemoryChannel(number) &&
+            FindChannelIndex(state_.live, kMemoryChannelCount) >= 0)
+          dialogs_.ShowMessage(Pick(kNoRoom, state_.LanguageIndex), MessageIcon::Information);
+        return;
+      }
+      const BilingualText& step = command == 'I'   ? kInsertStep
+                                  : command == 'U' ? kDuplicateStep
+                                  : command == '<' ? kMoveUpStep
+                                                   : kMoveDownStep;
+      ChangeConfiguration(label(step), [&] { state_.live = after; });
+      ShowListByData();
+      const int follow = command == 'U' ? number + 1 : command == 'I' ? number : number + delta;
+      grid_->SetCurrentCell(follow, std::max(1, grid_->CurrentCol()));
+      return;
+    }
     default:
       return;
   }

@@ -63,8 +63,13 @@ class frmMain : public QMainWindow, public LinkView {
   void Form_ReLoad();
   // Lays out the tree, the splitter and the grid, the splitter at x twips.
   void SizeControls(double splitterTwips);
-  // Channel command on a grid's current row: 'X' cut, 'C' copy, 'V' paste, 'D' delete.
+  // Channel command on a grid's current row: 'X' cut, 'C' copy, 'V' paste, 'D' delete;
+  // 'I' insert, 'U' duplicate, '<' move up, '>' move down.
   void SetCHEdit(char command, int gridIndex);
+  // The channel editor for the grid's current cell, as a double-click.
+  void EditCurrentChannel();
+  // The channel editor on the grid's selected rows.
+  void EditSelectedChannels();
 
   // ---- commands ----
   void FileNew();

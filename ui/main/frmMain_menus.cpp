@@ -64,13 +64,19 @@ void frmMain::CreateMenus() {
        {{"MnuCHCut", 1071, QKeySequence(QStringLiteral("Ctrl+X")), nullptr},
         {"MnuCHCopy", 1072, QKeySequence(QStringLiteral("Ctrl+C")), nullptr},
         {"MnuCHPaste", 1073, QKeySequence(QStringLiteral("Ctrl+V")), nullptr},
-        {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), nullptr}}},
+        {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), nullptr},
+        Separator(),
+        {"MnuCHEditSelected", 0, {}, &frmMain::EditSelectedChannels},
+        {"MnuCHInsert", 0, {}, nullptr},
+        {"MnuCHDuplicate", 0, {}, nullptr},
+        {"MnuCHMoveUp", 0, QKeySequence(QStringLiteral("Ctrl+Shift+Up")), nullptr},
+        {"MnuCHMoveDown", 0, QKeySequence(QStringLiteral("Ctrl+Shift+Down")), nullptr}}},
       {"mnuEdit",
        1010,
        {{"mnuEditUndo", 0, QKeySequence::Undo, &frmMain::Undo},
         {"mnuEditRedo", 0, QKeySequence(QStringLiteral("Ctrl+Shift+Z")), &frmMain::Redo},
         Separator(),
-        {"mnuEditCH", 1011, {}, nullptr},
+        {"mnuEditCH", 1011, {}, &frmMain::EditCurrentChannel},
         {"MnuViewSetMode", 1021, {}, nullptr},
         {"MnuViewRadio", 1022, {}, nullptr},
         {"MnuViewDTMF", 1023, {}, nullptr},
@@ -138,7 +144,9 @@ void frmMain::CreateMenus() {
   item("mnuFileExit")->setEnabled(true);
   connect(item("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
   const std::pair<const char*, char> channelCommands[] = {
-      {"MnuCHCut", 'X'}, {"MnuCHCopy", 'C'}, {"MnuCHPaste", 'V'}, {"MnuCHDelete", 'D'}};
+      {"MnuCHCut", 'X'},    {"MnuCHCopy", 'C'},      {"MnuCHPaste", 'V'},
+      {"MnuCHDelete", 'D'}, {"MnuCHInsert", 'I'},    {"MnuCHDuplicate", 'U'},
+      {"MnuCHMoveUp", '<'}, {"MnuCHMoveDown", '>'}};
   for (const auto& [name, letter] : channelCommands) {
     QAction* action = item(name);
     action->setEnabled(true);
@@ -178,6 +186,11 @@ void frmMain::ApplyOwnTexts() {
       {"mnuFileSaveImage", {"Save radio i&mage...", "保存对讲机映像(&M)..."}},
       {"MnuSetVerify", {"&Verify after writing", "写入后校验(&V)"}},
       {"MnuSetBackups", {"Open &backup folder", "打开备份文件夹(&B)"}},
+      {"MnuCHEditSelected", {"&Edit selected channels...", "编辑所选信道(&E)..."}},
+      {"MnuCHInsert", {"&Insert channel", "插入信道(&I)"}},
+      {"MnuCHDuplicate", {"D&uplicate channel", "复制为新信道(&U)"}},
+      {"MnuCHMoveUp", {"Move channel &up", "上移信道(&U)"}},
+      {"MnuCHMoveDown", {"Move channel d&own", "下移信道(&O)"}},
   };
   for (const OwnText& t : kTexts)
     if (auto* action = findChild<QAction*>(QLatin1String(t.item)))

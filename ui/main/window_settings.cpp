@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ui/twips.h"
 
@@ -40,6 +42,28 @@ void SaveMainWindowPlacement(const QWidget* window, const QRect& placement) {
   WriteTwips(store, "MainTop", placement.y(), window);
   WriteTwips(store, "MainWidth", placement.width(), window);
   WriteTwips(store, "MainHeight", placement.height(), window);
+  store.sync();
+}
+
+std::vector<int> LoadChannelColumnWidths(const QWidget* window, int columns) {
+  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  store.beginGroup(QStringLiteral("Settings"));
+  std::vector<int> widths(static_cast<std::size_t>(columns), 0);
+  for (int c = 1; c < columns; ++c) {
+    const std::string key = "ChannelColumn" + std::to_string(c);
+    widths[static_cast<std::size_t>(c)] = std::max(0, ReadTwipsAsPixels(store, key.c_str(), 0, window));
+  }
+  return widths;
+}
+
+void SaveChannelColumnWidths(const QWidget* window, const std::vector<int>& widths) {
+  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  store.beginGroup(QStringLiteral("Settings"));
+  for (std::size_t c = 1; c < widths.size(); ++c) {
+    const std::string key = "ChannelColumn" + std::to_string(c);
+    if (widths[c] > 0) WriteTwips(store, key.c_str(), widths[c], window);
+    else store.remove(QString::fromStdString(key));
+  }
   store.sync();
 }
 

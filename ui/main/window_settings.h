@@ -4,6 +4,7 @@
 // MainTop, MainWidth, MainHeight, each a decimal number of twips.
 
 #include <QRect>
+#include <vector>
 
 class QWidget;
 
@@ -12,5 +13,10 @@ namespace krv {
 // In pixels. Missing keys: the top left corner and the size of the screen.
 QRect LoadMainWindowPlacement(const QWidget* window);
 void SaveMainWindowPlacement(const QWidget* window, const QRect& placement);
+
+// The channel grid's column widths the user set (keys ChannelColumn1..10,
+// twips; pixels here, 0 for a column left at its design width).
+std::vector<int> LoadChannelColumnWidths(const QWidget* window, int columns);
+void SaveChannelColumnWidths(const QWidget* window, const std::vector<int>& widths);
 
 }  // namespace krv

@@ -1,0 +1,25 @@
+#pragma once
+// Inserting, duplicating and moving memory channels. Channel numbers of the
+// entries change; every channel reference of the settings (the scan priority
+// channels, the emergency channel, the option's channel) follows its channel,
+// then RevalidateChannelRefs runs as after a delete or a paste. The slot order
+// of the table stays.
+
+#include "state/config_record.h"
+
+namespace krv {
+
+// An empty channel at number (1..200): the memory channels from number on
+// move up one. False, and nothing changed, when channel 200 is in use (it
+// would have nowhere to go) or number is no memory channel.
+bool InsertChannel(Configuration& config, int number);
+// A copy of channel number right after it (number + 1), the channels after it
+// moving up one. False when number has no entry, is the last memory channel,
+// or channel 200 is in use.
+bool DuplicateChannel(Configuration& config, int number);
+// Swaps memory channel number with its neighbour number + delta (delta -1 or
+// +1), entries and references alike. False when either is no memory channel
+// or neither has an entry.
+bool MoveChannel(Configuration& config, int number, int delta);
+
+}  // namespace krv

@@ -1,0 +1,93 @@
+// Inserting, duplicating and moving memory channels: the entries and every
+// channel reference of the settings follow their channel.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/channel_moves.h"
+#include "model/channel_table.h"
+
+namespace krv {
+namespace {
+
+Configuration Table(std::initializer_list<int> numbers) {
+  Configuration config;
+  for (int n : numbers) {
+    ChannelRecord c = MakeEmptyChannel(n);
+    c.inUse = 1;
+    c.rxFrequency = "044500000";
+    c.name = "N" + std::to_string(n);
+    config.channels[static_cast<std::size_t>(config.record.channelCount++)] = c;
+  }
+  return config;
+}
+
+// number:name of each slot, in slot order.
+std::string Entries(const Configuration& c) {
+  std::string out;
+  for (int i = 0; i < c.record.channelCount; ++i) {
+    const ChannelRecord& r = c.channels[static_cast<std::size_t>(i)];
+    out += (i ? " " : "") + std::to_string(r.number) + ":" + r.name.Stripped();
+  }
+  return out;
+}
+
+// scan priority 1, priority 2, emergency, option channel.
+std::string Refs(const Configuration& c) {
+  return std::to_string(c.record.scan.priority1Channel) + " " +
+         std::to_string(c.record.scan.priority2Channel) + " " +
+         std::to_string(c.record.alert.emergencyChannel) + " " +
+         std::to_string(c.record.option.optionValues[2]);
+}
+
+TEST(ChannelMoves, EntriesAndReferencesFollowTheirChannel) {
+  struct Row {
+    const char* trace;
+    std::function<bool(Configuration&)> op;
+    bool done;
+    const char* entries;
+    const char* refs;
+  };
+  const Row rows[] = {
+      {"insert before 5", [](Configuration& c) { return InsertChannel(c, 5); }, true,
+       "3:N3 6:N5 7:N6 201:N201", "3 6 7 201"},
+      {"insert after the last", [](Configuration& c) { return InsertChannel(c, 7); }, true,
+       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+      {"duplicate 5", [](Configuration& c) { return DuplicateChannel(c, 5); }, true,
+       "3:N3 5:N5 7:N6 201:N201 6:N5", "3 5 7 201"},
+      {"duplicate an empty channel", [](Configuration& c) { return DuplicateChannel(c, 4); }, false,
+       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+      {"move 5 up", [](Configuration& c) { return MoveChannel(c, 5, -1); }, true,
+       "3:N3 4:N5 6:N6 201:N201", "3 4 6 201"},
+      {"move 5 down onto 6", [](Configuration& c) { return MoveChannel(c, 5, 1); }, true,
+       "3:N3 6:N5 5:N6 201:N201", "3 6 5 201"},
+      {"move the first memory channel up", [](Configuration& c) { return MoveChannel(c, 1, -1); },
+       false, "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+      {"PA does not move", [](Configuration& c) { return MoveChannel(c, 201, -1); }, false,
+       "3:N3 5:N5 6:N6 201:N201", "3 5 6 201"},
+  };
+  for (const Row& row : rows) {
+    Configuration c = Table({3, 5, 6, 201});
+    c.record.scan.priority1Channel = 3;
+    c.record.scan.priority2Channel = 5;
+    c.record.alert.emergencyChannel = 6;
+    c.record.option.optionValues[2] = 201;
+    EXPECT_EQ(row.op(c), row.done) << row.trace;
+    EXPECT_EQ(Entries(c), row.entries) << row.trace;
+    EXPECT_EQ(Refs(c), row.refs) << row.trace;
+  }
+}
+
+TEST(ChannelMoves, TheLastMemoryChannelHasNowhereToGo) {
+  Configuration c = Table({1, 200});
+  EXPECT_FALSE(InsertChannel(c, 1));
+  EXPECT_FALSE(DuplicateChannel(c, 1));
+  EXPECT_FALSE(DuplicateChannel(c, 200));
+  EXPECT_EQ(Entries(c), "1:N1 200:N200");
+  EXPECT_TRUE(MoveChannel(c, 200, -1));
+  EXPECT_EQ(Entries(c), "1:N1 199:N200");
+}
+
+}  // namespace
+}  // namespace krv
