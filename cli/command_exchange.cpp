@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
 #include "exchange/config_text.h"
 #include "files/data_file.h"
@@ -219,6 +220,85 @@ int RunCheck(const std::vector<std::string>& argv) {
   for (const auto& p : problems) std::cout << p << "\n";
   if (problems.empty()) std::cout << args.positionals[0] << ": no problems\n";
   return problems.empty() ? kExitOk : kExitFailed;
+}
+
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+std::optional<CsvFormat> FormatOption(const CliArgs& args) {
+  const std::string name = args.Value("--format").value_or("krv620");
+  if (name == "krv620") return CsvFormat::Krv620;
+  if (name == "chirp") return CsvFormat::Chirp;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunCsvExport(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
+  if (WantsHelp(args, "Usage: krv620-cli csv-export FILE -o OUT.csv [--format krv620|chirp]\n"
+                      "Writes the memory channels of the data file FILE as CSV: every field of a\n"
+                      "channel (krv620, the default) or CHIRP's columns (chirp).\n"))
+    return kExitOk;
+  const auto output = OutputOption(args);
+  const auto format = FormatOption(args);
+  if (!args.error.empty() || !output || !format || args.positionals.size() != 1)
+    return Usage("csv-export", args, "usage: csv-export FILE -o OUT.csv [--format krv620|chirp]");
+  ProgramState state = MakeCliProgramState();
+  std::string reason;
+  if (!Load(args.positionals[0], 49, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  const std::string text = ChannelsCsv(state, *format);
+  if (const SaveResult saved = SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+      !saved.ok()) {
+    std::cerr << "file error.\n" << saved.Describe() << "\n";
+    return kExitFailed;
+  }
+  std::cout << "channels of " << args.positionals[0] << " written to " << *output << "\n";
+  return kExitOk;
+}
+
+int RunCsvImport(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
+  if (WantsHelp(args, "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
+                      "Reads channels from IN.csv into the configuration of the data file FILE and\n"
+                      "saves it as OUT: each row replaces the channel of its number or adds it.\n"
+                      "Every row is checked with the channel editor's rules; each refused row is\n"
+                      "listed with its line and reason, and then nothing is written.\n"))
+    return kExitOk;
+  const auto output = OutputOption(args);
+  const auto format = FormatOption(args);
+  if (!args.error.empty() || !output || !format || args.positionals.size() != 2)
+    return Usage("csv-import", args,
+                 "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp]");
+  const std::string& input = args.positionals[0];
+  const auto bytes = ReadWholeFile(input, 16 * 1024 * 1024);
+  if (!bytes) {
+    std::cerr << "krv620-cli csv-import: cannot read " << input << "\n";
+    return kExitFailed;
+  }
+  ProgramState state = MakeCliProgramState();
+  std::string reason;
+  if (!Load(args.positionals[1], 49, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  const CsvChannels rows =
+      ReadChannelsCsv(state, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), *format);
+  if (!rows.refused.empty()) {
+    for (const auto& r : rows.refused)
+      std::cerr << input << ": line " << r.line << ": " << r.reason << "\n";
+    std::cerr << "krv620-cli csv-import: " << rows.refused.size() << " row(s) refused; nothing written\n";
+    return kExitFailed;
+  }
+  ApplyChannels(state.live, rows.accepted);
+  if (!Save(*output, state.live)) return kExitFailed;
+  std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output << "\n";
+  return kExitOk;
 }
 
 }  // namespace krv

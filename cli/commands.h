@@ -31,6 +31,8 @@ int RunImport(const std::vector<std::string>& args);
 int RunSet(const std::vector<std::string>& args);
 int RunDiff(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
+int RunCsvExport(const std::vector<std::string>& args);
+int RunCsvImport(const std::vector<std::string>& args);
 // The radio over a serial port (command_radio.cpp; built with Qt only).
 int RunRead(const std::vector<std::string>& args);
 int RunWrite(const std::vector<std::string>& args);

@@ -786,4 +786,46 @@ std::vector<std::string> ConfigurationDifferences(const Configuration& a, const 
   return out;
 }
 
+std::vector<std::string> ChannelFieldNames() {
+  std::vector<std::string> names;
+  fields::ForEach<ChannelRecord>([&](const auto& field) { names.emplace_back(field.name); });
+  return names;
+}
+
+std::string ChannelFieldText(const ChannelRecord& channel, std::string_view name, int bandCode) {
+  std::string text;
+  fields::ForEach<ChannelRecord>([&](const auto& field) {
+    if (name != field.name) return;
+    const Scalar s = ScalarOf(LeafOf(field.Of(channel)), TermOf<ChannelRecord>(field.name), bandCode);
+    switch (s.form) {
+      case Scalar::Plain:
+      case Scalar::Quoted: text = s.text; break;
+      case Scalar::Raw:
+      case Scalar::RawQuoted: text = "!raw " + s.text; break;
+      case Scalar::Bytes: text = "!bytes " + s.text; break;
+    }
+  });
+  return text;
+}
+
+std::optional<std::string> SetChannelField(ChannelRecord& channel, std::string_view name,
+                                           std::string_view text, int bandCode) {
+  std::string tag, value(text);
+  for (const char* t : {kRawTag, kBytesTag}) {
+    const std::string prefix = std::string("!") + t + " ";
+    if (value.rfind(prefix, 0) == 0) {
+      tag = "!" + std::string(t);
+      value = value.substr(prefix.size());
+    }
+  }
+  std::optional<std::string> error = "no such field";
+  ChannelRecord work = channel;
+  fields::ForEach<ChannelRecord>([&](const auto& field) {
+    if (name != field.name) return;
+    error = SetLeaf(LeafOf(field.Of(work)), TermOf<ChannelRecord>(field.name), bandCode, tag, value);
+  });
+  if (!error) channel = work;
+  return error;
+}
+
 }  // namespace krv

@@ -7,6 +7,7 @@
 // printable ASCII is written as its bytes in hex (!bytes "4142..."), a stored
 // text that no user term reads as !raw "...".
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,13 @@ std::vector<ValueProblem> SetConfigurationValue(Configuration& config, std::stri
 // One line per field that differs, "path: A -> B"; a channel only one side
 // holds is one line ("channels.12: only in A").
 std::vector<std::string> ConfigurationDifferences(const Configuration& a, const Configuration& b);
+
+// The fields of a channel one at a time, in the same terms (a name as it
+// reads, !raw and !bytes values written "!raw 300", "!bytes 00202020202020").
+std::vector<std::string> ChannelFieldNames();  // in record order, "number" first
+std::string ChannelFieldText(const ChannelRecord& channel, std::string_view field, int bandCode);
+// The reason when the text is refused; the channel changes only when accepted.
+std::optional<std::string> SetChannelField(ChannelRecord& channel, std::string_view field,
+                                           std::string_view text, int bandCode);
 
 }  // namespace krv
