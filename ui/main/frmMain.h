@@ -81,6 +81,9 @@ class frmMain : public QMainWindow, public LinkView {
   // File > Open radio image (the band asked) and Save radio image.
   void FileOpenImage();
   void FileSaveImage();
+  // File > Import channels (one undo step) and Export channels, as CSV.
+  void FileImportChannels();
+  void FileExportChannels();
   void FilePrint();
   void FilePrintPreview();
   void FileExportPdf();
