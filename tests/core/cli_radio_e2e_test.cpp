@@ -200,10 +200,15 @@ TEST_F(CliRadioE2E, WriteStoresTheEncodedImageAndReadReturnsTheSameConfiguration
   // Backups: the configuration before the write; the image and data file after the read.
   const auto backups = Backups();
   ASSERT_EQ(backups.size(), 5u);
-  EXPECT_EQ(backups[0].substr(17), "_SNE2E0000042_read.dat");
-  EXPECT_EQ(test::ReadBytes(dir_ / "state/krv620/backups" / backups[2]), test::ReadBytes(dir_ / "back.img"));
-  EXPECT_TRUE(backups[3].ends_with("_write.dat"));
-  EXPECT_EQ(test::ReadBytes(dir_ / "state/krv620/backups" / backups[3]), test::ReadBytes(full));
+  const auto named = [&](const std::string& end) {
+    for (const auto& name : backups)
+      if (name.ends_with(end)) return dir_ / "state/krv620/backups" / name;
+    return fs::path();
+  };
+  ASSERT_FALSE(named("_SNE2E0000042_read.dat").empty());
+  EXPECT_EQ(test::ReadBytes(named("_SNE2E0000042_read.img")), test::ReadBytes(dir_ / "back.img"));
+  EXPECT_EQ(test::ReadBytes(named("_SNE2E0000042_read.dat")), test::ReadBytes(back));
+  EXPECT_EQ(test::ReadBytes(named("_write.dat")), test::ReadBytes(full));
 
   // The radio holds exactly the encoded file in the written range, and what it
   // held before everywhere else.
