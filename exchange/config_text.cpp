@@ -585,6 +585,20 @@ std::vector<std::string> SplitPath(std::string_view path) {
   return parts;
 }
 
+// Short names a path may use for the groups and the channel frequencies.
+void ResolveAliases(std::vector<std::string>& parts) {
+  static const std::map<std::string_view, std::string_view> groups = {
+      {"dtmf", "DtmfSettings"},     {"twoTone", "TwoToneSettings"}, {"fiveTone", "FiveToneSettings"},
+      {"option", "OptionSettings"}, {"scan", "ScanSettings"},       {"alert", "AlertSettings"},
+      {"commBook", "CommBook"}};
+  static const std::map<std::string_view, std::string_view> channelFields = {
+      {"rx", "rxFrequency"}};
+  if (parts.empty()) return;
+  if (const auto it = groups.find(parts[0]); it != groups.end()) parts[0] = it->second;
+  if (parts.size() == 3 && parts[0] == kChannels)
+    if (const auto it = channelFields.find(parts[2]); it != channelFields.end()) parts[2] = it->second;
+}
+
 struct PathSetter {
   Reader& reader;
   const YAML::Node& scalar;
@@ -719,7 +733,8 @@ std::vector<ValueProblem> SetConfigurationValue(Configuration& config, std::stri
   Configuration work = config;
   Reader reader{problems, work.record.bandCode};
   PathSetter setter{reader, scalar, std::string(path)};
-  const auto parts = SplitPath(path);
+  auto parts = SplitPath(path);
+  ResolveAliases(parts);
   const std::span<const std::string> all(parts);
   if (parts.size() >= 2 && parts[0] == kChannels) {
     const auto number = WholeNumber(parts[1]);

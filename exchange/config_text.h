@@ -34,7 +34,9 @@ std::string ConfigurationText(const Configuration& config);
 std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config);
 
 // Sets one field by path, the value in the same terms as the text. config
-// changes only when the value is accepted.
+// changes only when the value is accepted. The groups may also be named
+// dtmf, twoTone, fiveTone, option, scan, alert, commBook, and a channel's
+// rxFrequency rx ("channels.12.rx", "dtmf.selfId").
 std::vector<ValueProblem> SetConfigurationValue(Configuration& config, std::string_view path,
                                                 std::string_view value);
 

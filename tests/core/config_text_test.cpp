@@ -153,6 +153,8 @@ TEST(ConfigText, SetChangesOneFieldByPath) {
       {"DtmfSettings.memoryCode.3.digits", "*1#", nullptr},
       {"channels.12.bandwidth", "12.5kHz", nullptr},
       {"channels.12.txDcsIndex", "!raw 300", nullptr},
+      {"channels.12.rx", "462.5500", nullptr},  // short names
+      {"dtmf.selfId", "700", nullptr},
       {"channels.12.rxFrequency", "520", "outside the band"},
       {"channels.250.name", "X", "no channel 250"},
       {"channels.12.number", "3", "its place in the list"},
