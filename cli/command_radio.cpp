@@ -382,7 +382,8 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (StopSignals::Received()) return session.Stopped("write");
-  if (!imageFile && !args.Has("--no-backup")) Warn("write", BackupBeforeWrite(session.state));
+  if (!args.Has("--no-backup"))
+    Warn("write", imageFile ? BackupImageBeforeWrite(image) : BackupBeforeWrite(session.state));
   if (!(imageFile ? WriteImageCommand(session.engine, image) : WriteRadioCommand(session.engine))) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"

@@ -104,6 +104,25 @@ BackupResult BackupBeforeWrite(const ProgramState& state, const fs::path& folder
   return Write(state, nullptr, folder, now, "write");
 }
 
+BackupResult BackupImageBeforeWrite(const RadioImage& image, const fs::path& folder,
+                                    BackupClock::time_point now) {
+  BackupResult result;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
+    return result;
+  }
+  const fs::path file = FreeStem(folder, Stamp(now) + "_write").string() + ".img";
+  if (const SaveResult saved = SaveFile(file, image); !saved.ok()) {
+    result.warning = "no backup: " + saved.Describe();
+    return result;
+  }
+  result.written.push_back(file);
+  PruneBackups(folder, now);
+  return result;
+}
+
 int PruneBackups(const fs::path& folder, BackupClock::time_point now) {
   // Sets by stem (the name without its extension), newest first.
   std::map<std::string, std::pair<std::time_t, std::vector<fs::path>>> sets;

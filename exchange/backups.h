@@ -36,6 +36,11 @@ BackupResult BackupBeforeWrite(const ProgramState& state,
                                const std::filesystem::path& folder = BackupFolder(),
                                BackupClock::time_point now = BackupClock::now());
 
+// A radio image about to be written as it is (..._write.img).
+BackupResult BackupImageBeforeWrite(const RadioImage& image,
+                                    const std::filesystem::path& folder = BackupFolder(),
+                                    BackupClock::time_point now = BackupClock::now());
+
 constexpr int kBackupsKept = 50;
 // Removes the backup sets older than a year beyond the newest kBackupsKept.
 // Files of other names are never touched. Returns the number of sets removed.

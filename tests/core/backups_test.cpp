@@ -42,13 +42,16 @@ TEST(Backups, ReadAndWriteSetsNamedByTimeAndSerial) {
   const BackupResult again = BackupAfterRead(state, image, folder, At(2026, 12, 13, 5));
   state.embeddedInfoFromRadio = false;
   EXPECT_EQ(BackupBeforeWrite(state, folder, At(2026, 12, 13, 6)).warning, "");
+  EXPECT_EQ(BackupImageBeforeWrite(image, folder, At(2026, 12, 13, 7)).warning, "");
   const std::vector<std::string> expected = {
       "2026-12-13_050000_SNE2E0000042_read-2.dat", "2026-12-13_050000_SNE2E0000042_read-2.fre",
       "2026-12-13_050000_SNE2E0000042_read-2.img", "2026-12-13_050000_SNE2E0000042_read.dat",
       "2026-12-13_050000_SNE2E0000042_read.fre",   "2026-12-13_050000_SNE2E0000042_read.img",
-      "2026-12-13_060000_write.dat",               "2026-12-13_060000_write.fre"};
+      "2026-12-13_060000_write.dat",               "2026-12-13_060000_write.fre",
+      "2026-12-13_070000_write.img"};
   EXPECT_EQ(Names(folder), expected);
   EXPECT_EQ(test::ReadBytes(folder / expected[5]), std::vector<std::uint8_t>(image.begin(), image.end()));
+  EXPECT_EQ(test::ReadBytes(folder / expected[8]), std::vector<std::uint8_t>(image.begin(), image.end()));
   Configuration back;
   ASSERT_TRUE(ReadDataFile(folder / expected[3], true, back).ok);
   EXPECT_EQ(back.record, state.live.record);
