@@ -372,6 +372,8 @@ class CollectedDialogs : public SilentDialogs {
 
 std::optional<std::string> CheckWith(ProgramState& scratch, const ChannelLists& lists,
                                      const ChannelRecord& channel) {
+  if (channel.rxFrequency.Stripped().empty() || channel.rxFrequency.View() == "FFFFFFFFF")
+    return std::string("no receive frequency");
   Configuration& c = scratch.live;
   const int at = FindChannelIndex(c, channel.number);
   if (at >= 0) {

@@ -113,6 +113,7 @@ TEST(ChannelCsv, QuotingSeparatorsAndByteOrderMark) {
       {"number,rxFrequency\n0,446.00625\n", 0, "", 2, "is not a memory channel (1-200)"},
       {"number,bandwidth\n3,30kHz\n", 0, "", 2, "bandwidth: \"30kHz\" is none of"},
       {"number,colour\n3,red\n", 0, "", 1, "unknown column \"colour\""},
+      {"number,name\n3,X\n", 0, "", 2, "no receive frequency"},
       {"number,rxFrequency\n3,446.00625,extra\n", 0, "", 2, "3 fields where the header has 2"},
   };
   for (const Case& c : cases) {

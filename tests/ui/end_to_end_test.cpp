@@ -200,17 +200,20 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
     bool verifyOn;
     bool verifyShown;
     std::string message;  // "" none beyond the write's
+    const char* locale;
+    QString title;  // of the second phase
   } cases[] = {
-      {{}, true, true, ""},
+      {{}, true, true, "", "en_US", QStringLiteral("Verify: reading back")},
+      {{}, true, true, "", "zh_CN", QStringLiteral("校验：回读")},
       {{"--flip-after-write", "0x0200"}, true, true,
-       "verify failed: the radio holds 1 byte other than written, the first at 0x0200"},
-      {{"--flip-after-write", "0x0200"}, false, false, ""},
+       "verify failed: the radio holds 1 byte other than written, the first at 0x0200", "en_US", {}},
+      {{"--flip-after-write", "0x0200"}, false, false, "", "en_US", {}},
   };
   const bool saved = LoadVerifyAfterWrite();
   for (const Case& c : cases) {
     RadioSim sim;
     QVERIFY(sim.Start(c.radio));
-    MainHarness h;
+    MainHarness h(c.locale);
     h.state.settings.portName = sim.device();
     h.dialogs.defaultAnswer = MessageAnswer::Ok;
     QAction* verify = h.action("MnuSetVerify");
@@ -219,11 +222,15 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
     QCOMPARE(LoadVerifyAfterWrite(), c.verifyOn);
     QStringList titles;
     WhenModal("FrmProgress", [&](QWidget* progress) { titles << progress->windowTitle(); });
-    WhenModal("FrmProgressVerify", [&](QWidget* progress) { titles << progress->windowTitle(); });
+    WhenModal("FrmProgressVerify", [&](QWidget* progress) {
+      titles << progress->windowTitle();
+      if (!c.title.isEmpty())
+        SaveScreenshot(progress, QStringLiteral("progress_verify_") + QLatin1String(c.locale));
+    });
     h.action("MnuProWrite")->trigger();
     QVERIFY2(Shown(h, LanguageText(h.state, 2005)), h.dialogs.shown.back().text.c_str());
     QCOMPARE(titles.size(), c.verifyShown ? 2 : 1);
-    if (c.verifyShown) QCOMPARE(titles.last(), QStringLiteral("Verify: reading back"));
+    if (!c.title.isEmpty()) QCOMPARE(titles.last(), c.title);
     QCOMPARE(h.dialogs.shown.back().text == c.message, !c.message.empty());
     QVERIFY(!h.window->Link().Busy());
   }
