@@ -55,7 +55,8 @@ int main() {
   state.live.record.channelCount = kMemoryChannelCount + 1;
 
   int status = 0;
-  for (const auto& [format, name] : {std::pair{CsvFormat::Krv620, "krv620"}, std::pair{CsvFormat::Chirp, "chirp"}}) {
+  for (const auto& [format, name] :
+       {std::pair{CsvFormat::Krv620, "krv620"}, std::pair{CsvFormat::Chirp, "chirp"}}) {
     const std::string text = ChannelsCsv(state, format);
     std::size_t accepted = 0, refused = 0;
     const double ms = MedianMs([&] {
@@ -63,8 +64,10 @@ int main() {
       accepted = rows.accepted.size();
       refused = rows.refused.size();
     });
-    std::printf("CSV import of 200 channels (%s columns): %.2f ms (median of 21, goal below 20 ms), "
-                "%zu accepted, %zu refused\n", name, ms, accepted, refused);
+    std::printf(
+        "CSV import of 200 channels (%s columns): %.2f ms (median of 21, goal below 20 ms), "
+        "%zu accepted, %zu refused\n",
+        name, ms, accepted, refused);
     if (accepted != 200 || refused != 0) status = 1;
   }
   return status;

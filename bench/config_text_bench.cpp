@@ -4,8 +4,8 @@
 // below 50 ms for the two together.
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/band_state.h"

@@ -71,10 +71,11 @@ void PrintProblems(const std::string& source, const std::vector<ValueProblem>& p
 
 int RunExport(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output", "--band"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli export FILE -o CONFIG.yaml [--band CODE]\n"
-                      "Writes every field of the configuration in FILE (a data file, or a radio image\n"
-                      "of band CODE) as YAML text: the record's field names, values in user terms,\n"
-                      "channels by channel number. 'import' gives back the same bytes.\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli export FILE -o CONFIG.yaml [--band CODE]\n"
+                "Writes every field of the configuration in FILE (a data file, or a radio image\n"
+                "of band CODE) as YAML text: the record's field names, values in user terms,\n"
+                "channels by channel number. 'import' gives back the same bytes.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
@@ -88,7 +89,8 @@ int RunExport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   const std::string text = ConfigurationText(state.live);
-  if (const SaveResult saved = SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (const SaveResult saved =
+          SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
@@ -99,11 +101,12 @@ int RunExport(const std::vector<std::string>& argv) {
 
 int RunImport(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli import CONFIG.yaml -o FILE\n"
-                      "Reads a configuration text written by 'export' (or edited from one) and saves\n"
-                      "it as the data file FILE and its channel file. Fields the text leaves out take\n"
-                      "the values of a new configuration of its band. Every refused value is listed\n"
-                      "with its line and field, and then nothing is written.\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli import CONFIG.yaml -o FILE\n"
+                "Reads a configuration text written by 'export' (or edited from one) and saves\n"
+                "it as the data file FILE and its channel file. Fields the text leaves out take\n"
+                "the values of a new configuration of its band. Every refused value is listed\n"
+                "with its line and field, and then nothing is written.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
@@ -127,7 +130,8 @@ int RunImport(const std::vector<std::string>& argv) {
   };
   Configuration config;
   auto problems = read(49, config);
-  if (problems.empty() && config.record.bandCode != 49) problems = read(config.record.bandCode, config);
+  if (problems.empty() && config.record.bandCode != 49)
+    problems = read(config.record.bandCode, config);
   if (!problems.empty()) {
     PrintProblems(input, problems);
     std::cerr << "krv620-cli import: " << problems.size() << " value(s) refused; nothing written\n";
@@ -140,11 +144,12 @@ int RunImport(const std::vector<std::string>& argv) {
 
 int RunSet(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli set FILE PATH=VALUE... [-o OUT]\n"
-                      "Changes single fields of the data file FILE, named by their path in the text\n"
-                      "of 'export' (channels.12.rxFrequency=462.55, DtmfSettings.selfId=700), values\n"
-                      "in the same terms. Saves to OUT, or over FILE without -o. Nothing is written\n"
-                      "when any value is refused.\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli set FILE PATH=VALUE... [-o OUT]\n"
+                "Changes single fields of the data file FILE, named by their path in the text\n"
+                "of 'export' (channels.12.rxFrequency=462.55, DtmfSettings.selfId=700), values\n"
+                "in the same terms. Saves to OUT, or over FILE without -o. Nothing is written\n"
+                "when any value is refused.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() < 2)
     return Usage("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
@@ -161,8 +166,8 @@ int RunSet(const std::vector<std::string>& argv) {
     const std::string& assignment = args.positionals[i];
     const auto eq = assignment.find('=');
     if (eq == std::string::npos) return Usage("set", args, "each change is PATH=VALUE");
-    const auto problems = SetConfigurationValue(state.live, assignment.substr(0, eq),
-                                                assignment.substr(eq + 1));
+    const auto problems =
+        SetConfigurationValue(state.live, assignment.substr(0, eq), assignment.substr(eq + 1));
     PrintProblems("set", problems);
     refused += static_cast<int>(problems.size());
   }
@@ -177,10 +182,11 @@ int RunSet(const std::vector<std::string>& argv) {
 
 int RunDiff(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli diff A B [--band CODE]\n"
-                      "Lists the fields in which the configurations A and B differ (data files, or\n"
-                      "radio images of band CODE), one 'path: A -> B' line each, in the terms of\n"
-                      "'export'. Exit status 0 when they are equal, 1 when they differ.\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli diff A B [--band CODE]\n"
+                "Lists the fields in which the configurations A and B differ (data files, or\n"
+                "radio images of band CODE), one 'path: A -> B' line each, in the terms of\n"
+                "'export'. Exit status 0 when they are equal, 1 when they differ.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 2)
     return Usage("diff", args, "usage: diff A B");
@@ -188,7 +194,8 @@ int RunDiff(const std::vector<std::string>& argv) {
   const auto band = BandOption(args, bandError);
   if (!band) return Usage("diff", args, bandError.c_str());
   ProgramState a = MakeCliProgramState(), b = MakeCliProgramState();
-  for (auto [file, state] : {std::pair{&args.positionals[0], &a}, std::pair{&args.positionals[1], &b}}) {
+  for (auto [file, state] :
+       {std::pair{&args.positionals[0], &a}, std::pair{&args.positionals[1], &b}}) {
     if (!Load(*file, *band, *state, reason)) {
       std::cerr << "file error.\n" << reason << "\n";
       return kExitUsage;
@@ -201,10 +208,11 @@ int RunDiff(const std::vector<std::string>& argv) {
 
 int RunCheck(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli check FILE [--band CODE]\n"
-                      "Runs every check a write runs (each encoder on its own, each channel on its\n"
-                      "own) and the channel table's rules, and lists every problem, one a line.\n"
-                      "Exit status 0 when there is none, 1 when there is any.\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli check FILE [--band CODE]\n"
+                "Runs every check a write runs (each encoder on its own, each channel on its\n"
+                "own) and the channel table's rules, and lists every problem, one a line.\n"
+                "Exit status 0 when there is none, 1 when there is any.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 1)
     return Usage("check", args, "usage: check FILE");
@@ -238,9 +246,10 @@ std::optional<CsvFormat> FormatOption(const CliArgs& args) {
 
 int RunCsvExport(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli csv-export FILE -o OUT.csv [--format krv620|chirp]\n"
-                      "Writes the memory channels of the data file FILE as CSV: every field of a\n"
-                      "channel (krv620, the default) or CHIRP's columns (chirp).\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli csv-export FILE -o OUT.csv [--format krv620|chirp]\n"
+                "Writes the memory channels of the data file FILE as CSV: every field of a\n"
+                "channel (krv620, the default) or CHIRP's columns (chirp).\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
@@ -253,7 +262,8 @@ int RunCsvExport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   const std::string text = ChannelsCsv(state, *format);
-  if (const SaveResult saved = SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+  if (const SaveResult saved =
+          SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
@@ -264,11 +274,12 @@ int RunCsvExport(const std::vector<std::string>& argv) {
 
 int RunCsvImport(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
-  if (WantsHelp(args, "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
-                      "Reads channels from IN.csv into the configuration of the data file FILE and\n"
-                      "saves it as OUT: each row replaces the channel of its number or adds it.\n"
-                      "Every row is checked with the channel editor's rules; each refused row is\n"
-                      "listed with its line and reason, and then nothing is written.\n"))
+  if (WantsHelp(args,
+                "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
+                "Reads channels from IN.csv into the configuration of the data file FILE and\n"
+                "saves it as OUT: each row replaces the channel of its number or adds it.\n"
+                "Every row is checked with the channel editor's rules; each refused row is\n"
+                "listed with its line and reason, and then nothing is written.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
@@ -287,17 +298,20 @@ int RunCsvImport(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
-  const CsvChannels rows =
-      ReadChannelsCsv(state, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), *format);
+  const CsvChannels rows = ReadChannelsCsv(
+      state, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+      *format);
   if (!rows.refused.empty()) {
     for (const auto& r : rows.refused)
       std::cerr << input << ": line " << r.line << ": " << r.reason << "\n";
-    std::cerr << "krv620-cli csv-import: " << rows.refused.size() << " row(s) refused; nothing written\n";
+    std::cerr << "krv620-cli csv-import: " << rows.refused.size()
+              << " row(s) refused; nothing written\n";
     return kExitFailed;
   }
   ApplyChannels(state.live, rows.accepted);
   if (!Save(*output, state.live)) return kExitFailed;
-  std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output << "\n";
+  std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output
+            << "\n";
   return kExitOk;
 }
 

@@ -318,19 +318,20 @@ int RunWrite(const std::vector<std::string>& argv) {
   const auto args =
       ParseCliArgs(argv, valueOptions, {"--yes", "--no-backup", "--verify", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
-    std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
-                 "                        [--no-backup] [--verify]\n"
-                 "       krv620-cli write --port DEV --image IMG [--band CODE] [...]\n"
-                 "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
-                 "the radio cannot hold stops the write before anything is sent; a radio of\n"
-                 "another model, version or band, or a killed or stunned radio, is refused.\n"
-                 "The configuration is kept as a backup before it is written.\n"
-                 "  --image IMG      write the 16384-byte radio image IMG as it is; the radio must\n"
-                 "                   be of the model and band of the image (its band byte at\n"
-                 "                   0x0017, or --band CODE for an image that names none)\n"
-                 "  --verify         read the written range back and compare it byte by byte;\n"
-                 "                   a difference fails the command\n"
-              << kRadioOptionsHelp << kBackupHelp;
+    std::cout
+        << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
+           "                        [--no-backup] [--verify]\n"
+           "       krv620-cli write --port DEV --image IMG [--band CODE] [...]\n"
+           "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
+           "the radio cannot hold stops the write before anything is sent; a radio of\n"
+           "another model, version or band, or a killed or stunned radio, is refused.\n"
+           "The configuration is kept as a backup before it is written.\n"
+           "  --image IMG      write the 16384-byte radio image IMG as it is; the radio must\n"
+           "                   be of the model and band of the image (its band byte at\n"
+           "                   0x0017, or --band CODE for an image that names none)\n"
+           "  --verify         read the written range back and compare it byte by byte;\n"
+           "                   a difference fails the command\n"
+        << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
   const auto imageFile = args.Value("--image");
@@ -405,8 +406,8 @@ int RunWrite(const std::vector<std::string>& argv) {
                 << verify.engine.FailureReason() << ")\n";
       return kExitFailed;
     }
-    if (const auto mismatch = CompareWrittenRange(sent, verify.view.received,
-                                                  link_range::kWriteStart, link_range::kImageEnd + 16)) {
+    if (const auto mismatch = CompareWrittenRange(
+            sent, verify.view.received, link_range::kWriteStart, link_range::kImageEnd + 16)) {
       std::cerr << "krv620-cli write: " << DescribeMismatch(*mismatch) << "\n";
       return kExitFailed;
     }

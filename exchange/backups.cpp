@@ -37,8 +37,8 @@ std::string SerialPart(const ProgramState& state) {
 // The stem of a set that does not overwrite an earlier one of the same second.
 fs::path FreeStem(const fs::path& folder, const std::string& stem) {
   fs::path candidate = folder / stem;
-  for (int n = 2; fs::exists(candidate.string() + ".dat") || fs::exists(candidate.string() + ".img");
-       ++n)
+  for (int n = 2;
+       fs::exists(candidate.string() + ".dat") || fs::exists(candidate.string() + ".img"); ++n)
     candidate = folder / (stem + "-" + std::to_string(n));
   return candidate;
 }
@@ -71,7 +71,8 @@ BackupResult Write(const ProgramState& state, const RadioImage* image, const fs:
 
 // "2026-12-13_052210..." -> its time; nothing for other names.
 std::optional<std::time_t> StampTime(const std::string& name) {
-  static const std::regex pattern(R"(^(\d{4})-(\d{2})-(\d{2})_(\d{2})(\d{2})(\d{2})(_SN[A-Za-z0-9]+)?_(read|write)(-\d+)?\.(dat|fre|img)$)");
+  static const std::regex pattern(
+      R"(^(\d{4})-(\d{2})-(\d{2})_(\d{2})(\d{2})(\d{2})(_SN[A-Za-z0-9]+)?_(read|write)(-\d+)?\.(dat|fre|img)$)");
   std::smatch m;
   if (!std::regex_match(name, m, pattern)) return std::nullopt;
   std::tm t{};

@@ -1,11 +1,11 @@
 #include "exchange/channel_csv.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,9 +165,9 @@ std::string Stored(std::int64_t units) {
 // ---- the chirp columns -------------------------------------------------------------
 
 const std::vector<std::string> kChirpColumns = {
-    "Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq",
-    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power",
-    "Comment", "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
 // "12.5K" -> "12.50", CHIRP's kHz with two places.
 std::string ChirpStep(const std::string& step) {
@@ -193,7 +193,7 @@ std::vector<std::string> ChirpRow(const ChannelLists& lists, const ChannelRecord
   v["Location"] = std::to_string(ch.number - 1);
   v["Name"] = ch.name.Stripped();
   v["Frequency"] = ChirpMHz(StoredUnits(ch, false).value_or(0));
-  v["Duplex"] = ch.txInhibit             ? "off"
+  v["Duplex"] = ch.txInhibit              ? "off"
                 : ch.offsetDirection == 1 ? "-"
                 : ch.offsetDirection == 2 ? "+"
                                           : "";
@@ -264,7 +264,8 @@ std::optional<std::string> FromChirp(const std::map<std::string, std::string>& v
   if (!rx) return "Frequency \"" + get("Frequency") + "\" is not a frequency in MHz";
   ch.rxFrequency = Stored(*rx);
   const std::string duplex = Lower(get("Duplex"));
-  const auto offset = get("Offset").empty() ? std::optional<std::int64_t>(0) : ParseMHz(get("Offset"));
+  const auto offset =
+      get("Offset").empty() ? std::optional<std::int64_t>(0) : ParseMHz(get("Offset"));
   if (!offset) return "Offset \"" + get("Offset") + "\" is not a frequency in MHz";
   ch.txInhibit = 0;
   if (duplex.empty()) {
@@ -355,7 +356,8 @@ std::optional<std::string> FromChirp(const std::map<std::string, std::string>& v
   const std::string power = Lower(get("Power"));
   if (!power.empty()) {
     for (const Choice& c : lists.txPower.Items())
-      if (Lower(c.text) == power || (!c.text.empty() && std::tolower(static_cast<unsigned char>(c.text[0])) == power[0]))
+      if (Lower(c.text) == power ||
+          (!c.text.empty() && std::tolower(static_cast<unsigned char>(c.text[0])) == power[0]))
         ch.txPower = static_cast<std::int16_t>(c.value);
   }
   return std::nullopt;

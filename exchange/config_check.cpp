@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <set>
+#include <string_view>
 
 #include "base/user_dialogs.h"
 #include "formats/band_table.h"
@@ -26,7 +26,9 @@ std::optional<std::int64_t> Units(std::string_view stored) {
   return units;
 }
 
-std::string MHz(std::int64_t units) { return FormatFixed(static_cast<double>(units) / 100000, 5); }
+std::string MHz(std::int64_t units) {
+  return FormatFixed(static_cast<double>(units) / 100000, 5);
+}
 
 std::string Range(double low, double high) {
   return FormatFixed(low, 5) + " - " + FormatFixed(high, 5) + " MHz";
@@ -39,13 +41,16 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
     return;
   }
   const BandLimits band = ParseBandLimits(BandTextForCode(r.bandCode));
-  const auto rxLow = std::llround(band.rxLowMHz * 100000), rxHigh = std::llround(band.rxHighMHz * 100000);
-  const auto txLow = std::llround(band.txLowMHz * 100000), txHigh = std::llround(band.txHighMHz * 100000);
+  const auto rxLow = std::llround(band.rxLowMHz * 100000),
+             rxHigh = std::llround(band.rxHighMHz * 100000);
+  const auto txLow = std::llround(band.txLowMHz * 100000),
+             txHigh = std::llround(band.txHighMHz * 100000);
   std::set<int> seen;
   for (int i = 0; i < r.channelCount; ++i) {
     const ChannelRecord& ch = state.Channels()[static_cast<std::size_t>(i)];
     const std::string name = "channel " + std::to_string(ch.number);
-    if (ch.number < 1 || ch.number > kChannelCapacity) out.push_back(name + ": not a channel number");
+    if (ch.number < 1 || ch.number > kChannelCapacity)
+      out.push_back(name + ": not a channel number");
     if (!seen.insert(ch.number).second) out.push_back(name + ": listed twice");
     if (ch.inUse != 1) out.push_back(name + ": not marked in use");
     const auto rx = Units(ch.rxFrequency.View());
@@ -61,7 +66,7 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
       out.push_back(name + ": the offset is not a frequency");
       continue;
     }
-    const std::int64_t tx = ch.offsetDirection == 1 ? *rx - *offset
+    const std::int64_t tx = ch.offsetDirection == 1   ? *rx - *offset
                             : ch.offsetDirection == 2 ? *rx + *offset
                                                       : *rx;
     if (ch.txInhibit == 0 && (tx < txLow || tx > txHigh))

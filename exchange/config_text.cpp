@@ -165,7 +165,8 @@ RxBand ComputeRxBand(int bandCode) {
 const RxBand& RxBandOf(int bandCode) {
   static const std::array<RxBand, 256> bands = [] {
     std::array<RxBand, 256> all;
-    for (int code = 0; code < 256; ++code) all[static_cast<std::size_t>(code)] = ComputeRxBand(code);
+    for (int code = 0; code < 256; ++code)
+      all[static_cast<std::size_t>(code)] = ComputeRxBand(code);
     return all;
   }();
   if (bandCode < 0 || bandCode > 255) {
@@ -188,28 +189,43 @@ struct Leaf {
 
   std::int64_t Number() const {
     switch (kind) {
-      case Kind::I16: return *static_cast<const std::int16_t*>(at);
-      case Kind::U8: return *static_cast<const std::uint8_t*>(at);
-      case Kind::U16: return *static_cast<const std::uint16_t*>(at);
-      case Kind::Text: break;
+      case Kind::I16:
+        return *static_cast<const std::int16_t*>(at);
+      case Kind::U8:
+        return *static_cast<const std::uint8_t*>(at);
+      case Kind::U16:
+        return *static_cast<const std::uint16_t*>(at);
+      case Kind::Text:
+        break;
     }
     return 0;
   }
   std::pair<std::int64_t, std::int64_t> Range() const {
     switch (kind) {
-      case Kind::I16: return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-      case Kind::U8: return {0, 255};
-      case Kind::U16: return {0, 65535};
-      case Kind::Text: break;
+      case Kind::I16:
+        return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+      case Kind::U8:
+        return {0, 255};
+      case Kind::U16:
+        return {0, 65535};
+      case Kind::Text:
+        break;
     }
     return {0, 0};
   }
   void SetNumber(std::int64_t v) const {
     switch (kind) {
-      case Kind::I16: *static_cast<std::int16_t*>(at) = static_cast<std::int16_t>(v); break;
-      case Kind::U8: *static_cast<std::uint8_t*>(at) = static_cast<std::uint8_t>(v); break;
-      case Kind::U16: *static_cast<std::uint16_t*>(at) = static_cast<std::uint16_t>(v); break;
-      case Kind::Text: break;
+      case Kind::I16:
+        *static_cast<std::int16_t*>(at) = static_cast<std::int16_t>(v);
+        break;
+      case Kind::U8:
+        *static_cast<std::uint8_t*>(at) = static_cast<std::uint8_t>(v);
+        break;
+      case Kind::U16:
+        *static_cast<std::uint16_t*>(at) = static_cast<std::uint16_t>(v);
+        break;
+      case Kind::Text:
+        break;
     }
   }
   std::string_view Text() const { return {static_cast<const char*>(at), length}; }
@@ -240,8 +256,7 @@ constexpr bool kIsLeaf = std::is_integral_v<std::remove_const_t<T>> ||
                          fields::IsFixedText<std::remove_const_t<T>>::value;
 
 bool IsPlainText(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char c) { return c >= 0x20 && c <= 0x7e; });
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 std::string Hex(std::string_view bytes) {
@@ -323,11 +338,16 @@ std::string Quoted(const std::string& text) {
 // As the text shows a scalar, and as the differences list it.
 std::string Shown(const Scalar& s) {
   switch (s.form) {
-    case Scalar::Plain: return s.text;
-    case Scalar::Quoted: return Quoted(s.text);
-    case Scalar::Raw: return "!raw " + s.text;
-    case Scalar::RawQuoted: return "!raw " + Quoted(s.text);
-    case Scalar::Bytes: return "!bytes " + Quoted(s.text);
+    case Scalar::Plain:
+      return s.text;
+    case Scalar::Quoted:
+      return Quoted(s.text);
+    case Scalar::Raw:
+      return "!raw " + s.text;
+    case Scalar::RawQuoted:
+      return "!raw " + Quoted(s.text);
+    case Scalar::Bytes:
+      return "!bytes " + Quoted(s.text);
   }
   return s.text;
 }
@@ -588,15 +608,16 @@ std::vector<std::string> SplitPath(std::string_view path) {
 // Short names a path may use for the groups and the channel frequencies.
 void ResolveAliases(std::vector<std::string>& parts) {
   static const std::map<std::string_view, std::string_view> groups = {
-      {"dtmf", "DtmfSettings"},     {"twoTone", "TwoToneSettings"}, {"fiveTone", "FiveToneSettings"},
-      {"option", "OptionSettings"}, {"scan", "ScanSettings"},       {"alert", "AlertSettings"},
+      {"dtmf", "DtmfSettings"},         {"twoTone", "TwoToneSettings"},
+      {"fiveTone", "FiveToneSettings"}, {"option", "OptionSettings"},
+      {"scan", "ScanSettings"},         {"alert", "AlertSettings"},
       {"commBook", "CommBook"}};
-  static const std::map<std::string_view, std::string_view> channelFields = {
-      {"rx", "rxFrequency"}};
+  static const std::map<std::string_view, std::string_view> channelFields = {{"rx", "rxFrequency"}};
   if (parts.empty()) return;
   if (const auto it = groups.find(parts[0]); it != groups.end()) parts[0] = it->second;
   if (parts.size() == 3 && parts[0] == kChannels)
-    if (const auto it = channelFields.find(parts[2]); it != channelFields.end()) parts[2] = it->second;
+    if (const auto it = channelFields.find(parts[2]); it != channelFields.end())
+      parts[2] = it->second;
 }
 
 struct PathSetter {
@@ -754,7 +775,8 @@ std::vector<ValueProblem> SetConfigurationValue(Configuration& config, std::stri
   } else {
     setter.Set(work.record, all, Term{});
   }
-  if (!setter.found && problems.empty()) problems.push_back({0, std::string(path), "no such field"});
+  if (!setter.found && problems.empty())
+    problems.push_back({0, std::string(path), "no such field"});
   if (problems.empty()) config = work;
   return problems;
 }
@@ -811,13 +833,20 @@ std::string ChannelFieldText(const ChannelRecord& channel, std::string_view name
   std::string text;
   fields::ForEach<ChannelRecord>([&](const auto& field) {
     if (name != field.name) return;
-    const Scalar s = ScalarOf(LeafOf(field.Of(channel)), TermOf<ChannelRecord>(field.name), bandCode);
+    const Scalar s =
+        ScalarOf(LeafOf(field.Of(channel)), TermOf<ChannelRecord>(field.name), bandCode);
     switch (s.form) {
       case Scalar::Plain:
-      case Scalar::Quoted: text = s.text; break;
+      case Scalar::Quoted:
+        text = s.text;
+        break;
       case Scalar::Raw:
-      case Scalar::RawQuoted: text = "!raw " + s.text; break;
-      case Scalar::Bytes: text = "!bytes " + s.text; break;
+      case Scalar::RawQuoted:
+        text = "!raw " + s.text;
+        break;
+      case Scalar::Bytes:
+        text = "!bytes " + s.text;
+        break;
     }
   });
   return text;
@@ -837,7 +866,8 @@ std::optional<std::string> SetChannelField(ChannelRecord& channel, std::string_v
   ChannelRecord work = channel;
   fields::ForEach<ChannelRecord>([&](const auto& field) {
     if (name != field.name) return;
-    error = SetLeaf(LeafOf(field.Of(work)), TermOf<ChannelRecord>(field.name), bandCode, tag, value);
+    error =
+        SetLeaf(LeafOf(field.Of(work)), TermOf<ChannelRecord>(field.name), bandCode, tag, value);
   });
   if (!error) channel = work;
   return error;

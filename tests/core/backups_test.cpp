@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -43,15 +44,20 @@ TEST(Backups, ReadAndWriteSetsNamedByTimeAndSerial) {
   state.embeddedInfoFromRadio = false;
   EXPECT_EQ(BackupBeforeWrite(state, folder, At(2026, 12, 13, 6)).warning, "");
   EXPECT_EQ(BackupImageBeforeWrite(image, folder, At(2026, 12, 13, 7)).warning, "");
-  const std::vector<std::string> expected = {
-      "2026-12-13_050000_SNE2E0000042_read-2.dat", "2026-12-13_050000_SNE2E0000042_read-2.fre",
-      "2026-12-13_050000_SNE2E0000042_read-2.img", "2026-12-13_050000_SNE2E0000042_read.dat",
-      "2026-12-13_050000_SNE2E0000042_read.fre",   "2026-12-13_050000_SNE2E0000042_read.img",
-      "2026-12-13_060000_write.dat",               "2026-12-13_060000_write.fre",
-      "2026-12-13_070000_write.img"};
+  const std::vector<std::string> expected = {"2026-12-13_050000_SNE2E0000042_read-2.dat",
+                                             "2026-12-13_050000_SNE2E0000042_read-2.fre",
+                                             "2026-12-13_050000_SNE2E0000042_read-2.img",
+                                             "2026-12-13_050000_SNE2E0000042_read.dat",
+                                             "2026-12-13_050000_SNE2E0000042_read.fre",
+                                             "2026-12-13_050000_SNE2E0000042_read.img",
+                                             "2026-12-13_060000_write.dat",
+                                             "2026-12-13_060000_write.fre",
+                                             "2026-12-13_070000_write.img"};
   EXPECT_EQ(Names(folder), expected);
-  EXPECT_EQ(test::ReadBytes(folder / expected[5]), std::vector<std::uint8_t>(image.begin(), image.end()));
-  EXPECT_EQ(test::ReadBytes(folder / expected[8]), std::vector<std::uint8_t>(image.begin(), image.end()));
+  EXPECT_EQ(test::ReadBytes(folder / expected[5]),
+            std::vector<std::uint8_t>(image.begin(), image.end()));
+  EXPECT_EQ(test::ReadBytes(folder / expected[8]),
+            std::vector<std::uint8_t>(image.begin(), image.end()));
   Configuration back;
   ASSERT_TRUE(ReadDataFile(folder / expected[3], true, back).ok);
   EXPECT_EQ(back.record, state.live.record);
@@ -69,7 +75,8 @@ TEST(Backups, PruningKeepsAYearAndAtLeastTheLastFifty) {
     const auto make = [&](int year, int month, int n) {
       for (int i = 0; i < n; ++i) {
         char stem[40];
-        std::snprintf(stem, sizeof stem, "%04d-%02d-%02d_120000_write", year, month + i / 28, 1 + i % 28);
+        std::snprintf(stem, sizeof stem, "%04d-%02d-%02d_120000_write", year, month + i / 28,
+                      1 + i % 28);
         std::ofstream(folder / (std::string(stem) + ".dat")) << "d";
         std::ofstream(folder / (std::string(stem) + ".fre")) << "f";
       }

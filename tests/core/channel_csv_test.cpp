@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "exchange/channel_csv.h"
-#include "model/channel_table.h"
 #include "formats/tone_tables.h"
+#include "model/channel_table.h"
 #include "model/stored_forms.h"
 #include "test_support.h"
 
@@ -31,7 +31,8 @@ TEST(ChannelCsv, Krv620RoundTripGivesTheSameChannelBytes) {
   ProgramState empty = full;
   empty.Config().channelCount = 0;
   const CsvChannels rows = ReadChannelsCsv(empty, text, CsvFormat::Krv620);
-  ASSERT_TRUE(rows.refused.empty()) << rows.refused.front().line << ": " << rows.refused.front().reason;
+  ASSERT_TRUE(rows.refused.empty())
+      << rows.refused.front().line << ": " << rows.refused.front().reason;
   ASSERT_EQ(rows.accepted.size(), 200u);
   ApplyChannels(empty.live, rows.accepted);
   for (int n = 1; n <= 200; ++n) {
@@ -50,13 +51,15 @@ TEST(ChannelCsv, ChirpFileOfAnotherRadio) {
   struct Refused {
     int line;
     const char* reason;
-  } refused[] = {{6, "2001"}, {7, "rToneFreq 69.3 Hz is not a tone of this radio"},
+  } refused[] = {{6, "2001"},
+                 {7, "rToneFreq 69.3 Hz is not a tone of this radio"},
                  {8, "Mode AM is not one this radio has"}};
   ASSERT_EQ(rows.refused.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(rows.refused[i].line, refused[i].line);
     if (std::string(refused[i].reason) != "2001") {
-      EXPECT_NE(rows.refused[i].reason.find(refused[i].reason), std::string::npos) << rows.refused[i].reason;
+      EXPECT_NE(rows.refused[i].reason.find(refused[i].reason), std::string::npos)
+          << rows.refused[i].reason;
     }
   }
   const auto& gmrs = rows.accepted[0];
@@ -89,7 +92,8 @@ TEST(ChannelCsv, ChirpFileOfAnotherRadio) {
 
   // What this program writes in CHIRP's columns reads back the same.
   ApplyChannels(state.live, rows.accepted);
-  const CsvChannels again = ReadChannelsCsv(state, ChannelsCsv(state, CsvFormat::Chirp), CsvFormat::Chirp);
+  const CsvChannels again =
+      ReadChannelsCsv(state, ChannelsCsv(state, CsvFormat::Chirp), CsvFormat::Chirp);
   ASSERT_TRUE(again.refused.empty()) << again.refused.front().reason;
   ASSERT_EQ(again.accepted.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i)
@@ -108,7 +112,8 @@ TEST(ChannelCsv, QuotingSeparatorsAndByteOrderMark) {
   } cases[] = {
       {"number,rxFrequency,name\r\n3,446.00625,AB\r\n", 1, "AB", 0, ""},
       {"\xEF\xBB\xBFnumber;rxFrequency;name\n3;446.00625;\"A;B\"\n", 1, "A;B", 0, ""},
-      {"number,name,rxFrequency\n3,\"a\nb\",446.00625\n4,X,500\n", 1, "a\nb", 4, "outside the band"},
+      {"number,name,rxFrequency\n3,\"a\nb\",446.00625\n4,X,500\n", 1, "a\nb", 4,
+       "outside the band"},
       {"number,rxFrequency\n3,446.00625\n3,446.1\n", 1, "", 3, "comes twice"},
       {"number,rxFrequency\n0,446.00625\n", 0, "", 2, "is not a memory channel (1-200)"},
       {"number,bandwidth\n3,30kHz\n", 0, "", 2, "bandwidth: \"30kHz\" is none of"},
@@ -142,7 +147,8 @@ TEST(ChannelCsv, CliImportRefusesAndWritesNothing) {
   const std::string fixture = (test::SourceDir() / "tests/data/chirp_uv5r_export.csv").string();
   test::ProgramRun run = cli("csv-import " + fixture + " " + a + " -o " + out + " --format chirp");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("chirp_uv5r_export.csv: line 7: rToneFreq 69.3 Hz"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("chirp_uv5r_export.csv: line 7: rToneFreq 69.3 Hz"), std::string::npos)
+      << run.out;
   EXPECT_FALSE(std::filesystem::exists(out));
 
   { std::ofstream(dir / "ok.csv") << "number,rxFrequency,name\n7,446.1,SEVEN\n"; }

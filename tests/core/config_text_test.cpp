@@ -37,7 +37,8 @@ int Replace(std::string& text, int after, const std::string& from, const std::st
   while (std::getline(in, line)) {
     ++n;
     const auto start = line.find_first_not_of(' ');
-    if (!hit && n > after && start != std::string::npos && line.compare(start, from.size(), from) == 0) {
+    if (!hit && n > after && start != std::string::npos &&
+        line.compare(start, from.size(), from) == 0) {
       line = line.substr(0, start) + to;
       hit = n;
     }
@@ -49,7 +50,10 @@ int Replace(std::string& text, int after, const std::string& from, const std::st
 
 int LineOf(const std::string& text, const std::string& needle) {
   const auto at = text.find(needle);
-  return at == std::string::npos ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  return at == std::string::npos
+             ? 0
+             : 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 TEST(ConfigText, RoundTripKeepsEveryByte) {
@@ -82,7 +86,8 @@ TEST(ConfigText, RoundTripKeepsEveryByte) {
   const Configuration full = Full();
   const std::string text = ConfigurationText(full);
   // User terms where they name the value.
-  for (const char* shown : {"rxFrequency: 400.00625", "bandwidth: ", "txCtcssIndex: ", "signalling: "})
+  for (const char* shown :
+       {"rxFrequency: 400.00625", "bandwidth: ", "txCtcssIndex: ", "signalling: "})
     EXPECT_NE(text.find(shown), std::string::npos) << shown;
   Configuration back{};
   ASSERT_TRUE(ReadConfigurationText(text, back).empty());
@@ -101,7 +106,8 @@ TEST(ConfigText, RefusedValuesNameLineAndFieldAndChangeNothing) {
     const char* path;
     const char* reason;
   } cases[] = {
-      {channel5, "rxFrequency:", "rxFrequency: 500.00000", "channels.5.rxFrequency", "outside the band"},
+      {channel5, "rxFrequency:", "rxFrequency: 500.00000", "channels.5.rxFrequency",
+       "outside the band"},
       {channel5, "rxFrequency:", "rxFrequency: 4x0", "channels.5.rxFrequency", "not a frequency"},
       {channel5, "bandwidth:", "bandwidth: 30kHz", "channels.5.bandwidth", "is none of 25kHz"},
       {channel5, "txCtcssIndex:", "txCtcssIndex: 66.0", "channels.5.txCtcssIndex", "is none of"},
@@ -110,7 +116,8 @@ TEST(ConfigText, RefusedValuesNameLineAndFieldAndChangeNothing) {
       {0, "aniMode:", "aniMode: 40000", "DtmfSettings.aniMode", "outside -32768..32767"},
       {0, "fiveToneDecodeTime:", "fiveToneDecodeTime: 256", "fiveToneDecodeTime", "outside 0..255"},
       {0, "aniMode:", "aniMod: 1", "DtmfSettings.aniMod", "no such field"},
-      {0, "powerOnPassword:", "powerOnPassword: !bytes \"41\"", "OptionSettings.powerOnPassword", "12 hex digits"},
+      {0, "powerOnPassword:", "powerOnPassword: !bytes \"41\"", "OptionSettings.powerOnPassword",
+       "12 hex digits"},
       {0, "fiveToneDecodeTime:", "channelCount: 3", "channelCount", "follows from the channels"},
   };
   for (const Case& c : cases) {
@@ -133,7 +140,9 @@ TEST(ConfigText, RefusedValuesNameLineAndFieldAndChangeNothing) {
   Configuration target = full;
   const auto problems = ReadConfigurationText(text, target);
   ASSERT_EQ(problems.size(), 2u);
-  EXPECT_EQ(DescribeProblem(problems[0]).rfind("line " + std::to_string(first) + ": DtmfSettings.aniMode: ", 0), 0u);
+  EXPECT_EQ(DescribeProblem(problems[0])
+                .rfind("line " + std::to_string(first) + ": DtmfSettings.aniMode: ", 0),
+            0u);
   EXPECT_EQ(problems[1].line, second);
   // Broken YAML is refused with its line.
   const auto broken = ReadConfigurationText("bandCode: 49\nDtmfSettings: [\n", target);
@@ -250,8 +259,9 @@ TEST(ConfigTextCli, ExportImportSetDiffCheck) {
   ASSERT_EQ(run.status, 0) << run.out;
   run = cli("diff " + a + " " + c);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "DtmfSettings.selfId: \"000\" -> \"7\"\n"
-                     "channels.203.name: !bytes \"00202020202020\" -> \"VFO\"\n");
+  EXPECT_EQ(run.out,
+            "DtmfSettings.selfId: \"000\" -> \"7\"\n"
+            "channels.203.name: !bytes \"00202020202020\" -> \"VFO\"\n");
   run = cli("check " + a);
   EXPECT_EQ(run.status, 0) << run.out;
 
@@ -264,7 +274,8 @@ TEST(ConfigTextCli, ExportImportSetDiffCheck) {
   run = cli("import " + (dir / "bad.yaml").string() + " -o " + (dir / "d.dat").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("bad.yaml: line 3: ScanSettings.scanEnable: 300 is outside 0..255"),
-            std::string::npos) << run.out;
+            std::string::npos)
+      << run.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "d.dat"));
   run = cli("set " + c + " channels.203.rxFrequency=600");
   EXPECT_EQ(run.status, 1);

@@ -22,7 +22,8 @@ void ChannelCsvWindowTest::exportInEitherColumnSet() {
   struct Case {
     MessageAnswer answer;
     const char* starts;
-  } cases[] = {{MessageAnswer::No, "number,inUse,"}, {MessageAnswer::Yes, "Location,Name,Frequency,"}};
+  } cases[] = {{MessageAnswer::No, "number,inUse,"},
+               {MessageAnswer::Yes, "Location,Name,Frequency,"}};
   for (const Case& c : cases) {
     const QString path = dir.filePath(QStringLiteral("list.csv"));
     h.dialogs.answers = {c.answer};
@@ -46,7 +47,8 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     QVERIFY(!h.dialogs.shown.empty());
     const std::string question = h.dialogs.shown.back().text;
     QVERIFY2(question.find("3 row(s) of the file are refused:") == 0, question.c_str());
-    QVERIFY(question.find("\r\n7: rToneFreq 69.3 Hz is not a tone of this radio") != std::string::npos);
+    QVERIFY(question.find("\r\n7: rToneFreq 69.3 Hz is not a tone of this radio") !=
+            std::string::npos);
     QVERIFY(question.find("Apply the 5 other row(s)?") != std::string::npos);
     if (answer == MessageAnswer::No) {
       QVERIFY(h.state.live.channels == before.channels);
@@ -54,7 +56,8 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     }
     for (int number : {1, 2, 3, 4, 10}) QVERIFY(FindChannelIndex(h.state.live, number) >= 0);
     const int two = FindChannelIndex(h.state.live, 2);
-    QCOMPARE(h.state.Channels()[static_cast<std::size_t>(two)].rxFrequency.Str(), std::string("046267500"));
+    QCOMPARE(h.state.Channels()[static_cast<std::size_t>(two)].rxFrequency.Str(),
+             std::string("046267500"));
     h.action("mnuEditUndo")->trigger();
     QCOMPARE(static_cast<int>(h.state.Config().channelCount), count);
     QVERIFY(h.state.live.channels == before.channels);

@@ -52,7 +52,8 @@ void RadioImageTest::saveThenOpenGivesTheChannelsBack() {
     h.action("mnuFileOpenImage")->trigger();
     QVERIFY(offered.contains(QStringLiteral("400")));
     QVERIFY(FindChannelIndex(h.state.live, 5) >= 0);
-    QCOMPARE(h.state.Channels()[static_cast<std::size_t>(FindChannelIndex(h.state.live, 5))].name.Stripped(),
+    QCOMPARE(h.state.Channels()[static_cast<std::size_t>(FindChannelIndex(h.state.live, 5))]
+                 .name.Stripped(),
              std::string("IMGTEST"));
     // One undo step gives the configuration before the opening back.
     QVERIFY(h.action("mnuEditUndo")->isEnabled());

@@ -124,7 +124,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   if (auto v = number("--stall", 0, kMaxCount)) o.faults.stallAfter = static_cast<int>(*v);
   if (auto v = number("--exit-after", 1, kMaxCount)) o.exitAfter = static_cast<int>(*v);
   o.faults.noEcho = args.Has("--no-echo");
-  if (auto v = number("--flip-after-write", 0, 0x3FFF)) o.faults.flipAfterWrite = static_cast<int>(*v);
+  if (auto v = number("--flip-after-write", 0, 0x3FFF))
+    o.faults.flipAfterWrite = static_cast<int>(*v);
 
   if (auto v = args.Value("--state")) o.stateFile = *v;
   if (auto v = args.Value("--link")) o.linkPath = *v;

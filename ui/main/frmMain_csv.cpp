@@ -52,8 +52,8 @@ void frmMain::FileExportChannels() {
 
 void frmMain::FileImportChannels() {
   const int language = state_.LanguageIndex;
-  const QString path =
-      fileDialogs_->OpenFileName(this, FileFilter(Text(kCsvFiles, language), QStringLiteral("csv")));
+  const QString path = fileDialogs_->OpenFileName(
+      this, FileFilter(Text(kCsvFiles, language), QStringLiteral("csv")));
   if (path.isEmpty()) return;
   const auto bytes = ReadWholeFile(path.toStdString(), 16 * 1024 * 1024);
   if (!bytes) {
@@ -63,7 +63,8 @@ void frmMain::FileImportChannels() {
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   // The columns tell the format: CHIRP's start with Location.
   const std::string head(text.substr(0, text.find('\n')));
-  const CsvFormat format = head.find("Location") != std::string::npos ? CsvFormat::Chirp : CsvFormat::Krv620;
+  const CsvFormat format =
+      head.find("Location") != std::string::npos ? CsvFormat::Chirp : CsvFormat::Krv620;
   const CsvChannels rows = ReadChannelsCsv(state_, text, format);
   if (!rows.refused.empty()) {
     std::string list = Text(kRefusedRows, language).arg(rows.refused.size()).toStdString();
@@ -71,11 +72,13 @@ void frmMain::FileImportChannels() {
       list += "\r\n" + std::to_string(rows.refused[i].line) + ": " + rows.refused[i].reason;
     if (rows.refused.size() > kRefusalsShown) list += "\r\n…";
     if (rows.accepted.empty()) {
-      dialogs_.ShowMessage(list + "\r\n" + Pick(kNothingImported, language), MessageIcon::Exclamation);
+      dialogs_.ShowMessage(list + "\r\n" + Pick(kNothingImported, language),
+                           MessageIcon::Exclamation);
       return;
     }
     list += "\r\n\r\n" + Text(kApplyGoodRows, language).arg(rows.accepted.size()).toStdString();
-    if (dialogs_.Ask(list, MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) return;
+    if (dialogs_.Ask(list, MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
+      return;
   }
   if (rows.accepted.empty()) return;
   // One undo step.

@@ -18,8 +18,9 @@ namespace {
 
 constexpr BilingualText kImageFiles = {"Radio image", "对讲机映像"};
 constexpr BilingualText kOpenImageStep = {"Open radio image", "打开对讲机映像"};
-constexpr BilingualText kNotAnImage = {"%1 is not a radio image: it must be exactly 16384 bytes long.",
-                                       "%1 不是对讲机映像：必须正好是 16384 字节。"};
+constexpr BilingualText kNotAnImage = {
+    "%1 is not a radio image: it must be exactly 16384 bytes long.",
+    "%1 不是对讲机映像：必须正好是 16384 字节。"};
 constexpr BilingualText kBandQuestion = {"Band of the radio this image is from:",
                                          "此映像所属对讲机的频段："};
 constexpr BilingualText kFileError = {"file error.", "file error."};
@@ -34,12 +35,13 @@ QString Text(const BilingualText& text, int language) {
 
 void frmMain::FileOpenImage() {
   const int language = state_.LanguageIndex;
-  const QString path =
-      fileDialogs_->OpenFileName(this, FileFilter(Text(kImageFiles, language), QStringLiteral("img")));
+  const QString path = fileDialogs_->OpenFileName(
+      this, FileFilter(Text(kImageFiles, language), QStringLiteral("img")));
   if (path.isEmpty()) return;
   const auto bytes = ReadWholeFile(path.toStdString(), kRadioImageSize + 1);
   if (!bytes || bytes->size() != kRadioImageSize) {
-    dialogs_.ShowMessage(Text(kNotAnImage, language).arg(path).toStdString(), MessageIcon::Exclamation);
+    dialogs_.ShowMessage(Text(kNotAnImage, language).arg(path).toStdString(),
+                         MessageIcon::Exclamation);
     return;
   }
   // The band: the one the image names, else the band in force, offered first.
@@ -88,8 +90,8 @@ void frmMain::FileSaveImage() {
   QString initial = QString::fromStdString(state_.CurrentFileName);
   if (initial.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) initial.chop(4);
   const QString path = fileDialogs_->SaveFileName(
-      this, initial + QStringLiteral(".img"), FileFilter(Text(kImageFiles, language), QStringLiteral("img")),
-      QStringLiteral("img"));
+      this, initial + QStringLiteral(".img"),
+      FileFilter(Text(kImageFiles, language), QStringLiteral("img")), QStringLiteral("img"));
   if (path.isEmpty()) return;
   if (const SaveResult saved = SaveFile(path.toStdString(), copy.radioImage); !saved.ok())
     dialogs_.ShowMessage(Pick(kFileError, language) + std::string("\r\n") + saved.Describe(),

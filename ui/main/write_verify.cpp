@@ -83,8 +83,8 @@ bool VerifyWrittenImage(const ProgramState& state, UserDialogs& dialogs, QWidget
     dialogs.ShowMessage(text, MessageIcon::Exclamation);
     return false;
   }
-  const auto mismatch = CompareWrittenRange(sent, view.received, link_range::kWriteStart,
-                                            link_range::kImageEnd + 16);
+  const auto mismatch =
+      CompareWrittenRange(sent, view.received, link_range::kWriteStart, link_range::kImageEnd + 16);
   if (!mismatch) return true;
   dialogs.ShowMessage(DescribeMismatch(*mismatch), MessageIcon::Exclamation);
   return false;
