@@ -325,7 +325,8 @@ TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
     std::string says;
   } cases[] = {
       {{}, 0, "verified: the radio holds what was written"},
-      {{"--flip-after-write", "0x0123"}, 1,
+      {{"--flip-after-write", "0x0123"},
+       1,
        "verify failed: the radio holds 1 byte other than written, the first at 0x0123"},
       // Outside the written range: not the write's concern.
       {{"--flip-after-write", "0x0050"}, 0, "verified"},
@@ -333,10 +334,11 @@ TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
   for (const Case& c : cases) {
     SimulatedRadioRun radio(dir_, c.radio);
     ASSERT_TRUE(radio.Started());
-    const ProgramRun run = Cli("write --yes --verify --no-backup --port " + radio.Device() + " " +
-                               full.string());
+    const ProgramRun run =
+        Cli("write --yes --verify --no-backup --port " + radio.Device() + " " + full.string());
     EXPECT_EQ(run.status, c.status) << run.out;
-    EXPECT_NE(run.out.find("verifying: reading the written range back"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("verifying: reading the written range back"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
   }
   EXPECT_TRUE(Backups().empty());
@@ -358,8 +360,10 @@ TEST_F(CliRadioE2E, WriteImageChecksSizeAndBand) {
     std::string says;
     bool written;
   } cases[] = {
-      {"--image " + (dir_ / "short.img").string(), 1, "is not a radio image of exactly 16384 bytes", false},
-      {"--image " + img, 1, "names no band (its byte 0x0017 is 0); give it with --band CODE", false},
+      {"--image " + (dir_ / "short.img").string(), 1, "is not a radio image of exactly 16384 bytes",
+       false},
+      {"--image " + img, 1, "names no band (its byte 0x0017 is 0); give it with --band CODE",
+       false},
       {"--image " + img + " --band 3", 1, "", false},  // the radio is of band 49
       {"--image " + img + " --band 49 --verify", 0, "verified", true},
   };
@@ -371,7 +375,8 @@ TEST_F(CliRadioE2E, WriteImageChecksSizeAndBand) {
     EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
     sim::RadioMemory after;
     ASSERT_TRUE(radio.StopAndLoad(after));
-    EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.written ? kWriteBlocks : 0), "")
+    EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.written ? kWriteBlocks : 0),
+              "")
         << c.options;
   }
 }

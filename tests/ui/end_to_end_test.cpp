@@ -1,13 +1,13 @@
 // The main window against the simulated radio on a pseudo-terminal: read,
 // write back, read the embedded information, the password prompt and stopping
 // a write from the progress window.
-#include "ui/main/write_verify.h"
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include "ui/main/write_verify.h"
 
 #include "app/language_text.h"
 #include "app/message_table.h"
@@ -205,8 +205,12 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
   } cases[] = {
       {{}, true, true, "", "en_US", QStringLiteral("Verify: reading back")},
       {{}, true, true, "", "zh_CN", QStringLiteral("校验：回读")},
-      {{"--flip-after-write", "0x0200"}, true, true,
-       "verify failed: the radio holds 1 byte other than written, the first at 0x0200", "en_US", {}},
+      {{"--flip-after-write", "0x0200"},
+       true,
+       true,
+       "verify failed: the radio holds 1 byte other than written, the first at 0x0200",
+       "en_US",
+       {}},
       {{"--flip-after-write", "0x0200"}, false, false, "", "en_US", {}},
   };
   const bool saved = LoadVerifyAfterWrite();

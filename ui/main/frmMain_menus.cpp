@@ -12,8 +12,8 @@
 #include "editors/signalling_offers.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/write_verify.h"
 #include "ui/main/toolbar_icons.h"
+#include "ui/main/write_verify.h"
 
 namespace krv {
 namespace {
