@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "app/band_state.h"
@@ -19,6 +20,7 @@
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
 #include "image/image_codecs.h"
+#include "model/channel_table.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -162,14 +164,27 @@ int RunSet(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   int refused = 0;
+  std::set<int> channelsChanged;
   for (std::size_t i = 1; i < args.positionals.size(); ++i) {
     const std::string& assignment = args.positionals[i];
     const auto eq = assignment.find('=');
     if (eq == std::string::npos) return Usage("set", args, "each change is PATH=VALUE");
-    const auto problems =
-        SetConfigurationValue(state.live, assignment.substr(0, eq), assignment.substr(eq + 1));
+    const std::string path = assignment.substr(0, eq);
+    const auto problems = SetConfigurationValue(state.live, path, assignment.substr(eq + 1));
     PrintProblems("set", problems);
     refused += static_cast<int>(problems.size());
+    if (problems.empty() && path.rfind("channels.", 0) == 0)
+      channelsChanged.insert(std::atoi(path.c_str() + 9));
+  }
+  // A changed memory channel passes the channel editor's rules, as in the window.
+  for (const int number : channelsChanged) {
+    const int at = FindChannelIndex(state.live, number);
+    if (at < 0 || !IsMemoryChannel(number)) continue;
+    if (auto reason =
+            CheckImportedChannel(state, state.live.channels[static_cast<std::size_t>(at)])) {
+      std::cerr << "set: channels." << number << ": " << *reason << "\n";
+      ++refused;
+    }
   }
   if (refused > 0) {
     std::cerr << "krv620-cli set: " << refused << " value(s) refused; nothing written\n";

@@ -279,6 +279,10 @@ TEST(ConfigTextCli, ExportImportSetDiffCheck) {
   EXPECT_FALSE(std::filesystem::exists(dir / "d.dat"));
   run = cli("set " + c + " channels.203.rxFrequency=600");
   EXPECT_EQ(run.status, 1);
+  // A changed memory channel passes the channel editor's rules: 444.9 - 90 MHz is out of band.
+  run = cli("set " + c + " channels.2.offset=90 channels.2.offsetDirection=minus");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("set: channels.2: "), std::string::npos) << run.out;
   EXPECT_EQ(cli("diff " + b + " " + c).out.find("rxFrequency"), std::string::npos);
 }
 
