@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 PACKAGES="cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libcli11-dev clang libclang-rt-14-dev poppler-utils
+  libgtest-dev libgmock-dev libcli11-dev libyaml-cpp-dev clang libclang-rt-14-dev poppler-utils
   fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db udev"
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 
+#include "app/band_state.h"
 #include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
@@ -22,6 +23,8 @@
 #include "cli/commands.h"
 #include "cli/text_escape.h"
 #include "editors/test_data_rules.h"
+#include "exchange/backups.h"
+#include "exchange/write_check.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -204,6 +207,19 @@ constexpr const char* kRadioOptionsHelp =
     "  --yes            confirm the read or write question\n"
     "  --retries N      answer Retry N times when the radio stops answering (default 0)\n";
 
+constexpr const char* kBackupHelp =
+    "  --no-backup      keep no backup in $XDG_STATE_HOME/krv620/backups\n"
+    "                   (~/.local/state/krv620/backups)\n";
+
+// A backup that could not be written: a warning, never a failure.
+void Warn(const char* verb, const BackupResult& backup) {
+  if (!backup.warning.empty())
+    std::cerr << "krv620-cli " << verb << ": warning: " << backup.warning << "\n";
+}
+
+// The band byte of the embedded information in an image.
+constexpr std::size_t kImageBandByte = 0x0017;
+
 // The embedded information under the captions of its window.
 std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
   const EmbeddedInfo& info = state.embeddedInfo;
@@ -234,13 +250,14 @@ std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const Progra
 int RunRead(const std::vector<std::string>& argv) {
   auto valueOptions = kRadioValueOptions;
   valueOptions.insert({"-o", "--output", "--image"});
-  const auto args = ParseCliArgs(argv, valueOptions, {"--yes", "--help", "-h"});
+  const auto args = ParseCliArgs(argv, valueOptions, {"--yes", "--no-backup", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli read --port DEV -o FILE [--image IMG] [--password P] [--yes]\n"
-                 "                       [--retries N]\n"
+                 "                       [--retries N] [--no-backup]\n"
                  "Reads the radio's configuration and saves it to FILE and its channel file as\n"
                  "File Save does; --image also saves the 16384-byte image as the radio sent it.\n"
-              << kRadioOptionsHelp;
+                 "The image and the configuration are also kept as a backup (see --no-backup).\n"
+              << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
   const auto output = OutputOption(args);
@@ -274,6 +291,7 @@ int RunRead(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success || StopSignals::Received()) return session.Failed("read");
+  if (!args.Has("--no-backup")) Warn("read", BackupAfterRead(state, session.view.received));
   // The image as the radio sent it rides in the same set as the data file.
   std::vector<FileToSave> alsoSave;
   if (image)
@@ -296,30 +314,83 @@ int RunRead(const std::vector<std::string>& argv) {
 }
 
 int RunWrite(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, kRadioValueOptions, {"--yes", "--tuning", "--help", "-h"});
+  auto valueOptions = kRadioValueOptions;
+  valueOptions.insert({"--image", "--band"});
+  const auto args = ParseCliArgs(argv, valueOptions,
+                                 {"--yes", "--tuning", "--no-backup", "--verify", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
-    std::cout << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
-                 "                        [--tuning]\n"
-                 "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
-                 "the radio cannot hold stops the write before anything is sent; a radio of\n"
-                 "another model, version or band, or a killed or stunned radio, is refused.\n"
-              << kRadioOptionsHelp
-              << "  --tuning         factory mode: also write the tuning values of FILE's .ted\n"
-                 "                   file (without it the radio keeps its own)\n";
+    std::cout
+        << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
+           "                        [--tuning] [--no-backup] [--verify]\n"
+           "       krv620-cli write --port DEV --image IMG [--band CODE] [...]\n"
+           "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
+           "the radio cannot hold stops the write before anything is sent; a radio of\n"
+           "another model, version or band, or a killed or stunned radio, is refused.\n"
+           "The configuration is kept as a backup before it is written.\n"
+           "  --image IMG      write the 16384-byte radio image IMG as it is; the radio must\n"
+           "                   be of the model and band of the image (its band byte at\n"
+           "                   0x0017, or --band CODE for an image that names none)\n"
+           "  --verify         read the written range back and compare it byte by byte;\n"
+           "                   a difference fails the command\n"
+           "  --tuning         factory mode: also write the tuning values of FILE's .ted\n"
+           "                   file (without it the radio keeps its own)\n"
+        << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
-  if (auto error = UsageError(args, 1)) {
+  const auto imageFile = args.Value("--image");
+  if (auto error = UsageError(args, imageFile ? 0 : 1)) {
     std::cerr << "krv620-cli write: " << *error << "\n";
     return kExitUsage;
+  }
+  // A raw image: its size, and the band it is for.
+  RadioImage image{};
+  std::optional<int> imageBand;
+  if (imageFile) {
+    const auto bytes = ReadWholeFile(*imageFile, kRadioImageSize + 1);
+    if (!bytes || bytes->size() != kRadioImageSize) {
+      std::cerr << "krv620-cli write: " << *imageFile << " is not a radio image of exactly "
+                << kRadioImageSize << " bytes\n";
+      return kExitFailed;
+    }
+    std::copy(bytes->begin(), bytes->end(), image.begin());
+    std::string bandError;
+    if (args.Value("--band")) {
+      imageBand = BandOption(args, bandError);
+      if (!imageBand) {
+        std::cerr << "krv620-cli write: " << bandError << "\n";
+        return kExitUsage;
+      }
+    }
+    const int named = image[kImageBandByte];
+    if (named != 0 && imageBand && NormalizeBandCode(*imageBand) != NormalizeBandCode(named)) {
+      std::cerr << "krv620-cli write: " << *imageFile << " is an image of band " << named
+                << ", not " << *imageBand << "\n";
+      return kExitFailed;
+    }
+    if (named != 0) imageBand = named;
+    if (!imageBand) {
+      std::cerr << "krv620-cli write: " << *imageFile
+                << " names no band (its byte 0x0017 is 0); give it with --band CODE\n";
+      return kExitFailed;
+    }
   }
   QCoreApplication app(QtArgc, QtArgv);
   RadioSession session(*args.Value("--port"), args);
   std::string reason;
-  if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
+  const std::string source = imageFile ? *imageFile : args.positionals[0];
+  if (imageFile) {
+    // The identity check compares the radio with the image's band.
+    SetBand(session.state, NormalizeBandCode(*imageBand));
+  } else if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
     std::cerr << "krv620-cli write: " << reason << "\n";
     return kExitFailed;
   }
   const bool tuning = args.Has("--tuning");
+  if (tuning && imageFile) {
+    std::cerr << "krv620-cli write: --tuning sends a data file's tuning values, not with --image; "
+                 "nothing was sent\n";
+    return kExitUsage;
+  }
   if (tuning && (!session.state.FactoryMode || !session.state.testBlockValid)) {
     std::cerr << "krv620-cli write: "
               << (session.state.FactoryMode
@@ -330,7 +401,11 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (StopSignals::Received()) return session.Stopped("write");
-  if (!WriteRadioCommand(session.engine, tuning ? TuningWrite::Send : TuningWrite::Skip)) {
+  if (!args.Has("--no-backup"))
+    Warn("write", imageFile ? BackupImageBeforeWrite(image) : BackupBeforeWrite(session.state));
+  if (!(imageFile ? WriteImageCommand(session.engine, image)
+                  : WriteRadioCommand(session.engine,
+                                      tuning ? TuningWrite::Send : TuningWrite::Skip))) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"
               << (session.state.EncodeOk ? " (confirm with --yes)"
@@ -339,8 +414,27 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success) return session.Failed("write");
+  if (args.Has("--verify")) {
+    std::cerr << "verifying: reading the written range back\n";
+    const RadioImage sent = session.state.radioImage;
+    RadioSession verify(*args.Value("--port"), args);
+    verify.dialogs.yes = true;  // the read back asks nothing more
+    verify.dialogs.quiet = true;
+    if (!ReadRadioCommand(verify.engine, {}) || !verify.view.success) {
+      if (StopSignals::Received()) return verify.Stopped("write");
+      std::cerr << "krv620-cli write: verify failed: the radio could not be read back ("
+                << verify.engine.FailureReason() << ")\n";
+      return kExitFailed;
+    }
+    if (const auto mismatch = CompareWrittenRange(
+            sent, verify.view.received, link_range::kWriteStart, link_range::kImageEnd + 16)) {
+      std::cerr << "krv620-cli write: " << DescribeMismatch(*mismatch) << "\n";
+      return kExitFailed;
+    }
+    std::cerr << "verified: the radio holds what was written\n";
+  }
   // A write that went through holds the whole configuration, whatever came after.
-  std::cout << "wrote " << args.positionals[0]
+  std::cout << "wrote " << source
             << (session.engine.TuningWritten() ? " and its tuning values" : "") << " to "
             << *args.Value("--port") << "\n";
   if (tuning && !session.engine.TuningWritten())

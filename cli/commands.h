@@ -27,6 +27,14 @@ int RunEncode(const std::vector<std::string>& args);  // command_image.cpp
 int RunDecode(const std::vector<std::string>& args);
 // The production file of factory mode (command_factory.cpp).
 int RunProduction(const std::vector<std::string>& args);
+// The configuration as readable text (command_exchange.cpp).
+int RunExport(const std::vector<std::string>& args);
+int RunImport(const std::vector<std::string>& args);
+int RunSet(const std::vector<std::string>& args);
+int RunDiff(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
+int RunCsvExport(const std::vector<std::string>& args);
+int RunCsvImport(const std::vector<std::string>& args);
 // The radio over a serial port (command_radio.cpp; built with Qt only).
 int RunRead(const std::vector<std::string>& args);
 int RunWrite(const std::vector<std::string>& args);

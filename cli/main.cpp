@@ -21,6 +21,13 @@ const std::vector<CliCommand>& CliCommands() {
       {"decode", "decode a radio image into a data file", RunDecode},
       {"production", "factory mode: write the production file (.EPM) of a data file",
        RunProduction},
+      {"export", "write a configuration as readable text (YAML)", RunExport},
+      {"import", "read a configuration text (YAML) into a data file", RunImport},
+      {"set", "change single fields of a data file by path", RunSet},
+      {"diff", "list the differences of two configurations", RunDiff},
+      {"check", "list every problem a write would meet", RunCheck},
+      {"csv-export", "write the memory channels as CSV (krv620 or chirp columns)", RunCsvExport},
+      {"csv-import", "read channels from CSV into a data file", RunCsvImport},
 #ifdef KRV620_RADIO_VERBS
       {"read", "read a radio over a serial port into a data file", RunRead},
       {"write", "write a data file to a radio over a serial port", RunWrite},

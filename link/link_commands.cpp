@@ -99,6 +99,20 @@ bool WriteTuningCommand(LinkEngine& link) {
   return true;
 }
 
+bool WriteImageCommand(LinkEngine& link, const RadioImage& image) {
+  ProgramState& state = link.State();
+  if (!link.OpenLink(LinkOperation::WriteImage)) return false;
+  if (link.Dialogs().Ask(MessageText(Msg::WriteQuestion, state.LanguageIndex),
+                         MessageButtons::OkCancel, MessageIcon::Question) != MessageAnswer::Ok) {
+    link.CancelLink();
+    return false;
+  }
+  state.radioImage = image;
+  link.SetImageEncoded(true);
+  link.View().RunProgressWindow(LinkOperation::WriteImage);
+  return true;
+}
+
 bool ReadRMGDataFromRadio(LinkEngine& link) {
   if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadInfo)) return false;
   PrepareImage(link.State());

@@ -37,6 +37,10 @@ bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning = TuningWrite::Ask);
 // False when nothing was sent.
 bool ReadTuningCommand(LinkEngine& link);
 bool WriteTuningCommand(LinkEngine& link);
+// Write of a radio image as it is, not encoded from the configuration: the
+// port, the confirmation, the progress window. The identity check compares the
+// radio with the state's model and BandCode, which the caller sets from the image.
+bool WriteImageCommand(LinkEngine& link, const RadioImage& image);
 // Embedded information: no question, no progress window; the handshake goes
 // out at once. False when the port could not be opened.
 bool ReadRMGDataFromRadio(LinkEngine& link);

@@ -111,6 +111,18 @@ class CliRadioE2E : public ::testing::Test {
     if (!RadioVerbsBuilt())
       GTEST_SKIP() << "krv620-cli was built without the radio verbs (KRV620_GUI=OFF)";
     messages_ = test::MakeState(dir_);
+    // The automatic backups land in the test's folder.
+    ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+  }
+
+  std::vector<std::string> Backups() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(dir_ / "state/krv620/backups", error), end; !error && it != end;
+         it.increment(error))
+      names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   // A configuration that fills every group, with the channels a radio holds
@@ -187,6 +199,18 @@ TEST_F(CliRadioE2E, WriteStoresTheEncodedImageAndReadReturnsTheSameConfiguration
   ASSERT_EQ(read.status, 0) << read.out;
   EXPECT_NE(read.out.find(Text(2004)), std::string::npos) << read.out;
   EXPECT_NE(read.out.find("read KRV620 V100 band 49 ("), std::string::npos) << read.out;
+  // Backups: the configuration before the write; the image and data file after the read.
+  const auto backups = Backups();
+  ASSERT_EQ(backups.size(), 5u);
+  const auto named = [&](const std::string& end) {
+    for (const auto& name : backups)
+      if (name.ends_with(end)) return dir_ / "state/krv620/backups" / name;
+    return fs::path();
+  };
+  ASSERT_FALSE(named("_SNE2E0000042_read.dat").empty());
+  EXPECT_EQ(test::ReadBytes(named("_SNE2E0000042_read.img")), test::ReadBytes(dir_ / "back.img"));
+  EXPECT_EQ(test::ReadBytes(named("_SNE2E0000042_read.dat")), test::ReadBytes(back));
+  EXPECT_EQ(test::ReadBytes(named("_write.dat")), test::ReadBytes(full));
 
   // The radio holds exactly the encoded file in the written range, and what it
   // held before everywhere else.
@@ -442,6 +466,76 @@ TEST_F(CliRadioE2E, ProductionFileFromTheCommandLine) {
   const ProgramRun plain = Cli("production " + full.string() + " -o " + epm.string());
   EXPECT_EQ(plain.status, 1) << plain.out;
   EXPECT_NE(plain.out.find("factory mode only"), std::string::npos) << plain.out;
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
+  const fs::path full = FullConfigurationFile();
+  struct Case {
+    std::vector<std::string> radio;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{}, 0, "verified: the radio holds what was written"},
+      {{"--flip-after-write", "0x0123"},
+       1,
+       "verify failed: the radio holds 1 byte other than written, the first at 0x0123"},
+      // Outside the written range: not the write's concern.
+      {{"--flip-after-write", "0x0050"}, 0, "verified"},
+  };
+  for (const Case& c : cases) {
+    SimulatedRadioRun radio(dir_, c.radio);
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run =
+        Cli("write --yes --verify --no-backup --port " + radio.Device() + " " + full.string());
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find("verifying: reading the written range back"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  }
+  EXPECT_TRUE(Backups().empty());
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+TEST_F(CliRadioE2E, WriteImageChecksSizeAndBand) {
+  FullConfigurationFile();
+  const std::string img = (dir_ / "full.img").string();
+  test::WriteBytes(dir_ / "short.img", std::vector<std::uint8_t>(100, 0));
+  struct Case {
+    std::string options;
+    int status;
+    std::string says;
+    bool written;
+  } cases[] = {
+      {"--image " + (dir_ / "short.img").string(), 1, "is not a radio image of exactly 16384 bytes",
+       false},
+      {"--image " + img, 1, "names no band (its byte 0x0017 is 0); give it with --band CODE",
+       false},
+      {"--image " + img + " --band 3", 1, "", false},  // the radio is of band 49
+      {"--image " + img + " --band 49 --verify", 0, "verified", true},
+  };
+  for (const Case& c : cases) {
+    SimulatedRadioRun radio(dir_, {});
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = Cli("write --yes --port " + radio.Device() + " " + c.options);
+    EXPECT_EQ(run.status, c.status) << c.options << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    sim::RadioMemory after;
+    ASSERT_TRUE(radio.StopAndLoad(after));
+    EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.written ? kWriteBlocks : 0),
+              "")
+        << c.options;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include "ui/main/write_verify.h"
 
 #include "app/language_text.h"
 #include "app/message_table.h"
@@ -63,6 +64,7 @@ class EndToEndTest : public QObject {
   void readWriteAndEmbeddedInformation();
   void passwordPromptBeforeTheTransfer();
   void progressCancelStopsAWrite();
+  void verifyAfterWritingReadsBack();
 };
 
 void EndToEndTest::initTestCase() {
@@ -193,6 +195,53 @@ void EndToEndTest::progressCancelStopsAWrite() {
   QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());
+}
+
+void EndToEndTest::verifyAfterWritingReadsBack() {
+  struct Case {
+    QStringList radio;
+    bool verifyOn;
+    bool verifyShown;
+    std::string message;  // "" none beyond the write's
+    const char* locale;
+    QString title;  // of the second phase
+  } cases[] = {
+      {{}, true, true, "", "en_US", QStringLiteral("Verify: reading back")},
+      {{}, true, true, "", "zh_CN", QStringLiteral("校验：回读")},
+      {{"--flip-after-write", "0x0200"},
+       true,
+       true,
+       "verify failed: the radio holds 1 byte other than written, the first at 0x0200",
+       "en_US",
+       {}},
+      {{"--flip-after-write", "0x0200"}, false, false, "", "en_US", {}},
+  };
+  const bool saved = LoadVerifyAfterWrite();
+  for (const Case& c : cases) {
+    RadioSim sim;
+    QVERIFY(sim.Start(c.radio));
+    MainHarness h(c.locale);
+    h.state.settings.portName = sim.device();
+    h.dialogs.defaultAnswer = MessageAnswer::Ok;
+    QAction* verify = h.action("MnuSetVerify");
+    verify->setChecked(!c.verifyOn);
+    verify->setChecked(c.verifyOn);
+    QCOMPARE(LoadVerifyAfterWrite(), c.verifyOn);
+    QStringList titles;
+    WhenModal("FrmProgress", [&](QWidget* progress) { titles << progress->windowTitle(); });
+    WhenModal("FrmProgressVerify", [&](QWidget* progress) {
+      titles << progress->windowTitle();
+      if (!c.title.isEmpty())
+        SaveScreenshot(progress, QStringLiteral("progress_verify_") + QLatin1String(c.locale));
+    });
+    h.action("MnuProWrite")->trigger();
+    QVERIFY2(Shown(h, LanguageText(h.state, 2005)), h.dialogs.shown.back().text.c_str());
+    QCOMPARE(titles.size(), c.verifyShown ? 2 : 1);
+    if (!c.title.isEmpty()) QCOMPARE(titles.last(), c.title);
+    QCOMPARE(h.dialogs.shown.back().text == c.message, !c.message.empty());
+    QVERIFY(!h.window->Link().Busy());
+  }
+  SaveVerifyAfterWrite(saved);
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -225,6 +225,11 @@ std::vector<std::uint8_t> SimulatedRadio::Answer(FrameKind kind,
       return {0x4A, 0x57, kAck};
     case FrameKind::End:
       if (inConversation_) ++completedConversations_;
+      if (inConversation_ && faults_.flipAfterWrite && !storedWrites_.empty()) {
+        const int at = *faults_.flipAfterWrite;
+        memory_.Set(at, static_cast<std::uint8_t>(~memory_.At(at)));
+        unsaved_ = true;
+      }
       inConversation_ = false;
       return {kAck};
     default:

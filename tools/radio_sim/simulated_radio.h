@@ -41,6 +41,9 @@ struct RadioFaults {
   int nakWrites = 0;                // every write frame is refused this many times, then stored
   bool noEcho = false;              // a cable that does not return the PC's bytes
   std::optional<int> stallAfter{};  // after this many frames the radio hangs
+  // When a conversation that stored writes ends, the byte at this address
+  // changes (all bits inverted): memory that does not keep what was written.
+  std::optional<int> flipAfterWrite{};
 };
 
 enum class FrameKind { Handshake, FactoryHandshake, Identify, Read, Write, End, Noise };

@@ -78,12 +78,20 @@ class frmMain : public QMainWindow, public LinkView {
   void OpenDataFile(const QString& path);
   void FileSave();
   void FileSaveAs();
+  // File > Open radio image (the band asked) and Save radio image.
+  void FileOpenImage();
+  void FileSaveImage();
+  // File > Import channels (one undo step) and Export channels, as CSV.
+  void FileImportChannels();
+  void FileExportChannels();
   void FilePrint();
   void FilePrintPreview();
   void FileExportPdf();
   void Initialise();
   void ReadRadio();
   void WriteRadio();
+  // Settings > Open backup folder: the automatic backups in the file manager.
+  void OpenBackupFolder();
   void ReadRMGDataFromRadio();
   void OpenPortWindow();
   void OpenLanguageWindow();
@@ -120,6 +128,8 @@ class frmMain : public QMainWindow, public LinkView {
   bool AskPassword(std::string& enteredPassword) override;
   bool ChoosePort() override;
   void OnOptionPresenceChanged() override;
+  void OnImageReceived() override;
+  void OnLinkFinished(bool success) override { lastLinkSucceeded_ = success; }
   void OnConfigurationRead() override;
   void ShowEmbeddedInfo() override;
 
@@ -189,6 +199,8 @@ class frmMain : public QMainWindow, public LinkView {
   UndoHistory history_;
   SignallingOffers offers_;  // as the menus show them
   std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
+  RadioImage receivedImage_{};                // the image of the last read, as received
+  bool lastLinkSucceeded_ = false;
 };
 
 }  // namespace krv

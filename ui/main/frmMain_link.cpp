@@ -1,11 +1,17 @@
 // The main window's radio commands and the windows around a link operation.
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
 #include "app/bilingual_text.h"
+#include "exchange/backups.h"
 #include "link/link_commands.h"
 #include "ui/editors/FrmEMG.h"
 #include "ui/editors/FrmPassWord.h"
 #include "ui/main/FrmProgress.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/write_verify.h"
 
 namespace krv {
 namespace {
@@ -21,8 +27,29 @@ void frmMain::ReadRadio() {
   SetWindowCaption();
 }
 
+namespace {
+// A backup that could not be written is told, and the read or write goes on.
+void WarnAboutBackup(UserDialogs& dialogs, const BackupResult& backup) {
+  if (!backup.warning.empty()) dialogs.ShowMessage(backup.warning, MessageIcon::Exclamation);
+}
+}  // namespace
+
 void frmMain::WriteRadio() {
-  WriteRadioCommand(*link_);
+  WarnAboutBackup(dialogs_, BackupBeforeWrite(state_));
+  lastLinkSucceeded_ = false;
+  if (!WriteRadioCommand(*link_) || !lastLinkSucceeded_) return;
+  // The second phase: the written range read back and compared.
+  if (LoadVerifyAfterWrite()) VerifyWrittenImage(state_, dialogs_, this, state_.radioImage);
+}
+
+void frmMain::OpenBackupFolder() {
+  const std::filesystem::path folder = BackupFolder();
+  QDir().mkpath(QString::fromStdString(folder.string()));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+void frmMain::OnImageReceived() {
+  receivedImage_ = state_.radioImage;
 }
 
 void frmMain::ReadRMGDataFromRadio() {
@@ -60,6 +87,7 @@ void frmMain::OnOptionPresenceChanged() {
 }
 
 void frmMain::OnConfigurationRead() {
+  WarnAboutBackup(dialogs_, BackupAfterRead(state_, receivedImage_));
   if (beforeRead_) {
     history_.Record(state_, Pick(kReadStep, state_.LanguageIndex), *beforeRead_);
     beforeRead_.reset();

@@ -16,6 +16,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/main/recent_files.h"
 #include "ui/main/toolbar_icons.h"
+#include "ui/main/write_verify.h"
 
 namespace krv {
 namespace {
@@ -51,6 +52,11 @@ void frmMain::CreateMenus() {
         {"mnuFileOpen", 1002, QKeySequence(QStringLiteral("Ctrl+O")), &frmMain::FileOpen},
         {"mnuFileSave", 1003, QKeySequence(QStringLiteral("Ctrl+S")), &frmMain::FileSave},
         {"mnuFileSaveAs", 1004, QKeySequence(QStringLiteral("Ctrl+Shift+S")), &frmMain::FileSaveAs},
+        Separator(),
+        {"mnuFileOpenImage", 0, {}, &frmMain::FileOpenImage},
+        {"mnuFileSaveImage", 0, {}, &frmMain::FileSaveImage},
+        {"mnuFileImportChannels", 0, {}, &frmMain::FileImportChannels},
+        {"mnuFileExportChannels", 0, {}, &frmMain::FileExportChannels},
         Separator(),
         {"mnuFilePrint", 1005, QKeySequence::Print, &frmMain::FilePrint},
         {"mnuFilePrintPreview", 0, {}, &frmMain::FilePrintPreview},
@@ -90,7 +96,10 @@ void frmMain::CreateMenus() {
        1030,
        {{"MnuSetCom", 1031, {}, &frmMain::OpenPortWindow},
         {"MnuSetLanguage", 1032, {}, &frmMain::OpenLanguageWindow},
-        {"MnuSetInit", 1033, {}, &frmMain::Initialise}}},
+        {"MnuSetInit", 1033, {}, &frmMain::Initialise},
+        Separator(),
+        {"MnuSetVerify", 0, {}, nullptr},
+        {"MnuSetBackups", 0, {}, nullptr}}},
       {"mnuPro",
        1040,
        {{"mnuProRead", 1041, {}, &frmMain::ReadRadio},
@@ -166,6 +175,13 @@ void frmMain::CreateMenus() {
   // Redo also answers Ctrl+Y, as on most desktops.
   item("mnuEditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                      QKeySequence(QStringLiteral("Ctrl+Y"))});
+  QAction* verify = item("MnuSetVerify");
+  verify->setEnabled(true);
+  verify->setCheckable(true);
+  verify->setChecked(LoadVerifyAfterWrite());
+  connect(verify, &QAction::toggled, this, [](bool on) { SaveVerifyAfterWrite(on); });
+  item("MnuSetBackups")->setEnabled(true);
+  connect(item("MnuSetBackups"), &QAction::triggered, this, &frmMain::OpenBackupFolder);
   // Switched off in the design: no command reaches it.
   item("MnuViewRadio")->setVisible(false);
 }
@@ -203,6 +219,12 @@ void frmMain::ApplyOwnTexts() {
   static constexpr OwnText kTexts[] = {
       {"mnuFilePrintPreview", {"Print Pre&view...", "打印预览(&V)..."}},
       {"mnuFileExportPdf", {"Export P&DF...", "导出PDF(&D)..."}},
+      {"mnuFileOpenImage", {"Open radio &image...", "打开对讲机映像(&I)..."}},
+      {"mnuFileSaveImage", {"Save radio i&mage...", "保存对讲机映像(&M)..."}},
+      {"mnuFileImportChannels", {"Import &channels...", "导入信道(&C)..."}},
+      {"mnuFileExportChannels", {"Export c&hannels...", "导出信道(&H)..."}},
+      {"MnuSetVerify", {"&Verify after writing", "写入后校验(&V)"}},
+      {"MnuSetBackups", {"Open &backup folder", "打开备份文件夹(&B)"}},
       {"MnuCHEditSelected", {"&Edit selected channels...", "编辑所选信道(&E)..."}},
       {"MnuCHInsert", {"&Insert channel", "插入信道(&I)"}},
       {"MnuCHDuplicate", {"D&uplicate channel", "复制为新信道(&U)"}},

@@ -1,0 +1,333 @@
+// export, import, set, diff and check: the configuration as readable text.
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "app/band_state.h"
+#include "base/atomic_file.h"
+#include "base/file_system.h"
+#include "cli/cli_dialogs.h"
+#include "cli/cli_options.h"
+#include "cli/cli_program.h"
+#include "cli/commands.h"
+#include "exchange/channel_csv.h"
+#include "exchange/config_check.h"
+#include "exchange/config_text.h"
+#include "files/data_file.h"
+#include "files/new_configuration.h"
+#include "formats/band_table.h"
+#include "image/image_codecs.h"
+#include "model/channel_table.h"
+#include "model/configuration_ops.h"
+
+namespace krv {
+namespace {
+
+bool WantsHelp(const CliArgs& args, const char* text) {
+  if (!args.Has("--help") && !args.Has("-h")) return false;
+  std::cout << text;
+  return true;
+}
+
+int Usage(const char* verb, const CliArgs& args, const char* usage) {
+  std::cerr << "krv620-cli " << verb << ": " << (args.error.empty() ? usage : args.error) << "\n";
+  return kExitUsage;
+}
+
+// A data file (and its channel file), or a 16384-byte radio image decoded as
+// a read from a radio of band bandCode would.
+bool Load(const std::string& file, int bandCode, ProgramState& state, std::string& reason) {
+  CliDialogs dialogs;
+  dialogs.quiet = true;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (!error && size == kRadioImageSize && std::filesystem::path(file).extension() != ".dat") {
+    const auto bytes = ReadWholeFile(file, kRadioImageSize);
+    if (!bytes || bytes->size() != kRadioImageSize) {
+      reason = "cannot read " + file;
+      return false;
+    }
+    NewConfiguration(state, dialogs);
+    std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
+    AdoptRadioBand(state, NormalizeBandCode(bandCode));
+    DecodeAll(state);
+    return true;
+  }
+  return OpenConfiguration(state, dialogs, file, &reason);
+}
+
+bool Save(const std::string& file, const Configuration& config) {
+  const DataFileResult result = WriteDataFile(file, config);
+  if (!result.ok) std::cerr << "file error.\n" << result.reason << "\n";
+  return result.ok;
+}
+
+void PrintProblems(const std::string& source, const std::vector<ValueProblem>& problems) {
+  for (const auto& p : problems) std::cerr << source << ": " << DescribeProblem(p) << "\n";
+}
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--band"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli export FILE -o CONFIG.yaml [--band CODE]\n"
+                "Writes every field of the configuration in FILE (a data file, or a radio image\n"
+                "of band CODE) as YAML text: the record's field names, values in user terms,\n"
+                "channels by channel number. 'import' gives back the same bytes.\n"))
+    return kExitOk;
+  const auto output = OutputOption(args);
+  if (!args.error.empty() || !output || args.positionals.size() != 1)
+    return Usage("export", args, "usage: export FILE -o CONFIG.yaml");
+  std::string bandError, reason;
+  const auto band = BandOption(args, bandError);
+  if (!band) return Usage("export", args, bandError.c_str());
+  ProgramState state = MakeCliProgramState();
+  if (!Load(args.positionals[0], *band, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  const std::string text = ConfigurationText(state.live);
+  if (const SaveResult saved =
+          SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+      !saved.ok()) {
+    std::cerr << "file error.\n" << saved.Describe() << "\n";
+    return kExitFailed;
+  }
+  std::cout << "configuration of " << args.positionals[0] << " written to " << *output << "\n";
+  return kExitOk;
+}
+
+int RunImport(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli import CONFIG.yaml -o FILE\n"
+                "Reads a configuration text written by 'export' (or edited from one) and saves\n"
+                "it as the data file FILE and its channel file. Fields the text leaves out take\n"
+                "the values of a new configuration of its band. Every refused value is listed\n"
+                "with its line and field, and then nothing is written.\n"))
+    return kExitOk;
+  const auto output = OutputOption(args);
+  if (!args.error.empty() || !output || args.positionals.size() != 1)
+    return Usage("import", args, "usage: import CONFIG.yaml -o FILE");
+  const std::string& input = args.positionals[0];
+  const auto bytes = ReadWholeFile(input, 64 * 1024 * 1024);
+  if (!bytes) {
+    std::cerr << "krv620-cli import: cannot read " << input << "\n";
+    return kExitFailed;
+  }
+  const std::string text(bytes->begin(), bytes->end());
+  // The base is a new configuration of the band the text names.
+  const auto read = [&](int bandCode, Configuration& config) {
+    ProgramState state = MakeCliProgramState();
+    CliDialogs dialogs;
+    dialogs.quiet = true;
+    SetBand(state, bandCode);
+    NewConfiguration(state, dialogs);
+    config = state.live;
+    return ReadConfigurationText(text, config);
+  };
+  Configuration config;
+  auto problems = read(49, config);
+  if (problems.empty() && config.record.bandCode != 49)
+    problems = read(config.record.bandCode, config);
+  if (!problems.empty()) {
+    PrintProblems(input, problems);
+    std::cerr << "krv620-cli import: " << problems.size() << " value(s) refused; nothing written\n";
+    return kExitFailed;
+  }
+  if (!Save(*output, config)) return kExitFailed;
+  std::cout << "configuration of " << input << " written to " << *output << "\n";
+  return kExitOk;
+}
+
+int RunSet(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli set FILE PATH=VALUE... [-o OUT]\n"
+                "Changes single fields of the data file FILE, named by their path in the text\n"
+                "of 'export' (channels.12.rxFrequency=462.55, DtmfSettings.selfId=700), values\n"
+                "in the same terms. Saves to OUT, or over FILE without -o. Nothing is written\n"
+                "when any value is refused.\n"))
+    return kExitOk;
+  if (!args.error.empty() || args.positionals.size() < 2)
+    return Usage("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
+  const std::string& file = args.positionals[0];
+  const std::string output = OutputOption(args).value_or(file);
+  ProgramState state = MakeCliProgramState();
+  std::string reason;
+  if (!Load(file, 49, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  int refused = 0;
+  std::set<int> channelsChanged;
+  for (std::size_t i = 1; i < args.positionals.size(); ++i) {
+    const std::string& assignment = args.positionals[i];
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos) return Usage("set", args, "each change is PATH=VALUE");
+    const std::string path = assignment.substr(0, eq);
+    const auto problems = SetConfigurationValue(state.live, path, assignment.substr(eq + 1));
+    PrintProblems("set", problems);
+    refused += static_cast<int>(problems.size());
+    if (problems.empty() && path.rfind("channels.", 0) == 0)
+      channelsChanged.insert(std::atoi(path.c_str() + 9));
+  }
+  // A changed memory channel passes the channel editor's rules, as in the window.
+  for (const int number : channelsChanged) {
+    const int at = FindChannelIndex(state.live, number);
+    if (at < 0 || !IsMemoryChannel(number)) continue;
+    if (auto reason =
+            CheckImportedChannel(state, state.live.channels[static_cast<std::size_t>(at)])) {
+      std::cerr << "set: channels." << number << ": " << *reason << "\n";
+      ++refused;
+    }
+  }
+  if (refused > 0) {
+    std::cerr << "krv620-cli set: " << refused << " value(s) refused; nothing written\n";
+    return kExitFailed;
+  }
+  if (!Save(output, state.live)) return kExitFailed;
+  std::cout << args.positionals.size() - 1 << " field(s) set, written to " << output << "\n";
+  return kExitOk;
+}
+
+int RunDiff(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli diff A B [--band CODE]\n"
+                "Lists the fields in which the configurations A and B differ (data files, or\n"
+                "radio images of band CODE), one 'path: A -> B' line each, in the terms of\n"
+                "'export'. Exit status 0 when they are equal, 1 when they differ.\n"))
+    return kExitOk;
+  if (!args.error.empty() || args.positionals.size() != 2)
+    return Usage("diff", args, "usage: diff A B");
+  std::string bandError, reason;
+  const auto band = BandOption(args, bandError);
+  if (!band) return Usage("diff", args, bandError.c_str());
+  ProgramState a = MakeCliProgramState(), b = MakeCliProgramState();
+  for (auto [file, state] :
+       {std::pair{&args.positionals[0], &a}, std::pair{&args.positionals[1], &b}}) {
+    if (!Load(*file, *band, *state, reason)) {
+      std::cerr << "file error.\n" << reason << "\n";
+      return kExitUsage;
+    }
+  }
+  const auto lines = ConfigurationDifferences(a.live, b.live);
+  for (const auto& line : lines) std::cout << line << "\n";
+  return lines.empty() ? kExitOk : kExitFailed;
+}
+
+int RunCheck(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli check FILE [--band CODE]\n"
+                "Runs every check a write runs (each encoder on its own, each channel on its\n"
+                "own) and the channel table's rules, and lists every problem, one a line.\n"
+                "Exit status 0 when there is none, 1 when there is any.\n"))
+    return kExitOk;
+  if (!args.error.empty() || args.positionals.size() != 1)
+    return Usage("check", args, "usage: check FILE");
+  std::string bandError, reason;
+  const auto band = BandOption(args, bandError);
+  if (!band) return Usage("check", args, bandError.c_str());
+  ProgramState state = MakeCliProgramState();
+  if (!Load(args.positionals[0], *band, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  const auto problems = CheckConfiguration(state);
+  for (const auto& p : problems) std::cout << p << "\n";
+  if (problems.empty()) std::cout << args.positionals[0] << ": no problems\n";
+  return problems.empty() ? kExitOk : kExitFailed;
+}
+
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+std::optional<CsvFormat> FormatOption(const CliArgs& args) {
+  const std::string name = args.Value("--format").value_or("krv620");
+  if (name == "krv620") return CsvFormat::Krv620;
+  if (name == "chirp") return CsvFormat::Chirp;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunCsvExport(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli csv-export FILE -o OUT.csv [--format krv620|chirp]\n"
+                "Writes the memory channels of the data file FILE as CSV: every field of a\n"
+                "channel (krv620, the default) or CHIRP's columns (chirp).\n"))
+    return kExitOk;
+  const auto output = OutputOption(args);
+  const auto format = FormatOption(args);
+  if (!args.error.empty() || !output || !format || args.positionals.size() != 1)
+    return Usage("csv-export", args, "usage: csv-export FILE -o OUT.csv [--format krv620|chirp]");
+  ProgramState state = MakeCliProgramState();
+  std::string reason;
+  if (!Load(args.positionals[0], 49, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  const std::string text = ChannelsCsv(state, *format);
+  if (const SaveResult saved =
+          SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+      !saved.ok()) {
+    std::cerr << "file error.\n" << saved.Describe() << "\n";
+    return kExitFailed;
+  }
+  std::cout << "channels of " << args.positionals[0] << " written to " << *output << "\n";
+  return kExitOk;
+}
+
+int RunCsvImport(const std::vector<std::string>& argv) {
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
+  if (WantsHelp(args,
+                "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
+                "Reads channels from IN.csv into the configuration of the data file FILE and\n"
+                "saves it as OUT: each row replaces the channel of its number or adds it.\n"
+                "Every row is checked with the channel editor's rules; each refused row is\n"
+                "listed with its line and reason, and then nothing is written.\n"))
+    return kExitOk;
+  const auto output = OutputOption(args);
+  const auto format = FormatOption(args);
+  if (!args.error.empty() || !output || !format || args.positionals.size() != 2)
+    return Usage("csv-import", args,
+                 "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp]");
+  const std::string& input = args.positionals[0];
+  const auto bytes = ReadWholeFile(input, 16 * 1024 * 1024);
+  if (!bytes) {
+    std::cerr << "krv620-cli csv-import: cannot read " << input << "\n";
+    return kExitFailed;
+  }
+  ProgramState state = MakeCliProgramState();
+  std::string reason;
+  if (!Load(args.positionals[1], 49, state, reason)) {
+    std::cerr << "file error.\n" << reason << "\n";
+    return kExitFailed;
+  }
+  const CsvChannels rows = ReadChannelsCsv(
+      state, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+      *format);
+  if (!rows.refused.empty()) {
+    for (const auto& r : rows.refused)
+      std::cerr << input << ": line " << r.line << ": " << r.reason << "\n";
+    std::cerr << "krv620-cli csv-import: " << rows.refused.size()
+              << " row(s) refused; nothing written\n";
+    return kExitFailed;
+  }
+  ApplyChannels(state.live, rows.accepted);
+  if (!Save(*output, state.live)) return kExitFailed;
+  std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output
+            << "\n";
+  return kExitOk;
+}
+
+}  // namespace krv

@@ -1,0 +1,110 @@
+#include "exchange/config_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "base/user_dialogs.h"
+#include "formats/band_table.h"
+#include "formats/frequency.h"
+#include "image/image_codecs.h"
+
+namespace krv {
+namespace {
+
+std::optional<std::int64_t> Units(std::string_view stored) {
+  if (stored.size() != 9) return std::nullopt;
+  std::int64_t units = 0;
+  for (char c : stored) {
+    if (c < '0' || c > '9') return std::nullopt;
+    units = units * 10 + (c - '0');
+  }
+  return units;
+}
+
+std::string MHz(std::int64_t units) {
+  return FormatFixed(static_cast<double>(units) / 100000, 5);
+}
+
+std::string Range(double low, double high) {
+  return FormatFixed(low, 5) + " - " + FormatFixed(high, 5) + " MHz";
+}
+
+void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
+  const ConfigRecord& r = state.Config();
+  if (r.channelCount < 0 || r.channelCount > kChannelCapacity) {
+    out.push_back("a channel count of " + std::to_string(r.channelCount));
+    return;
+  }
+  const BandLimits band = ParseBandLimits(BandTextForCode(r.bandCode));
+  const auto rxLow = std::llround(band.rxLowMHz * 100000),
+             rxHigh = std::llround(band.rxHighMHz * 100000);
+  const auto txLow = std::llround(band.txLowMHz * 100000),
+             txHigh = std::llround(band.txHighMHz * 100000);
+  std::set<int> seen;
+  for (int i = 0; i < r.channelCount; ++i) {
+    const ChannelRecord& ch = state.Channels()[static_cast<std::size_t>(i)];
+    const std::string name = "channel " + std::to_string(ch.number);
+    if (ch.number < 1 || ch.number > kChannelCapacity)
+      out.push_back(name + ": not a channel number");
+    if (!seen.insert(ch.number).second) out.push_back(name + ": listed twice");
+    if (ch.inUse != 1) out.push_back(name + ": not marked in use");
+    const auto rx = Units(ch.rxFrequency.View());
+    const auto offset = Units(ch.offset.View());
+    if (!rx) {
+      out.push_back(name + ": no receive frequency");
+      continue;
+    }
+    if (*rx < rxLow || *rx > rxHigh)
+      out.push_back(name + ": receive " + MHz(*rx) + " MHz is outside the band (" +
+                    Range(band.rxLowMHz, band.rxHighMHz) + ")");
+    if (!offset) {
+      out.push_back(name + ": the offset is not a frequency");
+      continue;
+    }
+    const std::int64_t tx = ch.offsetDirection == 1   ? *rx - *offset
+                            : ch.offsetDirection == 2 ? *rx + *offset
+                                                      : *rx;
+    if (ch.txInhibit == 0 && (tx < txLow || tx > txHigh))
+      out.push_back(name + ": transmit " + MHz(tx) + " MHz is outside the band (" +
+                    Range(band.txLowMHz, band.txHighMHz) + ")");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckConfiguration(const ProgramState& state) {
+  std::vector<std::string> out;
+  CheckChannels(state, out);
+  SilentDialogs silent;
+  // Each encoder on a fresh copy, so that one failure hides no other.
+  auto work = std::make_unique<ProgramState>(state);
+  const auto run = [&](bool (*encoder)(ProgramState&, UserDialogs&)) {
+    *work = state;
+    work->blockReport = nullptr;
+    PrepareImage(*work);
+    if (!encoder(*work, silent)) out.push_back(work->EncodeFailure);
+  };
+  if (state.Config().channelCount >= 0 && state.Config().channelCount <= kChannelCapacity) {
+    for (int i = 0; i < state.Config().channelCount; ++i) {
+      *work = state;
+      work->blockReport = nullptr;
+      PrepareImage(*work);
+      work->Channels()[0] = state.Channels()[static_cast<std::size_t>(i)];
+      work->Config().channelCount = 1;
+      if (!SetCommDataByFrequency(*work, silent)) out.push_back(work->EncodeFailure);
+    }
+  }
+  run(SetCommDataByOption);
+  run(SetCommDataBy5Tone);
+  run(SetCommDataBy2Tone);
+  run(SetCommDataByDTMF);
+  run(SetCommDataByDTMFCommuBook);
+  return out;
+}
+
+}  // namespace krv

@@ -1,0 +1,68 @@
+// File > Export channels and Import channels: the CSV files, the question
+// about the refused rows, one undo step.
+#include <QtTest>
+
+#include "main_window_support.h"
+#include "model/channel_table.h"
+
+using namespace krv;
+using namespace krv::uitest;
+
+class ChannelCsvWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void exportInEitherColumnSet();
+  void importAsksAboutRefusedRows();
+};
+
+void ChannelCsvWindowTest::exportInEitherColumnSet() {
+  MainHarness h;
+  QTemporaryDir dir;
+  struct Case {
+    MessageAnswer answer;
+    const char* starts;
+  } cases[] = {{MessageAnswer::No, "number,inUse,"},
+               {MessageAnswer::Yes, "Location,Name,Frequency,"}};
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    h.dialogs.answers = {c.answer};
+    h.files.saveAnswers = {path};
+    h.action("mnuFileExportChannels")->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().startsWith(c.starts), c.starts);
+  }
+}
+
+void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
+  const QString fixture = QStringLiteral(KRV620_SOURCE_DIR "/tests/data/chirp_uv5r_export.csv");
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    MainHarness h;
+    const int count = h.state.Config().channelCount;
+    const auto before = h.state.live;
+    h.dialogs.answers = {answer};
+    h.files.openAnswers = {fixture};
+    h.action("mnuFileImportChannels")->trigger();
+    QVERIFY(!h.dialogs.shown.empty());
+    const std::string question = h.dialogs.shown.back().text;
+    QVERIFY2(question.find("3 row(s) of the file are refused:") == 0, question.c_str());
+    QVERIFY(question.find("\r\n7: rToneFreq 69.3 Hz is not a tone of this radio") !=
+            std::string::npos);
+    QVERIFY(question.find("Apply the 5 other row(s)?") != std::string::npos);
+    if (answer == MessageAnswer::No) {
+      QVERIFY(h.state.live.channels == before.channels);
+      continue;
+    }
+    for (int number : {1, 2, 3, 4, 10}) QVERIFY(FindChannelIndex(h.state.live, number) >= 0);
+    const int two = FindChannelIndex(h.state.live, 2);
+    QCOMPARE(h.state.Channels()[static_cast<std::size_t>(two)].rxFrequency.Str(),
+             std::string("046267500"));
+    h.action("mnuEditUndo")->trigger();
+    QCOMPARE(static_cast<int>(h.state.Config().channelCount), count);
+    QVERIFY(h.state.live.channels == before.channels);
+  }
+}
+
+QTEST_MAIN(ChannelCsvWindowTest)
+#include "channel_csv_window_test.moc"
