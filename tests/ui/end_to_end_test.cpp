@@ -222,6 +222,7 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
     QVERIFY(sim.Start(c.radio));
     MainHarness h(c.locale);
     h.state.settings.portName = sim.device();
+    h.state.settings.portChosen = true;  // picked in the port window
     h.dialogs.defaultAnswer = MessageAnswer::Ok;
     QAction* verify = h.action("MnuSetVerify");
     verify->setChecked(!c.verifyOn);
