@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "app/bilingual_text.h"
+#include "ui/accessibility.h"
 #include "ui/record_text.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
@@ -25,6 +27,14 @@ constexpr int kHiddenColumn = 6;
 const QColor kHeaderText(0, 0, 155);
 const QColor kNameText(0, 0, 255);
 const QColor kEvenRowBackground(250, 250, 240);
+
+// The design's light even rows; in a dark palette the palette's own.
+QColor EvenRowBackground(const QPalette& palette) {
+  return palette.color(QPalette::Base).lightness() >= 128 ? kEvenRowBackground
+                                                           : palette.color(QPalette::AlternateBase);
+}
+
+constexpr BilingualText kChannelRow = {"channel %1", "信道 %1"};
 
 bool RowShown(int row) {
   return row >= ChannelGrid::kFirstVisibleRow && row <= ChannelGrid::kLastVisibleRow;
@@ -48,6 +58,9 @@ class ChannelGridModel : public QAbstractTableModel {
   static constexpr int kDataRows = ChannelGrid::kRows - 1;
   static constexpr int kDataCols = ChannelGrid::kCols - 1;
 
+  // The grid's palette: the design's colours stay readable on it.
+  QPalette Palette() const { return static_cast<const QWidget*>(QObject::parent())->palette(); }
+
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : kDataRows;
   }
@@ -60,10 +73,13 @@ class ChannelGridModel : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
         return cells_[Cell(index.row() + 1, index.column() + 1)];
+      case Qt::AccessibleTextRole:  // "channel 5, RX Frequency, 446.00625"
+        return GridCellAccessibleText(RowHeading(index.row() + 1), Header(index.column() + 1),
+                                      cells_[Cell(index.row() + 1, index.column() + 1)]);
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       case Qt::BackgroundRole:
-        if ((index.row() + 1) % 2 == 0) return kEvenRowBackground;
+        if ((index.row() + 1) % 2 == 0) return EvenRowBackground(Palette());
         return {};
       default:
         return {};
@@ -78,7 +94,7 @@ class ChannelGridModel : public QAbstractTableModel {
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       case Qt::ForegroundRole:
-        return top ? kHeaderText : kNameText;
+        return ReadableOn(top ? kHeaderText : kNameText, Palette().color(QPalette::Button));
       default:
         return {};
     }
@@ -91,6 +107,13 @@ class ChannelGridModel : public QAbstractTableModel {
   QString Header(int col) const { return headers_[static_cast<std::size_t>(col)]; }
   QString Name(int row) const { return names_[static_cast<std::size_t>(row)]; }
   QString Text(int row, int col) const { return cells_[Cell(row, col)]; }
+  // "channel 5"; PA, PB and VFO by their names.
+  QString RowHeading(int row) const {
+    bool number = false;
+    Name(row).toInt(&number);
+    return number ? QString::fromUtf8(Pick(kChannelRow, recordTextLanguage)).arg(Name(row))
+                  : Name(row);
+  }
 
   void Reset(const std::array<QString, ChannelGrid::kCols>& headers,
              const std::vector<ChannelGrid::Row>& rows) {
@@ -269,14 +292,14 @@ void ChannelGrid::SetUserColumnWidths(const std::array<int, kCols>& widths) {
 }
 
 QColor ChannelGrid::CellForeground(int row, int col) const {
-  if (row == 0) return kHeaderText;
-  if (col == 0) return kNameText;
+  if (row == 0) return ReadableOn(kHeaderText, palette().color(QPalette::Button));
+  if (col == 0) return ReadableOn(kNameText, palette().color(QPalette::Button));
   return palette().color(QPalette::Text);
 }
 
 QColor ChannelGrid::CellBackground(int row, int col) const {
   if (row == 0 || col == 0) return palette().color(QPalette::Button);
-  if (row % 2 == 0) return kEvenRowBackground;
+  if (row % 2 == 0) return EvenRowBackground(palette());
   return palette().color(QPalette::Base);
 }
 
@@ -298,7 +321,7 @@ bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
   option.position = QStyleOptionHeader::OnlyOneSection;
   option.text = Displayed(model_->Header(0));
   option.textAlignment = Qt::AlignCenter;
-  option.palette.setColor(QPalette::ButtonText, kHeaderText);
+  option.palette.setColor(QPalette::ButtonText, ReadableOn(kHeaderText, option.palette.color(QPalette::Button)));
   corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
   return true;
 }
