@@ -295,7 +295,8 @@ class AccessibilityKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ &&
+    // A page built apart and put into a window later is the window's business.
+    if (watched == window_ && window_->isWindow() &&
         (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange)) {
       MakeAccessible(window_);
       if (event->type() == QEvent::Show) FocusFirstField(window_, LayoutOrder(window_));

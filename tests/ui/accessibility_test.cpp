@@ -250,6 +250,37 @@ class AccessibilityTest : public QObject {
     }
   }
 
+  // In a dark palette the grid's even rows and its blue headings stay readable;
+  // in a light one they keep the design's colours.
+  void gridColoursReadableInDarkPalette() {
+    ChannelGrid grid;
+    const QColor designHeading(0, 0, 155);
+    QCOMPARE(grid.CellForeground(0, 1), designHeading);
+    QPalette dark = grid.palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    grid.setPalette(dark);
+    QVERIFY(grid.CellBackground(2, 1).lightness() < 100);  // white text on it
+    QVERIFY(grid.CellForeground(0, 1).lightness() > 150);  // on the dark heading row
+    QVERIFY(grid.CellForeground(5, 0).lightness() > 150);
+  }
+
+  // After a language change the names the program gave are in the new language.
+  void namesFollowTheLanguage() {
+    Program program;
+    auto* bar = program.window->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+    QWidget* open = bar->widgetForAction(program.action("TOpenFile"));
+    const QString english = AccessibleName(open);
+    SetLanguage(program.state, kChinese);
+    program.window->Form_ReLoad();
+    QVERIFY(AccessibleName(open) != english);
+    QCOMPARE(AccessibleName(open), program.action("TOpenFile")->toolTip());
+    QCOMPARE(AccessibleName(program.window->findChild<QWidget*>(QStringLiteral("tvTreeView"))),
+             QStringLiteral("设置"));
+  }
+
   // Every window at 150 % scale, and with a font half as large again, shows
   // its texts whole.
   void renderedLarge() {
