@@ -281,32 +281,33 @@ class AccessibilityTest : public QObject {
              QStringLiteral("设置"));
   }
 
-  // Every window at 150 % scale, and with a font half as large again, shows
-  // its texts whole.
+  // Every window at 150 % scale, and with the platform's font half as large
+  // again, shows its texts whole.
   void renderedLarge() {
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
     for (const Language& language : kLanguages) {
       for (const WindowCase& c : Windows()) {
-        Program program;
-        SetLanguage(program.state, language.index);
-        std::unique_ptr<QWidget> window = c.make(program);
-        if (!window) continue;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        uitest::SaveScreenshot(window.get(), QStringLiteral("scaled150_%1_%2").arg(c.name, language.name));
-
-        QFont large = window->font();
-        large.setPointSizeF(large.pointSizeF() * 1.5);
-        window->setFont(large);
-        for (int round = 0; round < 20; ++round) {  // nested layouts settle one level a round
+        for (const bool largeFont : {false, true}) {
+          QApplication::setFont(largeFont ? large : normal);
+          Program program;
+          SetLanguage(program.state, language.index);
+          std::unique_ptr<QWidget> window = c.make(program);
+          if (!window) break;
+          window->show();
+          QVERIFY(QTest::qWaitForWindowExposed(window.get()));
           QCoreApplication::processEvents();
-          window->adjustSize();
+          const QString name = QStringLiteral("%1_%2_%3")
+                                   .arg(largeFont ? "largeFont" : "scaled150", c.name, language.name);
+          uitest::SaveScreenshot(window.get(), name);
+          if (largeFont) QVERIFY2(window->font().pointSizeF() >= large.pointSizeF(), qPrintable(name));
+          const QStringList clipped = Clipped(window.get());
+          QVERIFY2(clipped.isEmpty(), qPrintable(name + ": clipped " + clipped.join(", ")));
         }
-        uitest::SaveScreenshot(window.get(), QStringLiteral("largeFont_%1_%2").arg(c.name, language.name));
-        const QStringList clipped = Clipped(window.get());
-        QVERIFY2(clipped.isEmpty(), qPrintable(c.name + QLatin1Char(' ') + QLatin1String(language.name) +
-                                               ": clipped " + clipped.join(", ")));
       }
     }
+    QApplication::setFont(normal);
   }
 };
 

@@ -23,6 +23,8 @@ constexpr std::array<int, ChannelGrid::kCols> kColumnTwips = {600, 1300, 1300, 9
 constexpr int kHeaderRowTwips = 500;
 constexpr int kRowTwips = 285;
 constexpr int kHiddenColumn = 6;
+// The widths above fit this font size; a larger font widens the columns alike.
+constexpr double kDesignPoints = 9.0;
 
 const QColor kHeaderText(0, 0, 155);
 const QColor kNameText(0, 0, 255);
@@ -194,12 +196,16 @@ void ChannelGrid::ApplyLayout() {
   const int headerHeight =
       std::max(TwipsToPixels(kHeaderRowTwips, this), 2 * fontMetrics().lineSpacing() + 4);
   horizontalHeader()->setFixedHeight(headerHeight);
-  verticalHeader()->setFixedWidth(TwipsToPixels(kColumnTwips[0], this));
+  const double fontScale = std::max(1.0, font().pointSizeF() / kDesignPoints);
+  auto designWidth = [&](int col) {
+    return static_cast<int>(TwipsToPixels(kColumnTwips[static_cast<std::size_t>(col)], this) * fontScale);
+  };
+  verticalHeader()->setFixedWidth(designWidth(0));
   verticalHeader()->setDefaultSectionSize(
       std::max(TwipsToPixels(kRowTwips, this), fontMetrics().height() + 4));
   applyingLayout_ = true;
   for (int c = 1; c < kCols - 1; ++c) {
-    int width = TwipsToPixels(kColumnTwips[static_cast<std::size_t>(c)], this);
+    int width = designWidth(c);
     // Seven characters of a name always fit.
     if (c == ChannelGridModel::kNameColumn)
       width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 10);
