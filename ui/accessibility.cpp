@@ -53,6 +53,7 @@ bool IsControl(const QWidget* widget, const QWidget* window) {
 
 bool TakesTab(const QWidget* widget, const QWidget* window) {
   if (!IsControl(widget, window) || !(widget->focusPolicy() & Qt::TabFocus)) return false;
+  if (widget->focusProxy()) return false;  // its proxy (a tab widget's tab bar) stands in
   return !qobject_cast<const QToolBar*>(widget->parentWidget());
 }
 

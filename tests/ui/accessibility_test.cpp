@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -205,6 +206,15 @@ class AccessibilityTest : public QObject {
                  qPrintable(where + ": the focus starts on " + Describe(first)));
         const QStringList unreached = Unreached(window.get());
         QVERIFY2(unreached.isEmpty(), qPrintable(where + ": Tab misses " + unreached.join(", ")));
+
+        // Enter presses OK; Esc closes the window without it.
+        if (auto* ok = window->findChild<QPushButton*>(QStringLiteral("CommandOK")))
+          QVERIFY2(ok->isDefault(), qPrintable(where + ": OK is not the default button"));
+        if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+          QVERIFY2(!dialog->isVisible() && dialog->result() == QDialog::Rejected,
+                   qPrintable(where + ": Esc does not close it"));
+        }
       }
     }
   }
