@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
@@ -127,6 +128,14 @@ QString AccessibleName(QWidget* widget) {
   return face ? face->text(QAccessible::Name).trimmed() : QString();
 }
 
+// What a screen reader reads for a cell of a grid (model row and column).
+QString CellName(QAbstractItemView* grid, int row, int column) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grid);
+  QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+  QAccessibleInterface* cell = table ? table->cellAt(row, column) : nullptr;
+  return cell ? cell->text(QAccessible::Name) : QString();
+}
+
 void ShowActive(QWidget* window) {
   window->show();
   window->activateWindow();
@@ -195,6 +204,14 @@ class AccessibilityTest : public QObject {
             unnamed << Describe(widget);
         QVERIFY2(unnamed.isEmpty(), qPrintable(where + ": no name: " + unnamed.join(", ")));
 
+        // A grid's cell reads with its row and column headings.
+        for (auto* grid : window->findChildren<QTableWidget*>()) {
+          QString heading = grid->model()->headerData(0, Qt::Vertical).toString() + ", " +
+                                  grid->model()->headerData(0, Qt::Horizontal).toString();
+          QVERIFY2(CellName(grid, 0, 0).startsWith(heading.replace(QLatin1Char('\n'), QLatin1Char(' '))),
+                   qPrintable(where + ": " + grid->objectName() + " reads " + CellName(grid, 0, 0)));
+        }
+
         // The focus starts on the first field, not on OK or Cancel below it.
         QWidget* first = QApplication::focusWidget();
         QVERIFY2(first && first->window() == window.get(), qPrintable(where + ": no focus"));
@@ -243,7 +260,7 @@ class AccessibilityTest : public QObject {
       program.Open();
       ChannelGrid* grid = program.grid();
       const QModelIndex cell = grid->model()->index(5, 0);  // channel "5", first column
-      const QString text = cell.data(Qt::AccessibleTextRole).toString();
+      const QString text = CellName(grid, cell.row(), cell.column());
       const QString header = grid->TextMatrix(0, 1).replace(QStringLiteral("\r\n"), " ").trimmed();
       QVERIFY2(text.startsWith((language.index == kEnglish ? QStringLiteral("channel 5, ")
                                                            : QStringLiteral("信道 5, ")) +
