@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -124,7 +125,8 @@ void ApplyFont(QWidget* window, const ProgramState& state) {
   if (!family.isEmpty()) font.setFamily(family);
   bool ok = false;
   const int points = Text(state, 21).toInt(&ok);
-  if (ok && points > 0) font.setPointSize(points);
+  // The language's size, or the platform's when the user has chosen a larger one.
+  if (ok && points > 0) font.setPointSizeF(std::max<qreal>(points, QGuiApplication::font().pointSizeF()));
   window->setFont(font);  // controls take it unless they set their own
 }
 

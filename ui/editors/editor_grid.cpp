@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "ui/accessibility.h"
 #include "ui/editors/field_binding.h"
 #include "ui/grid_colours.h"
 #include "ui/twips.h"
@@ -22,6 +23,19 @@ bool IsEnter(const QKeyEvent* key) {
   return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
+
+// A cell reads to a screen reader as "<row>, <column heading>, <text>".
+class GridCell : public QTableWidgetItem {
+ public:
+  QVariant data(int role) const override {
+    const QTableWidget* grid = tableWidget();
+    if (role != Qt::AccessibleTextRole || !grid) return QTableWidgetItem::data(role);
+    const QAbstractItemModel* model = grid->model();
+    return GridCellAccessibleText(model->headerData(row(), Qt::Vertical).toString(),
+                                  model->headerData(column(), Qt::Horizontal).toString(), text());
+  }
+  QTableWidgetItem* clone() const override { return new GridCell(*this); }
+};
 
 }  // namespace
 
@@ -109,7 +123,7 @@ EditorGrid::EditorGrid(int rows, int columns, QWidget* parent)
   horizontalHeader()->setStretchLastSection(true);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
-      auto* item = new QTableWidgetItem;
+      auto* item = new GridCell;
       item->setTextAlignment(Qt::AlignCenter);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       setItem(r, c, item);
@@ -138,7 +152,8 @@ void EditorGrid::SetRowHeadings(const QStringList& headings) {
 }
 
 void EditorGrid::SetNumberHeading(const QString& heading, int twips) {
-  verticalHeader()->setFixedWidth(TwipsToPixels(twips, this));
+  numberTwips_ = twips;
+  FitNumberColumn();
   // The corner over the row numbers is a button without text of its own.
   auto* corner = findChild<QAbstractButton*>();
   if (!corner) return;
@@ -156,6 +171,21 @@ void EditorGrid::SetNumberHeading(const QString& heading, int twips) {
     layout->addWidget(label);
   }
   label->setText(heading);
+  FitNumberColumn();
+}
+
+// The design's width, wider when the heading or the numbers need it.
+void EditorGrid::FitNumberColumn() {
+  if (numberTwips_ <= 0) return;
+  int width = std::max(TwipsToPixels(numberTwips_, this), verticalHeader()->sizeHint().width());
+  if (auto* label = findChild<QLabel*>(QStringLiteral("NumberHeading")))
+    width = std::max(width, label->sizeHint().width() + 4);
+  verticalHeader()->setFixedWidth(width);
+}
+
+void EditorGrid::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitNumberColumn();
 }
 
 void EditorGrid::SetColumnTwips(int column, int twips) {

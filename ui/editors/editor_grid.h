@@ -74,6 +74,7 @@ class EditorGrid : public QTableWidget {
  protected:
   void scrollContentsBy(int dx, int dy) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The text a cell takes from a paste, or nothing when it refuses it.
@@ -83,6 +84,8 @@ class EditorGrid : public QTableWidget {
 
   std::vector<std::optional<TextFieldRule>> rules_;
   std::vector<QStringList> choices_;
+  int numberTwips_ = 0;  // design width of the row numbers; 0 until set
+  void FitNumberColumn();
   EnterMove enterMove_;
   bool settingCell_ = false;
   friend class EditorGridDelegate;

@@ -1,6 +1,7 @@
 #include "ui/editors/editor_window.h"
 
 #include "app/language_text.h"
+#include "ui/accessibility.h"
 #include "ui/language_texts_qt.h"
 #include "ui/ui_text.h"
 
@@ -13,6 +14,7 @@ EditorWindow::EditorWindow(const ProgramState& state, UserDialogs& dialogs, QWid
   setModal(true);
   setSizeGripEnabled(false);
   if (captionTextId > 0) setProperty("tag", captionTextId);
+  KeepAccessible(this);  // names and tab order once the subclass's controls stand
 }
 
 std::string EditorWindow::UndoLabel() const {
@@ -22,6 +24,7 @@ std::string EditorWindow::UndoLabel() const {
 void EditorWindow::ApplyCaptions() {
   ApplyLanguageTexts(this, state_);
   SetOkCancelCaptions(this, state_);
+  MakeAccessible(this);
 }
 
 void EditorWindow::accept() {

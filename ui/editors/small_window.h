@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <initializer_list>
 
 #include "app/language_text.h"
+#include "ui/accessibility.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
 
@@ -35,11 +37,29 @@ inline QLabel* AddFieldRow(QGridLayout* grid, int row, const QString& labelName,
   return label;
 }
 
+// A button of at least the design's width, wider when its text needs it (a
+// fixed minimum width would let a layout cut a longer caption or a large font).
+class DesignWidthButton : public QPushButton {
+ public:
+  DesignWidthButton(int designWidth, QWidget* parent) : QPushButton(parent), width_(designWidth) {}
+  QSize sizeHint() const override { return Wider(QPushButton::sizeHint()); }
+  QSize minimumSizeHint() const override { return Wider(QPushButton::minimumSizeHint()); }
+
+ private:
+  QSize Wider(QSize size) const {
+    size.setWidth(std::max(size.width(), width_));
+    return size;
+  }
+  int width_;
+};
+
+// The window of the button names its controls and orders its tab stops when
+// it is shown (see ui/accessibility.h).
 inline QPushButton* MakeButton(const QString& objectName, QWidget* owner) {
-  auto* button = new QPushButton(owner);
+  KeepAccessible(owner->window());
+  auto* button = new DesignWidthButton(TwipsToPixels(1200, owner), owner);
   button->setObjectName(objectName);
   button->setAutoDefault(false);
-  button->setMinimumWidth(TwipsToPixels(1200, owner));
   return button;
 }
 

@@ -10,6 +10,7 @@
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/message_table.h"
+#include "ui/accessibility.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
 
@@ -42,7 +43,6 @@ FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* par
       onCancel_(std::move(onCancel)) {
   setObjectName(QStringLiteral("FrmProgress"));
   setModal(true);
-  setFixedSize(TwipsToPixels(kWidth, this), TwipsToPixels(kHeight, this));
 
   label1_ = new QLabel(this);
   label1_->setObjectName(QStringLiteral("Label1"));
@@ -52,19 +52,15 @@ FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* par
   bar_->setObjectName(QStringLiteral("ProgressBar1"));
   bar_->setRange(0, 100);
   bar_->setTextVisible(false);  // the percentage label shows the number
-  bar_->setGeometry(TwipsToPixels(kBarLeft, this), TwipsToPixels(kBarTop, this),
-                    TwipsToPixels(kBarWidth, this), TwipsToPixels(kBarHeight, this));
   cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("CommandCancel"));
   cancel_->setAutoDefault(false);
-  cancel_->setGeometry(TwipsToPixels(kBarLeft + kBarWidth - kButtonWidth, this),
-                       TwipsToPixels(kButtonTop, this), TwipsToPixels(kButtonWidth, this),
-                       TwipsToPixels(kButtonHeight, this));
   connect(cancel_, &QPushButton::clicked, this, &FrmProgress::CommandCancel_Click);
 
   ProgressChangShowByLanguage();
   SetProgressValue(0);
-  ProgressjustSize();
+  FitToText();
+  KeepAccessible(this);
 }
 
 void FrmProgress::ProgressChangShowByLanguage() {
@@ -84,6 +80,39 @@ void FrmProgress::ProgressjustSize() {
                   label2_->sizeHint().height());
   label1_->resize(label1_->sizeHint());
   label1_->move(percentLeft - label1_->width() - TwipsToPixels(kLabelGap, this), top);
+}
+
+// The design's places and sizes, moved and grown where a large font needs
+// room, so no text is cut off.
+void FrmProgress::FitToText() {
+  auto px = [this](int twips) { return TwipsToPixels(twips, this); };
+  const int left = px(kBarLeft);
+  const int percentWidth = label2_->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2;
+  const int percentLeft = std::max(px(kPercentLeft), left + label1_->sizeHint().width() + px(kLabelGap));
+  const int width = std::max(px(kWidth), percentLeft + percentWidth + left);
+  const int labelBottom = px(kLabelTop) + std::max(label1_->sizeHint().height(), label2_->sizeHint().height());
+  const int barTop = std::max(px(kBarTop), labelBottom + px(120));
+  const int barHeight = std::max(px(kBarHeight), bar_->minimumSizeHint().height());
+  bar_->setGeometry(left, barTop, width - px(kWidth - kBarWidth), barHeight);
+  const QSize button(std::max(px(kButtonWidth), cancel_->minimumSizeHint().width()),
+                     std::max(px(kButtonHeight), cancel_->minimumSizeHint().height()));
+  const int buttonTop = std::max(px(kButtonTop), barTop + barHeight + px(240));
+  cancel_->setGeometry(bar_->geometry().right() + 1 - button.width(), buttonTop, button.width(),
+                       button.height());
+  const int height =
+      std::max(px(kHeight), buttonTop + button.height() + px(kHeight - kButtonTop - kButtonHeight));
+  setFixedSize(width, height);
+  ProgressjustSize();
+  // The percentage stands where the label leaves room for it.
+  if (label2_->x() != percentLeft) {
+    label2_->move(percentLeft, label2_->y());
+    label1_->move(percentLeft - label1_->width() - px(kLabelGap), label1_->y());
+  }
+}
+
+void FrmProgress::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange && label1_) FitToText();
 }
 
 void FrmProgress::SetProgressValue(int n) {

@@ -38,10 +38,12 @@ class FrmProgress : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void ProgressChangShowByLanguage();
   void ProgressjustSize();
+  void FitToText();
   void CommandCancel_Click();
 
   ProgramState& state_;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "app/bilingual_text.h"
+#include "ui/accessibility.h"
 #include "ui/grid_colours.h"
 #include "ui/record_text.h"
 #include "ui/twips.h"
@@ -22,6 +24,10 @@ constexpr std::array<int, ChannelGrid::kCols> kColumnTwips = {600, 1300, 1300, 9
 constexpr int kHeaderRowTwips = 500;
 constexpr int kRowTwips = 285;
 constexpr int kHiddenColumn = 6;
+// The widths above fit this font size; a larger font widens the columns alike.
+constexpr double kDesignPoints = 9.0;
+
+constexpr BilingualText kChannelRow = {"channel %1", "信道 %1"};
 
 bool RowShown(int row) {
   return row >= ChannelGrid::kFirstVisibleRow && row <= ChannelGrid::kLastVisibleRow;
@@ -45,6 +51,9 @@ class ChannelGridModel : public QAbstractTableModel {
   static constexpr int kDataRows = ChannelGrid::kRows - 1;
   static constexpr int kDataCols = ChannelGrid::kCols - 1;
 
+  // The grid's palette: the design's colours stay readable on it.
+  QPalette Palette() const { return static_cast<const QWidget*>(QObject::parent())->palette(); }
+
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : kDataRows;
   }
@@ -57,6 +66,9 @@ class ChannelGridModel : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
         return cells_[Cell(index.row() + 1, index.column() + 1)];
+      case Qt::AccessibleTextRole:  // "channel 5, RX Frequency, 446.00625"
+        return GridCellAccessibleText(RowHeading(index.row() + 1), Header(index.column() + 1),
+                                      cells_[Cell(index.row() + 1, index.column() + 1)]);
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       case Qt::BackgroundRole:
@@ -98,6 +110,13 @@ class ChannelGridModel : public QAbstractTableModel {
   QString Header(int col) const { return headers_[static_cast<std::size_t>(col)]; }
   QString Name(int row) const { return names_[static_cast<std::size_t>(row)]; }
   QString Text(int row, int col) const { return cells_[Cell(row, col)]; }
+  // "channel 5"; PA, PB and VFO by their names.
+  QString RowHeading(int row) const {
+    bool number = false;
+    Name(row).toInt(&number);
+    return number ? QString::fromUtf8(Pick(kChannelRow, recordTextLanguage)).arg(Name(row))
+                  : Name(row);
+  }
 
   void Reset(const std::array<QString, ChannelGrid::kCols>& headers,
              const std::vector<ChannelGrid::Row>& rows) {
@@ -180,12 +199,16 @@ void ChannelGrid::ApplyLayout() {
   const int headerHeight =
       std::max(TwipsToPixels(kHeaderRowTwips, this), 2 * fontMetrics().lineSpacing() + 4);
   horizontalHeader()->setFixedHeight(headerHeight);
-  verticalHeader()->setFixedWidth(TwipsToPixels(kColumnTwips[0], this));
+  const double fontScale = std::max(1.0, font().pointSizeF() / kDesignPoints);
+  auto designWidth = [&](int col) {
+    return static_cast<int>(TwipsToPixels(kColumnTwips[static_cast<std::size_t>(col)], this) * fontScale);
+  };
+  verticalHeader()->setFixedWidth(designWidth(0));
   verticalHeader()->setDefaultSectionSize(
       std::max(TwipsToPixels(kRowTwips, this), fontMetrics().height() + 4));
   applyingLayout_ = true;
   for (int c = 1; c < kCols - 1; ++c) {
-    int width = TwipsToPixels(kColumnTwips[static_cast<std::size_t>(c)], this);
+    int width = designWidth(c);
     // Seven characters of a name always fit.
     if (c == ChannelGridModel::kNameColumn)
       width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 10);

@@ -21,6 +21,7 @@
 #include "link/qt/qt_serial_link.h"
 #include "model/channel_moves.h"
 #include "model/channel_table.h"
+#include "ui/accessibility.h"
 #include "ui/editors/editor_window.h"
 #include "ui/language_texts_qt.h"
 #include "ui/main/channel_grid.h"
@@ -53,6 +54,8 @@ constexpr BilingualText kNoRoom = {"Channel 199 is in use: no channel can move d
 constexpr BilingualText kCutStep = {"Cut channel %1", "剪切信道 %1"};
 constexpr BilingualText kPasteStep = {"Paste channel %1", "粘贴信道 %1"};
 constexpr BilingualText kDeleteStep = {"Delete channel %1", "删除信道 %1"};
+constexpr BilingualText kTreeName = {"Settings", "设置"};
+constexpr BilingualText kGridName = {"Channels", "信道"};
 constexpr BilingualText kCommandFailed = {"%1 failed:\r\n%2\r\nNothing was changed.",
                                           "%1 失败：\r\n%2\r\n没有做任何修改。"};
 
@@ -94,6 +97,8 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
   UpdateOptionalMenus();
   ApplyLanguageTexts(this, state_);
   ApplyOwnTexts();
+  NameControls();
+  KeepAccessible(this);
   ShowToolBar(true);
   ShowStatusBar(true);
   serialLink_->Stop();
@@ -232,10 +237,22 @@ void frmMain::Form_ReLoad() {
   UseQtTranslations(state_.LanguageIndex);
   ApplyLanguageTexts(this, state_);
   ApplyOwnTexts();
+  NameControls();
   UpdateUndoActions();
   UpdateClock();
   LoadShowTree();
   ShowListByData();
+}
+
+// The tree and the grid have no label; the port button no tip of its own.
+void frmMain::NameControls() {
+  const int language = state_.LanguageIndex;
+  tree_->setAccessibleName(QString::fromUtf8(Pick(kTreeName, language)));
+  grid_->setAccessibleName(QString::fromUtf8(Pick(kGridName, language)));
+  auto* port = toolBar_->widgetForAction(findChild<QAction*>(QStringLiteral("TCommPort")));
+  auto* portMenu = findChild<QAction*>(QStringLiteral("MnuSetCom"));
+  if (port && portMenu && port->toolTip().isEmpty()) port->setAccessibleName(PlainCaption(portMenu->text()));
+  MakeAccessible(this);
 }
 
 // ---- layout ----

@@ -166,6 +166,7 @@ class frmMain : public QMainWindow, public LinkView {
   void UpdateUndoActions();
   // Captions of the menu items that have no language text id.
   void ApplyOwnTexts();
+  void NameControls();
   void OpenPrintList(int mode);
   // After anything changed the configuration behind the window's back.
   void RefreshAll();
