@@ -22,6 +22,7 @@
 
 #include "app/language_text.h"
 #include "ui/accessibility.h"
+#include "link/serial_ports.h"
 #include "ui/editors/FrmComSet.h"
 #include "ui/editors/FrmEMG.h"
 #include "ui/editors/FrmLanguage.h"
@@ -74,7 +75,7 @@ std::vector<WindowCase> Windows() {
       {"FrmComSet",
        [](Program& p) {
          return std::make_unique<FrmComSet>(p.state, p.dialogs, nullptr, [] {
-           return std::vector<std::string>{"ttyS0", "ttyUSB0"};
+           return NamedSerialPorts({"ttyS0", "ttyUSB0"});
          });
        }},
       {"FrmEMG", [](Program& p) { return std::make_unique<FrmEMG>(p.state, p.dialogs, nullptr); }},
