@@ -9,7 +9,7 @@
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="cmake ninja-build g++ pkg-config
+PACKAGES="cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libcli11-dev libyaml-cpp-dev clang libclang-rt-14-dev poppler-utils
   fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
@@ -76,6 +76,8 @@ case "${1:-}" in
     jobs=$(nproc)
     echo "== layers"
     sh tools/layers/check_layers.sh .
+    echo "== format"
+    sh tools/format/check_format.sh
     echo "== build and test"
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"

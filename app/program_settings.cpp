@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "base/profile_file.h"
 #include "base/atomic_file.h"
+#include "base/profile_file.h"
 #include "formats/digit_strings.h"
 #include "formats/frequency.h"
 
@@ -39,7 +39,9 @@ std::optional<bool> ReadBoolean(const ProgramPaths& paths, const std::string& ke
   return ParseDecimal(lower) != 0;
 }
 
-bool IsDevicePath(const std::string& name) { return !name.empty() && name[0] == '/'; }
+bool IsDevicePath(const std::string& name) {
+  return !name.empty() && name[0] == '/';
+}
 
 }  // namespace
 
@@ -77,9 +79,8 @@ void CheckSavedPort(ProgramState& state, const std::vector<std::string>& systemP
   if (comNames || systemPorts.empty()) {
     // Ports are numbered: keep the saved number while that port exists.
     if (!state.IsWindowsVista) {
-      const bool exists = std::any_of(systemPorts.begin(), systemPorts.end(), [&](auto& p) {
-        return ComPortNumber(p) == s.comPort;
-      });
+      const bool exists = std::any_of(systemPorts.begin(), systemPorts.end(),
+                                      [&](auto& p) { return ComPortNumber(p) == s.comPort; });
       if (!exists) {
         int first = 0;
         for (const auto& p : systemPorts)
@@ -101,8 +102,8 @@ void CheckSavedPort(ProgramState& state, const std::vector<std::string>& systemP
     // Ports are named (ttyUSB0 ...): keep the saved name while it exists.
     // Otherwise the first port stands in until the user picks one; the file
     // keeps the user's last pick, for when that adapter is back.
-    const bool listed = std::find(systemPorts.begin(), systemPorts.end(), s.portName) !=
-                        systemPorts.end();
+    const bool listed =
+        std::find(systemPorts.begin(), systemPorts.end(), s.portName) != systemPorts.end();
     std::error_code error;
     const bool devicePath = IsDevicePath(s.portName) && std::filesystem::exists(s.portName, error);
     s.portChosen = listed || devicePath;
@@ -133,8 +134,8 @@ OptionPresence ReadOptionPresence(const ProgramPaths& paths) {
 
 bool WriteOptionPresence(const ProgramPaths& paths, const OptionPresence& presence) {
   std::vector<std::uint8_t> bytes;
-  for (std::int16_t v : {presence.Has5Tone, presence.Has2Tone, presence.HasDTMF,
-                         presence.HasOption4}) {
+  for (std::int16_t v :
+       {presence.Has5Tone, presence.Has2Tone, presence.HasDTMF, presence.HasOption4}) {
     bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((static_cast<std::uint16_t>(v) >> 8) & 0xFF));
   }

@@ -27,10 +27,13 @@ fs::path Relative(const std::string& text) {
   return result;
 }
 
-bool IsWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+bool IsWritableFolder(const fs::path& folder) {
+  return ::access(folder.c_str(), W_OK) == 0;
+}
 
 fs::path UserConfigFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "krv620";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "krv620";
   if (const char* home = std::getenv("HOME"); home && *home)
     return fs::path(home) / ".config" / "krv620";
   return fs::temp_directory_path() / "krv620";
@@ -48,10 +51,15 @@ void SeedCopy(const fs::path& from, const fs::path& to) {
 fs::path ProgramPaths::LanguageFile(const std::string& languageFilePath) const {
   return programFolder / Relative(languageFilePath);
 }
-fs::path ProgramPaths::MySetupIni() const { return settingsFolder / "language" / "mysetup.ini"; }
-fs::path ProgramPaths::SettingIni() const { return settingsFolder / "Setting.ini"; }
+fs::path ProgramPaths::MySetupIni() const {
+  return settingsFolder / "language" / "mysetup.ini";
+}
+fs::path ProgramPaths::SettingIni() const {
+  return settingsFolder / "Setting.ini";
+}
 fs::path ProgramPaths::TemplateFile(int bandCode) const {
-  return programFolder / "Init" / (std::string(kModelName) + "_" + std::to_string(bandCode) + ".dat");
+  return programFolder / "Init" /
+         (std::string(kModelName) + "_" + std::to_string(bandCode) + ".dat");
 }
 fs::path ProgramPaths::InProgramFolder(const std::string& name) const {
   return programFolder / Relative(name);
@@ -91,9 +99,9 @@ fs::path ProgramDataFolder() {
 }
 
 ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
-  const bool writable = IsWritableFolder(programFolder) &&
-                        (!fs::exists(programFolder / "language") ||
-                         IsWritableFolder(programFolder / "language"));
+  const bool writable =
+      IsWritableFolder(programFolder) &&
+      (!fs::exists(programFolder / "language") || IsWritableFolder(programFolder / "language"));
   return ResolveProgramPaths(programFolder, writable);
 }
 

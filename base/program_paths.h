@@ -39,7 +39,8 @@ std::filesystem::path ProgramDataFolder();
 // seeded with copies of the program folder's mysetup.ini and Setting.ini.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
 // The same with the writability of the program folder given.
-ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder, bool programFolderWritable);
+ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder,
+                                 bool programFolderWritable);
 
 // Model name used in template file names and data files.
 inline constexpr const char* kModelName = "KRV620";

@@ -31,10 +31,13 @@ class SilentDialogs : public UserDialogs {
                     const std::string&) override {
     switch (buttons) {
       case MessageButtons::Ok:
-      case MessageButtons::OkCancel: return MessageAnswer::Ok;
+      case MessageButtons::OkCancel:
+        return MessageAnswer::Ok;
       case MessageButtons::YesNo:
-      case MessageButtons::YesNoCancel: return MessageAnswer::Yes;
-      case MessageButtons::RetryCancel: return MessageAnswer::Cancel;
+      case MessageButtons::YesNoCancel:
+        return MessageAnswer::Yes;
+      case MessageButtons::RetryCancel:
+        return MessageAnswer::Cancel;
     }
     return MessageAnswer::Cancel;
   }

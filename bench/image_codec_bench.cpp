@@ -7,8 +7,8 @@
 
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
-#include "image/image_codecs.h"
 #include "files/new_configuration.h"
+#include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 
 namespace {
@@ -35,7 +35,8 @@ void FillChannels(krv::ProgramState& state) {
   c.record.channelCount = static_cast<std::int16_t>(slot);
   for (auto& e : c.record.twoTone.codes) e.empty = 0, e.name = "TWO";
   for (auto& e : c.record.fiveTone.specialCalls)
-    e.empty = 0, e.codeLength = 40, e.code = "1234567890ABCDEF1234567890ABCDEF12345678", e.name = "FIVE";
+    e.empty = 0, e.codeLength = 40, e.code = "1234567890ABCDEF1234567890ABCDEF12345678",
+    e.name = "FIVE";
   for (auto& e : c.record.dtmf.memoryCode) e.digits = "123456789012345678901234", e.length = 24;
   for (std::size_t i = 0; i < c.record.commBook.size(); ++i)
     c.record.commBook[i].callId = std::to_string(10000 + i), c.record.commBook[i].name = "BOOK";
@@ -64,8 +65,10 @@ int main() {
     }
     DecodeAll(state);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("image round trip (PrepareImage + EncodeAll + DecodeAll), full configuration: %.1f us\n",
-              seconds * 1e6 / kRounds);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf(
+      "image round trip (PrepareImage + EncodeAll + DecodeAll), full configuration: %.1f us\n",
+      seconds * 1e6 / kRounds);
   return 0;
 }

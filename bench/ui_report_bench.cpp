@@ -5,8 +5,8 @@
 //
 //   ninja ui_report_bench && ./bench/ui_report_bench
 #include <QDir>
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QTemporaryDir>
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i <= kRuns; ++i) {
       QElapsedTimer clock;
       clock.start();
-      const std::string error = krv::WriteReportPdf(state, krv::ReportSelection::All(),
-                                                    folder.filePath(QStringLiteral("r.pdf")), layout);
+      const std::string error = krv::WriteReportPdf(
+          state, krv::ReportSelection::All(), folder.filePath(QStringLiteral("r.pdf")), layout);
       const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
       if (!error.empty()) {
         std::fprintf(stderr, "report not written: %s\n", error.c_str());
@@ -79,10 +79,11 @@ int main(int argc, char** argv) {
       if (i > 0) ms.push_back(elapsed);  // the first run loads the fonts
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("full report as PDF, %-7s  best %6.1f ms   median %6.1f ms   worst %6.1f ms   "
-                "(goal 1000 ms)\n",
-                language == krv::kEnglish ? "English" : "Chinese", ms.front(), ms[ms.size() / 2],
-                ms.back());
+    std::printf(
+        "full report as PDF, %-7s  best %6.1f ms   median %6.1f ms   worst %6.1f ms   "
+        "(goal 1000 ms)\n",
+        language == krv::kEnglish ? "English" : "Chinese", ms.front(), ms[ms.size() / 2],
+        ms.back());
   }
   return 0;
 }

@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "program/startup.h"
 #include "base/user_dialogs.h"
 #include "model/channel_table.h"
+#include "program/startup.h"
 #include "ui/main/frmMain.h"
 
 namespace {

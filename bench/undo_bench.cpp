@@ -39,7 +39,8 @@ int main() {
   while (history.Undo(state)) ++undone;
   const double undo =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  std::printf("undo step on a full configuration: change %.1f us, undo %.1f us (%zu bytes a snapshot)\n",
-              change / kSteps, undo / undone, sizeof(ConfigSnapshot));
+  std::printf(
+      "undo step on a full configuration: change %.1f us, undo %.1f us (%zu bytes a snapshot)\n",
+      change / kSteps, undo / undone, sizeof(ConfigSnapshot));
   return 0;
 }

@@ -10,8 +10,8 @@ namespace krv {
 
 class CliDialogs : public UserDialogs {
  public:
-  bool yes = false;  // --yes: confirm every OK/Cancel and Yes/No question
-  int retries = 0;   // --retries N: answer Retry this many times, then Cancel
+  bool yes = false;    // --yes: confirm every OK/Cancel and Yes/No question
+  int retries = 0;     // --retries N: answer Retry this many times, then Cancel
   bool quiet = false;  // no messages (the command prints its own); questions still show
 
   void ShowMessage(const std::string& text, MessageIcon, const std::string&) override {
@@ -22,10 +22,18 @@ class CliDialogs : public UserDialogs {
                     const std::string&) override {
     MessageAnswer answer = MessageAnswer::Cancel;
     switch (buttons) {
-      case MessageButtons::Ok: answer = MessageAnswer::Ok; break;
-      case MessageButtons::OkCancel: answer = yes ? MessageAnswer::Ok : MessageAnswer::Cancel; break;
-      case MessageButtons::YesNo: answer = yes ? MessageAnswer::Yes : MessageAnswer::No; break;
-      case MessageButtons::YesNoCancel: answer = yes ? MessageAnswer::Yes : MessageAnswer::No; break;
+      case MessageButtons::Ok:
+        answer = MessageAnswer::Ok;
+        break;
+      case MessageButtons::OkCancel:
+        answer = yes ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        break;
+      case MessageButtons::YesNo:
+        answer = yes ? MessageAnswer::Yes : MessageAnswer::No;
+        break;
+      case MessageButtons::YesNoCancel:
+        answer = yes ? MessageAnswer::Yes : MessageAnswer::No;
+        break;
       case MessageButtons::RetryCancel:
         answer = retriesUsed < retries ? MessageAnswer::Retry : MessageAnswer::Cancel;
         if (answer == MessageAnswer::Retry) ++retriesUsed;
@@ -53,11 +61,16 @@ class CliDialogs : public UserDialogs {
   }
   static const char* AnswerName(MessageAnswer a) {
     switch (a) {
-      case MessageAnswer::Ok: return "OK";
-      case MessageAnswer::Cancel: return "Cancel";
-      case MessageAnswer::Yes: return "Yes";
-      case MessageAnswer::No: return "No";
-      case MessageAnswer::Retry: return "Retry";
+      case MessageAnswer::Ok:
+        return "OK";
+      case MessageAnswer::Cancel:
+        return "Cancel";
+      case MessageAnswer::Yes:
+        return "Yes";
+      case MessageAnswer::No:
+        return "No";
+      case MessageAnswer::Retry:
+        return "Retry";
     }
     return "";
   }

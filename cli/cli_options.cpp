@@ -5,7 +5,8 @@
 
 namespace krv {
 
-CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+CliArgs ParseCliArgs(const std::vector<std::string>& args,
+                     const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions) {
   CliArgs out;
   CLI::App app;

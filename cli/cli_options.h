@@ -28,7 +28,8 @@ struct CliArgs {
 // valueOptions take the next argument; flagOptions stand alone. Anything else
 // starting with "-" before "--" is an error. An option given twice keeps the
 // last value.
-CliArgs ParseCliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+CliArgs ParseCliArgs(const std::vector<std::string>& args,
+                     const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions);
 
 // -o FILE or --output FILE.

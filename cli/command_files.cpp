@@ -26,8 +26,8 @@ int RunNew(const std::vector<std::string>& argv) {
   }
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || !args.positionals.empty()) {
-    std::cerr << "krv620-cli new: " << (args.error.empty() ? "usage: new [--band CODE] -o FILE" : args.error)
-              << "\n";
+    std::cerr << "krv620-cli new: "
+              << (args.error.empty() ? "usage: new [--band CODE] -o FILE" : args.error) << "\n";
     return kExitUsage;
   }
   std::string bandError;
@@ -63,8 +63,8 @@ int RunShow(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   if (!args.error.empty() || args.positionals.size() != 1) {
-    std::cerr << "krv620-cli show: " << (args.error.empty() ? "usage: show FILE [--json]" : args.error)
-              << "\n";
+    std::cerr << "krv620-cli show: "
+              << (args.error.empty() ? "usage: show FILE [--json]" : args.error) << "\n";
     return kExitUsage;
   }
   ProgramState state = MakeCliProgramState();

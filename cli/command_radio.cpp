@@ -403,9 +403,9 @@ int RunWrite(const std::vector<std::string>& argv) {
   if (StopSignals::Received()) return session.Stopped("write");
   if (!args.Has("--no-backup"))
     Warn("write", imageFile ? BackupImageBeforeWrite(image) : BackupBeforeWrite(session.state));
-  if (!(imageFile ? WriteImageCommand(session.engine, image)
-                  : WriteRadioCommand(session.engine,
-                                      tuning ? TuningWrite::Send : TuningWrite::Skip))) {
+  if (!(imageFile
+            ? WriteImageCommand(session.engine, image)
+            : WriteRadioCommand(session.engine, tuning ? TuningWrite::Send : TuningWrite::Skip))) {
     if (!session.engine.FailureReason().empty()) return session.Failed("write");
     std::cerr << "krv620-cli write: nothing was sent"
               << (session.state.EncodeOk ? " (confirm with --yes)"
@@ -456,7 +456,7 @@ int RunTuning(const std::vector<std::string>& argv) {
            "least 16 bytes (bytes 0, 1, 14 and 15 stay the radio's; --yes confirms).\n"
         << kRadioOptionsHelp;
     return args.positionals.empty() && !args.Has("--help") && !args.Has("-h") ? kExitUsage
-                                                                               : kExitOk;
+                                                                              : kExitOk;
   }
   const std::string verb = args.positionals[0];
   std::optional<std::string> error = UsageError(args, 1);

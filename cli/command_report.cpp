@@ -65,9 +65,9 @@ int RunReport(const std::vector<std::string>& argv) {
   static char name[] = "krv620-cli";
   static char* argvQt[] = {name, nullptr};
   QGuiApplication app(argc, argvQt);
-  const QPageLayout layout(
-      QPageSize(page == "letter" ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  const QPageLayout layout(QPageSize(page == "letter" ? QPageSize::Letter : QPageSize::A4),
+                           QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                           QPageLayout::Millimeter);
   const std::string error =
       WriteReportPdf(state, sections, QString::fromStdString(*output), layout);
   if (!error.empty()) {

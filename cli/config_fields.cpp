@@ -86,7 +86,8 @@ void VisitConfiguration(const ProgramState& state, FieldSink& s) {
   s.Number("BandCode", state.BandCode);
   s.Text("BandText", state.BandText);
   s.EndObject();
-  fields::ForEach<ConfigRecord>([&](const auto& field) { fields::Walk(s, field.name, field.Of(r)); });
+  fields::ForEach<ConfigRecord>(
+      [&](const auto& field) { fields::Walk(s, field.name, field.Of(r)); });
   s.BeginArray("ChannelTable");
   const int count = std::clamp<int>(r.channelCount, 0, kChannelCapacity);
   for (int i = 0; i < count; ++i)

@@ -16,12 +16,12 @@ namespace krv {
 // What the main window refreshes after an editor's OK.
 enum Refresh : unsigned {
   kRefreshNothing = 0,
-  kRefreshChannelRow = 1u << 0,   // the grid row of EditorOutcome::channelRow
-  kRefreshGrid = 1u << 1,         // the whole channel grid (ShowListByData)
-  kRefreshChannelRefs = 1u << 2,  // scan and alert channel references (RevalidateChannelRefs)
-  kRefreshToneRefs = 1u << 3,     // channels' 2-Tone references (RevalidateToneRefs)
-  kRefreshFiveToneRefs = 1u << 4, // also the 5-Tone ones and the alert's 5-Tone code
-  kRefreshTree = 1u << 5,         // the navigation tree and the optional menu items
+  kRefreshChannelRow = 1u << 0,    // the grid row of EditorOutcome::channelRow
+  kRefreshGrid = 1u << 1,          // the whole channel grid (ShowListByData)
+  kRefreshChannelRefs = 1u << 2,   // scan and alert channel references (RevalidateChannelRefs)
+  kRefreshToneRefs = 1u << 3,      // channels' 2-Tone references (RevalidateToneRefs)
+  kRefreshFiveToneRefs = 1u << 4,  // also the 5-Tone ones and the alert's 5-Tone code
+  kRefreshTree = 1u << 5,          // the navigation tree and the optional menu items
 };
 
 struct EditorOutcome {
@@ -83,9 +83,9 @@ ChoiceList ChannelReferenceChoices(const Configuration& config);
 // The rule of a text field, applied to every way text arrives (typing, paste,
 // drag and drop, input methods) and to imports.
 struct TextFieldRule {
-  std::string allowed;       // characters accepted; empty: any of 0x20..0x7E
-  bool upperCase = false;    // letters are upper-cased before the check
-  int maxLength = 0;         // 0: no limit
+  std::string allowed;         // characters accepted; empty: any of 0x20..0x7E
+  bool upperCase = false;      // letters are upper-cased before the check
+  int maxLength = 0;           // 0: no limit
   bool refuseAbove127 = true;  // character codes above 127 never enter
 };
 

@@ -16,7 +16,7 @@ struct EmbeddedInfoField {
   int label;          // the index of its label (Label1_n)
   const char* field;  // the objectName of its field
   BilingualText caption;
-  bool dealer;        // in the dealer frame
+  bool dealer;  // in the dealer frame
 };
 
 const std::vector<EmbeddedInfoField>& EmbeddedInfoFields();

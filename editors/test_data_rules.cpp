@@ -48,11 +48,21 @@ std::string TestByteCaption(int byte, int languageIndex) {
   return Pick(kByteCaptions[byte], languageIndex);
 }
 
-std::string TestDataCaption(int languageIndex) { return Pick(kCaption, languageIndex); }
-std::string TestDataLoadCaption(int languageIndex) { return Pick(kLoad, languageIndex); }
-std::string TestDataSaveCaption(int languageIndex) { return Pick(kSave, languageIndex); }
-std::string TestDataFileFilter(int languageIndex) { return Pick(kFilter, languageIndex); }
-std::string TestDataTooShortMessage(int languageIndex) { return Pick(kTooShort, languageIndex); }
+std::string TestDataCaption(int languageIndex) {
+  return Pick(kCaption, languageIndex);
+}
+std::string TestDataLoadCaption(int languageIndex) {
+  return Pick(kLoad, languageIndex);
+}
+std::string TestDataSaveCaption(int languageIndex) {
+  return Pick(kSave, languageIndex);
+}
+std::string TestDataFileFilter(int languageIndex) {
+  return Pick(kFilter, languageIndex);
+}
+std::string TestDataTooShortMessage(int languageIndex) {
+  return Pick(kTooShort, languageIndex);
+}
 std::string TestDataEmptyFieldMessage(int languageIndex, int byte) {
   return FillIn(Pick(kEmptyField, languageIndex), {TestByteCaption(byte, languageIndex)});
 }
@@ -80,7 +90,8 @@ PrintedRows TestDataRows(const TestBlock& block, int languageIndex) {
   PrintedRows rows;
   for (int i = 0; i < kTestByteCount; ++i)
     if (IsShownTestByte(i))
-      rows.push_back({TestByteCaption(i, languageIndex), HexByte(block[static_cast<std::size_t>(i)])});
+      rows.push_back(
+          {TestByteCaption(i, languageIndex), HexByte(block[static_cast<std::size_t>(i)])});
   return rows;
 }
 

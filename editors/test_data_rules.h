@@ -16,15 +16,17 @@ namespace krv {
 constexpr int kTestByteCount = 16;
 
 // Bytes 0, 1, 14 and 15 belong to the radio and are not shown.
-constexpr bool IsShownTestByte(int byte) { return byte >= 2 && byte <= 13; }
+constexpr bool IsShownTestByte(int byte) {
+  return byte >= 2 && byte <= 13;
+}
 
 // "Frequency Adjust" / "频率调整" ...; "" for a byte that is not shown. UTF-8.
 std::string TestByteCaption(int byte, int languageIndex);
 // The window's caption and texts.
-std::string TestDataCaption(int languageIndex);       // "Test Data"
-std::string TestDataLoadCaption(int languageIndex);   // "&Load"
-std::string TestDataSaveCaption(int languageIndex);   // "&Save"
-std::string TestDataFileFilter(int languageIndex);    // "Test Data File (*.ted)"
+std::string TestDataCaption(int languageIndex);      // "Test Data"
+std::string TestDataLoadCaption(int languageIndex);  // "&Load"
+std::string TestDataSaveCaption(int languageIndex);  // "&Save"
+std::string TestDataFileFilter(int languageIndex);   // "Test Data File (*.ted)"
 std::string TestDataTooShortMessage(int languageIndex);
 std::string TestDataEmptyFieldMessage(int languageIndex, int byte);
 

@@ -27,7 +27,8 @@ const std::array<ProductionSectionInfo, kProductionSectionCount> kProductionSect
 namespace {
 
 constexpr const char* kColumnNames[kProductionColumnCount] = {
-    "显示信道ID", "通信信道ID", "接收频率", "发射频率", "解码", "编码", "功率", "宽窄带", "可选信令",
+    "显示信道ID", "通信信道ID", "接收频率", "发射频率", "解码",
+    "编码",       "功率",       "宽窄带",   "可选信令",
 };
 
 // The Chinese characters of the channel table in code page 936.
@@ -92,8 +93,8 @@ std::string ProductionToneText(int toneType, int ctcssIndex, int dcsIndex) {
 }
 
 std::array<std::string, kProductionColumnCount> ProductionRowCells(const ChannelRecord& ch,
-                                                                    double rxLowMHz,
-                                                                    UserDialogs& dialogs) {
+                                                                   double rxLowMHz,
+                                                                   UserDialogs& dialogs) {
   const std::string shownNumber = std::to_string(ch.number - 1);
   const std::string rx = StoredToFreqText(ch.rxFrequency.Str(), rxLowMHz, dialogs);
   const std::string offset = StoredToOffsetText(ch.offset.Str(), dialogs);
@@ -108,8 +109,12 @@ std::array<std::string, kProductionColumnCount> ProductionRowCells(const Channel
       Cell(3, ProductionTransmitText(rx, offset, ch.offsetDirection)),
       Cell(4, ProductionToneText(ch.rxToneType, ch.rxCtcssIndex, ch.rxDcsIndex)),
       Cell(5, ProductionToneText(ch.txToneType, ch.txCtcssIndex, ch.txDcsIndex)),
-      Cell(6, ch.txPower == 0 ? "高" : ch.txPower == 1 ? "中" : "低"),
-      Cell(7, ch.bandwidth == 0 ? "宽带" : ch.bandwidth == 1 ? "中带" : "窄带"),
+      Cell(6, ch.txPower == 0   ? "高"
+              : ch.txPower == 1 ? "中"
+                                : "低"),
+      Cell(7, ch.bandwidth == 0   ? "宽带"
+              : ch.bandwidth == 1 ? "中带"
+                                  : "窄带"),
       Cell(8, signalling),
   };
 }
@@ -154,7 +159,9 @@ ProductionCollection::ProductionCollection(ProgramState& state, ProductionLog& l
   state_.blockReport = &log;
 }
 
-ProductionCollection::~ProductionCollection() { state_.blockReport = previous_; }
+ProductionCollection::~ProductionCollection() {
+  state_.blockReport = previous_;
+}
 
 bool ProductionTextToGbk(const std::string& utf8, std::string& gbk) {
   gbk.clear();

@@ -37,8 +37,8 @@ ProductionSections& ProductionSectionChoice();
 
 // Cell texts of one channel (column name, "|", value), UTF-8.
 std::array<std::string, kProductionColumnCount> ProductionRowCells(const ChannelRecord& channel,
-                                                                    double rxLowMHz,
-                                                                    UserDialogs& dialogs);
+                                                                   double rxLowMHz,
+                                                                   UserDialogs& dialogs);
 // The transmit frequency of column 3: the receive text itself, or it minus /
 // plus the offset text as "#0.00000"; "" for any other direction.
 std::string ProductionTransmitText(const std::string& rxText, const std::string& offsetText,

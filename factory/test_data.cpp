@@ -20,8 +20,8 @@ void DetectFactoryMode(ProgramState& state) {
   const auto bytes = ReadWholeFile(marker, 4096);
   if (!bytes) return;
   const std::size_t recordLength = 64;  // the code, room for blanks or a NUL after it
-  std::string record(bytes->begin(),
-                     bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), recordLength)));
+  std::string record(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(
+                                                          std::min(bytes->size(), recordLength)));
   while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.pop_back();
   state.FactoryMode = StripFixedText(record) == kTestDataAccessCode;
 }

@@ -39,9 +39,11 @@ bool WriteTestDataFile(const std::filesystem::path& file, const TestBlock& sourc
 // The same, setting LastTestDataFile when the file was read or written.
 TestDataLoad LoadTestDataFile(ProgramState& state, const std::filesystem::path& file,
                               TestBlock& destination);
-bool SaveTestDataFile(ProgramState& state, const std::filesystem::path& file, const TestBlock& source);
+bool SaveTestDataFile(ProgramState& state, const std::filesystem::path& file,
+                      const TestBlock& source);
 // The bytes SaveTestDataFile writes.
-std::vector<std::uint8_t> TestDataFileBytes(const std::filesystem::path& file, const TestBlock& block);
+std::vector<std::uint8_t> TestDataFileBytes(const std::filesystem::path& file,
+                                            const TestBlock& block);
 
 // The test data that belongs to a configuration file (factory mode only): read
 // into savedTestBlock. True when a whole block was read; the tuning values in

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/reason_text.h"
 #include "app/message_table.h"
+#include "app/reason_text.h"
 #include "base/user_dialogs.h"
 #include "factory/test_data.h"
 #include "formats/digit_strings.h"
@@ -123,8 +123,9 @@ DataFileResult WriteDataFile(const fs::path& file, const Configuration& config,
   std::error_code error;
   const auto status = fs::status(file, error);
   if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
-    result.reason = file.string() + " is not a regular file; a configuration is saved as a data "
-                                    "file and its channel file";
+    result.reason = file.string() +
+                    " is not a regular file; a configuration is saved as a data "
+                    "file and its channel file";
     result.save.error = result.reason;
     return result;
   }

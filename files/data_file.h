@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "state/program_state.h"

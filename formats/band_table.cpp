@@ -43,10 +43,10 @@ constexpr BandEntry kBands[] = {
 constexpr const char* kOtherBandText = "Rx(400 - 469.9950 MHz) Tx(400 - 469.9950 MHz)";
 
 // Steps: the VHF list has 2.5K in front, so one index names another step there.
-const char* const kVhfSteps[] = {"2.5K", "5K",  "6.25K", "8.33K", "10K",
-                                 "12.5K", "20K", "25K",  "30K",   "50K"};
-const char* const kOtherSteps[] = {"5K", "6.25K", "8.33K", "10K", "12.5K",
-                                   "20K", "25K",  "30K",   "50K"};
+const char* const kVhfSteps[] = {"2.5K",  "5K",  "6.25K", "8.33K", "10K",
+                                 "12.5K", "20K", "25K",   "30K",   "50K"};
+const char* const kOtherSteps[] = {"5K",  "6.25K", "8.33K", "10K", "12.5K",
+                                   "20K", "25K",   "30K",   "50K"};
 
 }  // namespace
 
@@ -72,16 +72,22 @@ int BandListIndexForCode(int bandCode) {
   return index < static_cast<int>(BandList().size()) ? index : -1;
 }
 
-int BandCodeForListIndex(int index) { return (index / 8) * 16 + (index % 8); }
+int BandCodeForListIndex(int index) {
+  return (index / 8) * 16 + (index % 8);
+}
 
-bool IsVhfBand(int bandCode) { return bandCode >= 2 && bandCode <= 7; }
+bool IsVhfBand(int bandCode) {
+  return bandCode >= 2 && bandCode <= 7;
+}
 
 std::vector<std::string> StepList(int bandCode) {
   if (IsVhfBand(bandCode)) return {std::begin(kVhfSteps), std::end(kVhfSteps)};
   return {std::begin(kOtherSteps), std::end(kOtherSteps)};
 }
 
-int ChannelGridUnits(int bandCode) { return IsVhfBand(bandCode) ? 250 : 500; }
+int ChannelGridUnits(int bandCode) {
+  return IsVhfBand(bandCode) ? 250 : 500;
+}
 
 BandLimits ParseBandLimits(const std::string& bandText) {
   // Each part reads "low - high MHz": the low limit before the first blank, the
@@ -91,15 +97,16 @@ BandLimits ParseBandLimits(const std::string& bandText) {
     if (start == std::string::npos) return;
     const auto from = start + tag.size();
     const auto close = bandText.find(')', from);
-    const std::string p = bandText.substr(from, close == std::string::npos ? std::string::npos
-                                                                           : close - from);
+    const std::string p =
+        bandText.substr(from, close == std::string::npos ? std::string::npos : close - from);
     const auto b1 = p.find(' ');
     if (b1 == std::string::npos) return;
     low = ParseDecimal(p.substr(0, b1));
     const auto b2 = p.find(' ', b1 + 1);
     if (b2 == std::string::npos) return;
     const auto b3 = p.find(' ', b2 + 1);
-    high = ParseDecimal(p.substr(b2 + 1, b3 == std::string::npos ? std::string::npos : b3 - b2 - 1));
+    high =
+        ParseDecimal(p.substr(b2 + 1, b3 == std::string::npos ? std::string::npos : b3 - b2 - 1));
   };
   BandLimits limits;
   part("Rx(", limits.rxLowMHz, limits.rxHighMHz);

@@ -27,8 +27,10 @@ std::string HexByte(std::uint8_t value) {
 std::string DigitsToDisplay(const std::string& digits) {
   std::string out = digits;
   for (char& c : out) {
-    if (c == 'E') c = '*';
-    else if (c == 'F') c = '#';
+    if (c == 'E')
+      c = '*';
+    else if (c == 'F')
+      c = '#';
   }
   return out;
 }
@@ -36,8 +38,10 @@ std::string DigitsToDisplay(const std::string& digits) {
 std::string DigitsToStored(const std::string& digits) {
   std::string out = digits;
   for (char& c : out) {
-    if (c == '*') c = 'E';
-    else if (c == '#') c = 'F';
+    if (c == '*')
+      c = 'E';
+    else if (c == '#')
+      c = 'F';
   }
   return out;
 }

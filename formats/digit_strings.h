@@ -12,8 +12,8 @@ namespace krv {
 
 // A non-empty text of the digits 0-9 only.
 bool IsDecimalDigits(const std::string& text);
-std::uint8_t ToImageByte(int value);  // 0..255 as is, negative 255, above 255 0
-std::string HexByte(std::uint8_t value);  // "0A"
+std::uint8_t ToImageByte(int value);                     // 0..255 as is, negative 255, above 255 0
+std::string HexByte(std::uint8_t value);                 // "0A"
 std::string DigitsToDisplay(const std::string& digits);  // E -> *, F -> #
 std::string DigitsToStored(const std::string& digits);   // * -> E, # -> F
 std::int32_t NumberOrDefault(const std::string& text, std::int32_t fallback);

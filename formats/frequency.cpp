@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/fixed_text.h"
 #include "base/user_dialogs.h"
 #include "formats/band_table.h"
 #include "formats/digit_strings.h"
-#include "base/fixed_text.h"
 
 namespace krv {
 namespace {
@@ -75,8 +75,8 @@ std::int64_t RoundHalfEven(double value) {
 std::string FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   std::string text(buffer, result.ptr);
   if (text.rfind("-0.", 0) == 0 && text.find_first_not_of("-0.") == std::string::npos)
     text.erase(0, 1);  // no "-0.00000"
@@ -92,7 +92,9 @@ std::string FormatFrequency(double mhz) {
   return negative ? "-" + text : text;
 }
 
-std::string FormatOffset(double mhz) { return FormatFixed(mhz, 5); }
+std::string FormatOffset(double mhz) {
+  return FormatFixed(mhz, 5);
+}
 
 std::string FreqTextToStored(const std::string& mhzText) {
   if (Trimmed(mhzText).empty()) return {};

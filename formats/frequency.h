@@ -25,8 +25,8 @@ using OutOfBandWarning = std::function<void()>;
 inline constexpr const char* kNoFrequency = "FFFFFFFFF";
 
 // Decimal helpers independent of the locale.
-bool IsNumericText(const std::string& text);          // a plain decimal number, blanks around allowed
-double ParseDecimal(const std::string& text);         // 0 when not numeric
+bool IsNumericText(const std::string& text);   // a plain decimal number, blanks around allowed
+double ParseDecimal(const std::string& text);  // 0 when not numeric
 std::string FormatFixed(double value, int decimals);  // "." separator, no grouping
 std::string FormatFrequency(double mhz);              // "000.00000"
 std::string FormatOffset(double mhz);                 // "0.00000"
@@ -47,7 +47,6 @@ std::string ValidateRxFreqText(const std::string& text, const BandRange& band,
 std::string ValidateTxFreqText(const std::string& text, const BandRange& band,
                                const OutOfBandWarning& warn);
 std::string ComputeOffsetFromTx(const std::string& offsetText, const std::string& rxText,
-                                int direction, const BandRange& band,
-                                const OutOfBandWarning& warn);
+                                int direction, const BandRange& band, const OutOfBandWarning& warn);
 
 }  // namespace krv

@@ -52,8 +52,9 @@ constexpr ByteField kAlertFields[] = {
     {&AlertSettings::preAlertTime, alert_block::preAlertTime, false},
     {&AlertSettings::loneWorkerTime, alert_block::loneWorkerTime, false},
 };
-static_assert(std::size(kAlertFields) ==
-              std::tuple_size_v<std::remove_const_t<decltype(fields::List<AlertSettings>::fields)>>);
+static_assert(
+    std::size(kAlertFields) ==
+    std::tuple_size_v<std::remove_const_t<decltype(fields::List<AlertSettings>::fields)>>);
 
 }  // namespace
 

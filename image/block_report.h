@@ -3,8 +3,8 @@
 // encoder reports the image ranges it filled, under the section they belong
 // to, and the channel encoder adds one row per memory channel.
 
-#include "state/program_state.h"
 #include "state/channel_record.h"
+#include "state/program_state.h"
 
 namespace krv {
 

@@ -61,7 +61,8 @@ void PackCode(ImageBytes& image, int slot, const DtmfCodeOf<N>& code) {
   const int length = code.length > static_cast<int>(N) ? 0 : code.length;
   // The slot holds the first `length` digits; an odd count ends in a 0 nibble.
   std::string digits = code.digits.Stripped();
-  if (length >= 0 && static_cast<int>(digits.size()) > length) digits.resize(static_cast<std::size_t>(length));
+  if (length >= 0 && static_cast<int>(digits.size()) > length)
+    digits.resize(static_cast<std::size_t>(length));
   while (static_cast<int>(digits.size()) < length) digits += '0';
   if (digits.size() % 2 != 0) digits += '0';
   image.SetByte(LengthByte<N>(slot), length);
@@ -127,7 +128,8 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
     image.SetByte(m::postSendDelay, d.postSendDelay);
     image.SetByte(m::pauseTime, d.pauseTime);
 
-    InContext("PTT ID begin code", [&] { PackCode(image, dtmf_ptt_id::beginCode, d.pttIdBeginCode); });
+    InContext("PTT ID begin code",
+              [&] { PackCode(image, dtmf_ptt_id::beginCode, d.pttIdBeginCode); });
     InContext("PTT ID end code", [&] { PackCode(image, dtmf_ptt_id::endCode, d.pttIdEndCode); });
     InContext("kill code", [&] { PackCode(image, m::killCode, d.killCode); });
     InContext("stun code", [&] { PackCode(image, m::stunCode, d.stunCode); });

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "base/user_dialogs.h"
 #include "image/image_bytes.h"
 #include "state/program_state.h"
-#include "base/user_dialogs.h"
 
 namespace krv {
 

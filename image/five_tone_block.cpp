@@ -225,9 +225,8 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
       EncodeCodeSlot(image, five_tone_ptt_id::end, s.pttIdEnd, five_tone_ptt_id::maxDigits, false);
     });
     for (std::size_t i = 0; i < s.infoCodes.size(); ++i)
-      InContext("information code " + std::to_string(i + 1), [&] {
-        EncodeInfoCode(image, InfoCodeSlot(static_cast<int>(i)), s.infoCodes[i]);
-      });
+      InContext("information code " + std::to_string(i + 1),
+                [&] { EncodeInfoCode(image, InfoCodeSlot(static_cast<int>(i)), s.infoCodes[i]); });
 
     ReportBlock(state, ProductionSection::FiveTone, m::reservedByte, m::reportLength);
     ReportBlock(state, ProductionSection::FiveTone, five_tone_ptt_id::begin,

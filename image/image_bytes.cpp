@@ -9,6 +9,8 @@ int HexDigitValue(char c) {
   throw EncodeError(std::string("not a hex digit: ") + c);
 }
 
-char HexDigitChar(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
+char HexDigitChar(int value) {
+  return "0123456789ABCDEF"[value & 0x0F];
+}
 
 }  // namespace krv

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/reason_text.h"
 #include "app/language_text.h"
+#include "app/reason_text.h"
 #include "base/user_dialogs.h"
 #include "formats/digit_strings.h"
 #include "image/image_codecs.h"
@@ -607,11 +607,10 @@ void LinkEngine::FinishLink(bool success) {
   const LinkOperation operation = context_.operation;
   questionOpen_ = true;  // messages below are modal; the port is closed already
   if (!success) {
-    const int id = operation == LinkOperation::ReadImage || operation == LinkOperation::ReadTuning
-                       ? 2006
-                   : operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning
-                       ? 2007
-                       : 2008;
+    const int id =
+        operation == LinkOperation::ReadImage || operation == LinkOperation::ReadTuning     ? 2006
+        : operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning ? 2007
+                                                                                            : 2008;
     // Once image blocks have gone out, the radio may hold old and new settings mixed.
     const bool partlyWritten = operation == LinkOperation::WriteImage && imageFramesSent_;
     // The user is told what went wrong, as the command line is: the warning

@@ -14,10 +14,10 @@
 #include <span>
 #include <string>
 
-#include "state/program_state.h"
 #include "link/link_frames.h"
 #include "link/link_port.h"
 #include "link/link_types.h"
+#include "state/program_state.h"
 
 namespace krv {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "state/program_state.h"
 #include "link/link_types.h"
+#include "state/program_state.h"
 
 namespace krv {
 

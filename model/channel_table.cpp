@@ -126,7 +126,8 @@ void RevalidateToneRefs(Configuration& config, bool afterFiveTone) {
   }
   AlertSettings& alert = config.record.alert;
   if (afterFiveTone && alert.idCodeType == 2)
-    alert.idCodeNumber = static_cast<std::uint8_t>(KeepOrFirstInUse(alert.idCodeNumber, 100, fiveInUse));
+    alert.idCodeNumber =
+        static_cast<std::uint8_t>(KeepOrFirstInUse(alert.idCodeNumber, 100, fiveInUse));
 }
 
 }  // namespace krv

@@ -31,6 +31,8 @@ std::optional<ConfigRecord> LoadConfigRecord(std::span<const std::uint8_t> bytes
 void StoreCommBookEntry(StoredWriter& out, const CommBookEntry& entry) {
   fields::Store(out, entry);
 }
-void LoadCommBookEntry(StoredReader& in, CommBookEntry& entry) { fields::Load(in, entry); }
+void LoadCommBookEntry(StoredReader& in, CommBookEntry& entry) {
+  fields::Load(in, entry);
+}
 
 }  // namespace krv

@@ -152,9 +152,7 @@ bool SameAsSaved(const T& a, const T& b) {
     return true;
   } else if constexpr (Listed<T>) {
     bool same = true;
-    ForEach<T>([&](const auto& field) {
-      same = same && SameAsSaved(field.Of(a), field.Of(b));
-    });
+    ForEach<T>([&](const auto& field) { same = same && SameAsSaved(field.Of(a), field.Of(b)); });
     return same;
   } else {
     return a == b;

@@ -20,12 +20,12 @@ constexpr std::size_t kCommBookEntryStoredSize = 14;
 namespace config_stored {
 constexpr std::size_t modelName = 0;
 constexpr std::size_t bandCode = 7;
-constexpr std::size_t dtmf = 9;       // 527 bytes
-constexpr std::size_t twoTone = 536;  // 568 bytes
+constexpr std::size_t dtmf = 9;         // 527 bytes
+constexpr std::size_t twoTone = 536;    // 568 bytes
 constexpr std::size_t fiveTone = 1104;  // 5607 bytes
-constexpr std::size_t option = 6711;  // 61 bytes
-constexpr std::size_t scan = 6772;    // 14 bytes
-constexpr std::size_t alert = 6786;   // 12 bytes
+constexpr std::size_t option = 6711;    // 61 bytes
+constexpr std::size_t scan = 6772;      // 14 bytes
+constexpr std::size_t alert = 6786;     // 12 bytes
 constexpr std::size_t channelCount = 6798;
 constexpr std::size_t commBook = 6800;  // 128 x 14 bytes
 constexpr std::size_t fiveToneDecodeTime = 8592;

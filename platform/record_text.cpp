@@ -6,7 +6,9 @@
 namespace krv {
 namespace {
 
-const char* CodePage(int languageIndex) { return languageIndex == 2 ? "GBK" : "Windows-1252"; }
+const char* CodePage(int languageIndex) {
+  return languageIndex == 2 ? "GBK" : "Windows-1252";
+}
 
 }  // namespace
 

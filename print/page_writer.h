@@ -95,7 +95,7 @@ class PageWriter {
   QFont font_;
   QFont footerFont_;  // the body font, whatever the page's text ends with
   std::function<void(PageWriter&)> head_;
-  double y_ = 0;          // top of the current line, painter coordinates
+  double y_ = 0;  // top of the current line, painter coordinates
   double lineHeight_ = 0;
   int page_ = 0;
   bool failed_ = false;

@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
-#include <QPdfWriter>
 #include <QLocale>
+#include <QPdfWriter>
 #include <sstream>
 
 #include "app/bilingual_text.h"

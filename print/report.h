@@ -19,10 +19,10 @@ class PageTarget;
 
 // The sections in printed order.
 enum class ReportSection { Channels, Options, Dtmf, TwoTone, FiveTone, CommBook, Embedded, Alert };
-inline constexpr std::array kReportSections = {
-    ReportSection::Channels, ReportSection::Options,  ReportSection::Dtmf,
-    ReportSection::TwoTone,  ReportSection::FiveTone, ReportSection::CommBook,
-    ReportSection::Embedded, ReportSection::Alert};
+inline constexpr std::array kReportSections = {ReportSection::Channels, ReportSection::Options,
+                                               ReportSection::Dtmf,     ReportSection::TwoTone,
+                                               ReportSection::FiveTone, ReportSection::CommBook,
+                                               ReportSection::Embedded, ReportSection::Alert};
 
 struct ReportSelection {
   std::array<bool, kReportSections.size()> sections{};

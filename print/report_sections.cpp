@@ -10,9 +10,9 @@
 #include "base/user_dialogs.h"
 #include "editors/alert_rules.h"
 #include "editors/channel_editor_rules.h"
-#include "editors/option_rules.h"
 #include "editors/dtmf_rules.h"
 #include "editors/five_tone_rules.h"
+#include "editors/option_rules.h"
 #include "editors/two_tone_rules.h"
 #include "print/page_writer.h"
 
@@ -21,8 +21,12 @@ namespace {
 
 // A row whose value holds cells separated by tabs is a table row; a row with
 // a label and no value is a heading.
-bool IsTableRow(const PrintedRow& row) { return row.value.find('\t') != std::string::npos; }
-bool IsHeading(const PrintedRow& row) { return !row.label.empty() && row.value.empty(); }
+bool IsTableRow(const PrintedRow& row) {
+  return row.value.find('\t') != std::string::npos;
+}
+bool IsHeading(const PrintedRow& row) {
+  return !row.label.empty() && row.value.empty();
+}
 
 QStringList Cells(const ReportContext& c, const PrintedRow& row) {
   QStringList cells;
@@ -37,7 +41,9 @@ QStringList Cells(const ReportContext& c, const PrintedRow& row) {
   return cells;
 }
 
-QString Label(const PrintedRow& row) { return QString::fromStdString(row.label); }
+QString Label(const PrintedRow& row) {
+  return QString::fromStdString(row.label);
+}
 
 void Caption(PageWriter& w, const QString& caption) {
   w.TextAt(0.05, caption);

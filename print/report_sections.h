@@ -8,9 +8,9 @@
 
 #include "app/bilingual_text.h"
 #include "editors/editor_rules.h"
+#include "platform/record_text.h"
 #include "print/report.h"
 #include "state/program_state.h"
-#include "platform/record_text.h"
 
 namespace krv {
 
@@ -20,9 +20,9 @@ struct ReportContext {
   const ProgramState& state;
   QDateTime now;
 
-  QString Text(int id) const;                        // language text
+  QString Text(int id) const;  // language text
   QString Bilingual(const BilingualText& text) const;
-  QString Record(const std::string& bytes) const;    // record bytes by the code page
+  QString Record(const std::string& bytes) const;  // record bytes by the code page
   QString Value(const PrintedRow& row) const;
 };
 

@@ -10,11 +10,13 @@ namespace krv {
 // Channel numbers: 1..200 memory channels (shown as 0..199), then the specials.
 constexpr int kChannelCapacity = 203;
 constexpr int kMemoryChannelCount = 200;
-constexpr int kChannelPA = kChannelCapacity - 2;   // 201
-constexpr int kChannelPB = kChannelCapacity - 1;   // 202
-constexpr int kChannelVFO = kChannelCapacity;      // 203
+constexpr int kChannelPA = kChannelCapacity - 2;  // 201
+constexpr int kChannelPB = kChannelCapacity - 1;  // 202
+constexpr int kChannelVFO = kChannelCapacity;     // 203
 
-inline bool IsMemoryChannel(int number) { return number >= 1 && number <= kMemoryChannelCount; }
+inline bool IsMemoryChannel(int number) {
+  return number >= 1 && number <= kMemoryChannelCount;
+}
 
 struct ChannelRecord {
   std::int16_t number = 0;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "state/channel_record.h"
 #include "base/fixed_text.h"
+#include "state/channel_record.h"
 
 namespace krv {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/program_paths.h"
-#include "state/radio_image.h"
 #include "state/channel_record.h"
 #include "state/config_record.h"
 #include "state/embedded_info.h"
+#include "state/radio_image.h"
 
 namespace krv {
 
@@ -89,7 +89,8 @@ struct ProgramState {
   // Radio image and encoding.
   RadioImage radioImage{};
   bool EncodeOk = true;
-  std::string EncodeFailure;  // the failing encoder and why, e.g. "SetCommDataBy2Tone: 2-Tone entry 3: ..."
+  std::string
+      EncodeFailure;  // the failing encoder and why, e.g. "SetCommDataBy2Tone: 2-Tone entry 3: ..."
   BlockReportHook* blockReport = nullptr;  // the production log while it collects
 
   // Programming password typed in this run.

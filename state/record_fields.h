@@ -41,7 +41,9 @@ template <class T>
 struct List;
 
 template <class T>
-concept Listed = requires { List<T>::fields; };
+concept Listed = requires {
+  List<T>::fields;
+};
 
 // Calls fn(field) for each field of T's list, in order.
 template <Listed T, class Fn>
@@ -60,10 +62,9 @@ struct List<DtmfSettings> {
   using T = DtmfSettings;
   static constexpr auto fields = std::make_tuple(
       F("memoryCode", &T::memoryCode), F("pttIdBeginCode", &T::pttIdBeginCode),
-      F("pttIdEndCode", &T::pttIdEndCode), F("killCode", &T::killCode),
-      F("stunCode", &T::stunCode), F("aniMode", &T::aniMode),
-      F("sendDurationIndex", &T::sendDurationIndex), F("pttIdMode", &T::pttIdMode),
-      F("selfId", &T::selfId), F("separatorCode", &T::separatorCode),
+      F("pttIdEndCode", &T::pttIdEndCode), F("killCode", &T::killCode), F("stunCode", &T::stunCode),
+      F("aniMode", &T::aniMode), F("sendDurationIndex", &T::sendDurationIndex),
+      F("pttIdMode", &T::pttIdMode), F("selfId", &T::selfId), F("separatorCode", &T::separatorCode),
       F("groupCode", &T::groupCode), F("decodeResponse", &T::decodeResponse),
       F("firstDigitDelay", &T::firstDigitDelay), F("preSendDelay", &T::preSendDelay),
       F("resetTime", &T::resetTime), F("postSendDelay", &T::postSendDelay),
@@ -74,25 +75,25 @@ template <>
 struct List<TwoToneCode> {
   using T = TwoToneCode;
   static constexpr auto H = Order::HighFirst;
-  static constexpr auto fields = std::make_tuple(
-      F("empty", &T::empty), F("tone1Divider", &T::tone1Divider, H),
-      F("tone2Divider", &T::tone2Divider, H), F("tone1", &T::tone1, H),
-      F("tone2", &T::tone2, H), F("name", &T::name));
+  static constexpr auto fields =
+      std::make_tuple(F("empty", &T::empty), F("tone1Divider", &T::tone1Divider, H),
+                      F("tone2Divider", &T::tone2Divider, H), F("tone1", &T::tone1, H),
+                      F("tone2", &T::tone2, H), F("name", &T::name));
 };
 
 template <>
 struct List<TwoToneSettings> {
   using T = TwoToneSettings;
   static constexpr auto H = Order::HighFirst;
-  static constexpr auto fields = std::make_tuple(
-      F("firstTone", &T::firstTone, H), F("secondTone", &T::secondTone, H),
-      F("sequence", &T::sequence), F("firstDivider", &T::firstDivider, H),
-      F("secondDivider", &T::secondDivider, H), F("setting60307", &T::setting60307),
-      F("decodeAnswer", &T::decodeAnswer), F("sideTone", &T::sideTone), F("toneA", &T::toneA),
-      F("toneB", &T::toneB), F("toneC", &T::toneC), F("toneD", &T::toneD),
-      F("setting60045", &T::setting60045), F("setting60046", &T::setting60046),
-      F("setting60047", &T::setting60047), F("setting60048", &T::setting60048),
-      F("codes", &T::codes));
+  static constexpr auto fields =
+      std::make_tuple(F("firstTone", &T::firstTone, H), F("secondTone", &T::secondTone, H),
+                      F("sequence", &T::sequence), F("firstDivider", &T::firstDivider, H),
+                      F("secondDivider", &T::secondDivider, H), F("setting60307", &T::setting60307),
+                      F("decodeAnswer", &T::decodeAnswer), F("sideTone", &T::sideTone),
+                      F("toneA", &T::toneA), F("toneB", &T::toneB), F("toneC", &T::toneC),
+                      F("toneD", &T::toneD), F("setting60045", &T::setting60045),
+                      F("setting60046", &T::setting60046), F("setting60047", &T::setting60047),
+                      F("setting60048", &T::setting60048), F("codes", &T::codes));
 };
 
 template <>
@@ -106,10 +107,10 @@ struct List<FiveToneInfoCode> {
 template <>
 struct List<FiveToneCode> {
   using T = FiveToneCode;
-  static constexpr auto fields = std::make_tuple(
-      F("empty", &T::empty), F("spare", &T::spare), F("standard", &T::standard),
-      F("codeLength", &T::codeLength), F("toneLength", &T::toneLength), F("code", &T::code),
-      F("name", &T::name));
+  static constexpr auto fields =
+      std::make_tuple(F("empty", &T::empty), F("spare", &T::spare), F("standard", &T::standard),
+                      F("codeLength", &T::codeLength), F("toneLength", &T::toneLength),
+                      F("code", &T::code), F("name", &T::name));
 };
 
 template <>
@@ -130,10 +131,10 @@ struct List<FiveToneSettings> {
 template <>
 struct List<OptionSettings> {
   using T = OptionSettings;
-  static constexpr auto fields = std::make_tuple(
-      F("optionValues", &T::optionValues), F("powerOnMessage", &T::powerOnMessage),
-      F("powerOnPasswordEnabled", &T::powerOnPasswordEnabled),
-      F("powerOnPassword", &T::powerOnPassword));
+  static constexpr auto fields =
+      std::make_tuple(F("optionValues", &T::optionValues), F("powerOnMessage", &T::powerOnMessage),
+                      F("powerOnPasswordEnabled", &T::powerOnPasswordEnabled),
+                      F("powerOnPassword", &T::powerOnPassword));
 };
 
 template <>
@@ -175,10 +176,9 @@ struct List<ConfigRecord> {
   static constexpr auto fields = std::make_tuple(
       F("modelName", &T::modelName), F("bandCode", &T::bandCode), F("DtmfSettings", &T::dtmf),
       F("TwoToneSettings", &T::twoTone), F("FiveToneSettings", &T::fiveTone),
-      F("OptionSettings", &T::option), F("ScanSettings", &T::scan),
-      F("AlertSettings", &T::alert), F("channelCount", &T::channelCount),
-      F("CommBook", &T::commBook), F("fiveToneDecodeTime", &T::fiveToneDecodeTime),
-      F("optionExtra", &T::optionExtra));
+      F("OptionSettings", &T::option), F("ScanSettings", &T::scan), F("AlertSettings", &T::alert),
+      F("channelCount", &T::channelCount), F("CommBook", &T::commBook),
+      F("fiveToneDecodeTime", &T::fiveToneDecodeTime), F("optionExtra", &T::optionExtra));
 };
 
 template <>
@@ -198,12 +198,11 @@ struct List<ChannelRecord> {
       F("txCtcssIndex", &T::txCtcssIndex), F("rxCtcssIndex", &T::rxCtcssIndex),
       F("txDcsIndex", &T::txDcsIndex), F("rxDcsIndex", &T::rxDcsIndex),
       F("signalling", &T::signalling), F("reserved75", &T::reserved75),
-      F("twoToneCode", &T::twoToneCode), F("fiveToneCode", &T::fiveToneCode),
-      F("pttId", &T::pttId), F("reverse", &T::reverse), F("scrambler", &T::scrambler),
-      F("dtmfPttId", &T::dtmfPttId), F("fiveTonePttId", &T::fiveTonePttId),
-      F("squelchMode", &T::squelchMode), F("dtmfCodeIndex", &T::dtmfCodeIndex),
-      F("extraDisplay", &T::extraDisplay), F("busyLock", &T::busyLock),
-      F("spare99", &T::spare99), F("pttIdDecode", &T::pttIdDecode),
+      F("twoToneCode", &T::twoToneCode), F("fiveToneCode", &T::fiveToneCode), F("pttId", &T::pttId),
+      F("reverse", &T::reverse), F("scrambler", &T::scrambler), F("dtmfPttId", &T::dtmfPttId),
+      F("fiveTonePttId", &T::fiveTonePttId), F("squelchMode", &T::squelchMode),
+      F("dtmfCodeIndex", &T::dtmfCodeIndex), F("extraDisplay", &T::extraDisplay),
+      F("busyLock", &T::busyLock), F("spare99", &T::spare99), F("pttIdDecode", &T::pttIdDecode),
       F("pttIdCode", &T::pttIdCode));
 };
 

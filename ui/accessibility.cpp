@@ -1,9 +1,9 @@
 #include "ui/accessibility.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -104,8 +104,10 @@ void AddWidgetInOrder(QWidget* widget, const QWidget* window, std::vector<QWidge
 
 void AddItemInOrder(QLayoutItem* item, const QWidget* window, std::vector<QWidget*>& order) {
   if (!item) return;
-  if (QWidget* widget = item->widget()) AddWidgetInOrder(widget, window, order);
-  else if (QLayout* inner = item->layout()) AddInOrder(inner, window, order);
+  if (QWidget* widget = item->widget())
+    AddWidgetInOrder(widget, window, order);
+  else if (QLayout* inner = item->layout())
+    AddInOrder(inner, window, order);
 }
 
 // Rows top to bottom, each row left to right.
@@ -323,7 +325,8 @@ void MakeAccessible(QWidget* window) {
 void KeepAccessible(QWidget* window) {
   if (!window) return;
   MakeAccessible(window);
-  if (window->findChild<QObject*>(QStringLiteral("accessibilityKeeper"), Qt::FindDirectChildrenOnly))
+  if (window->findChild<QObject*>(QStringLiteral("accessibilityKeeper"),
+                                  Qt::FindDirectChildrenOnly))
     return;
   window->installEventFilter(new AccessibilityKeeper(window));
 }

@@ -99,7 +99,8 @@ QString TaggedText(const QObject* object, const ProgramState& state, int id) {
 void ApplyToTabs(QTabWidget* tabs, const ProgramState& state) {
   for (int i = 0; i < tabs->count(); ++i) {
     QWidget* page = tabs->widget(i);
-    if (const int id = TextId(page->property(kTag))) tabs->setTabText(i, TaggedText(page, state, id));
+    if (const int id = TextId(page->property(kTag)))
+      tabs->setTabText(i, TaggedText(page, state, id));
     if (const int tipId = ToolTipId(page, tabs->tabToolTip(i)))
       tabs->setTabToolTip(i, PlainText(Text(state, tipId)));
   }
@@ -126,7 +127,8 @@ void ApplyFont(QWidget* window, const ProgramState& state) {
   bool ok = false;
   const int points = Text(state, 21).toInt(&ok);
   // The language's size, or the platform's when the user has chosen a larger one.
-  if (ok && points > 0) font.setPointSizeF(std::max<qreal>(points, QGuiApplication::font().pointSizeF()));
+  if (ok && points > 0)
+    font.setPointSizeF(std::max<qreal>(points, QGuiApplication::font().pointSizeF()));
   window->setFont(font);  // controls take it unless they set their own
 }
 

@@ -8,13 +8,19 @@
 
 namespace krv {
 
-inline QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+inline QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string ToUtf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
 
 inline QString FromBytes(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
-inline std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
+inline std::string ToBytes(const QString& text) {
+  return text.toLatin1().toStdString();
+}
 
 // Messages carry CR LF between lines.
 inline QString MessageBoxText(const std::string& utf8) {

@@ -2,8 +2,8 @@
 
 #include "app/band_state.h"
 #include "files/data_file.h"
-#include "formats/frequency.h"
 #include "files/new_configuration.h"
+#include "formats/frequency.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 #include "tools/templates/band_templates.h"
@@ -19,7 +19,8 @@ TEST(BandTemplates, EveryBandLoadsWithChannelsInsideItsBand) {
   test::ScriptedDialogs dialogs;
   for (int code : TemplateBandCodes()) {
     SCOPED_TRACE("band " + std::to_string(code));
-    ASSERT_TRUE(fs::exists(test::SourceDir() / "Init" / ("KRV620_" + std::to_string(code) + ".dat")));
+    ASSERT_TRUE(
+        fs::exists(test::SourceDir() / "Init" / ("KRV620_" + std::to_string(code) + ".dat")));
     ProgramState state = test::MakeState(dir, true);
     SetBand(state, code);
     NewConfiguration(state, dialogs);
@@ -28,13 +29,16 @@ TEST(BandTemplates, EveryBandLoadsWithChannelsInsideItsBand) {
     ASSERT_GE(state.live.record.channelCount, 2);
     for (int i = 0; i < state.live.record.channelCount; ++i) {
       const ChannelRecord& c = state.live.channels[static_cast<std::size_t>(i)];
-      const double mhz = ParseDecimal(StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs));
+      const double mhz =
+          ParseDecimal(StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs));
       EXPECT_GE(mhz, state.RxLowMHz) << c.number;
       EXPECT_LE(mhz, state.RxHighMHz) << c.number;
       if (c.number != kChannelVFO) {
         EXPECT_GE(mhz, state.TxLowMHz) << c.number;
         EXPECT_LE(mhz, state.TxHighMHz) << c.number;
-        EXPECT_EQ(ValidateRxFreqText(FormatFrequency(mhz), RangeOf(state), OutOfBandMessage(state, dialogs)), FormatFrequency(mhz))
+        EXPECT_EQ(ValidateRxFreqText(FormatFrequency(mhz), RangeOf(state),
+                                     OutOfBandMessage(state, dialogs)),
+                  FormatFrequency(mhz))
             << "on the channel grid";
       }
     }
@@ -51,7 +55,8 @@ TEST(BandTemplates, ShippedFilesMatchTheTool) {
   for (int code : TemplateBandCodes()) {
     for (const char* ext : {".dat", ".fre"}) {
       const std::string name = "KRV620_" + std::to_string(code) + ext;
-      EXPECT_EQ(test::ReadBytes(dir / name), test::ReadBytes(test::SourceDir() / "Init" / name)) << name;
+      EXPECT_EQ(test::ReadBytes(dir / name), test::ReadBytes(test::SourceDir() / "Init" / name))
+          << name;
     }
   }
 }

@@ -22,7 +22,8 @@ Configuration Table(std::initializer_list<int> numbers) {
 
 std::vector<int> Numbers(const Configuration& c) {
   std::vector<int> out;
-  for (int i = 0; i < c.record.channelCount; ++i) out.push_back(c.channels[static_cast<std::size_t>(i)].number);
+  for (int i = 0; i < c.record.channelCount; ++i)
+    out.push_back(c.channels[static_cast<std::size_t>(i)].number);
   return out;
 }
 
@@ -91,11 +92,11 @@ TEST(ChannelRefs, PointAtExistingMemoryChannels) {
     std::initializer_list<int> table;
     std::uint8_t before, after;
   } cases[] = {
-      {{3, 7, 203}, 7, 7},    // channel 7 exists
-      {{3, 7, 203}, 5, 7},    // gone: the memory channel in the last slot holding one
-      {{7, 3, 201}, 5, 3},    // last in slot order, not the highest number
+      {{3, 7, 203}, 7, 7},      // channel 7 exists
+      {{3, 7, 203}, 5, 7},      // gone: the memory channel in the last slot holding one
+      {{7, 3, 201}, 5, 3},      // last in slot order, not the highest number
       {{201, 202, 203}, 9, 0},  // no memory channel at all
-      {{3, 7}, 0, 0},         // 0 means no channel and stays
+      {{3, 7}, 0, 0},           // 0 means no channel and stays
   };
   for (const auto& c : cases) {
     Configuration config = Table(c.table);
@@ -117,10 +118,10 @@ TEST(ToneRefs, PointAtEntriesInUse) {
   config.record.twoTone.codes[9].empty = 0;
   config.record.fiveTone.specialCalls[50].empty = 0;
   auto& ch = config.channels;
-  ch[0].signalling = 2, ch[0].twoToneCode = 9;   // in use: kept
-  ch[1].signalling = 2, ch[1].twoToneCode = 6;   // first in use
-  ch[2].signalling = 3, ch[2].fiveToneCode = 99; // first in use
-  ch[3].signalling = 1, ch[3].twoToneCode = 31;  // not 2-Tone: untouched
+  ch[0].signalling = 2, ch[0].twoToneCode = 9;    // in use: kept
+  ch[1].signalling = 2, ch[1].twoToneCode = 6;    // first in use
+  ch[2].signalling = 3, ch[2].fiveToneCode = 99;  // first in use
+  ch[3].signalling = 1, ch[3].twoToneCode = 31;   // not 2-Tone: untouched
   config.record.alert.idCodeType = 2;
   config.record.alert.idCodeNumber = 7;
   RevalidateToneRefs(config, false);

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "files/data_file.h"
-#include "image/image_codecs.h"
 #include "files/new_configuration.h"
+#include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 

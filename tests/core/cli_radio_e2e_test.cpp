@@ -8,11 +8,11 @@
 
 #include "app/language_text.h"
 #include "files/data_file.h"
-#include "formats/digit_strings.h"
-#include "state/radio_image.h"
 #include "files/new_configuration.h"
+#include "formats/digit_strings.h"
 #include "model/configuration_ops.h"
 #include "sim_process.h"
+#include "state/radio_image.h"
 #include "test_support.h"
 #include "tools/radio_sim/new_radio.h"
 #include "tools/radio_sim/radio_memory.h"
@@ -351,9 +351,8 @@ std::string BlockHex(const TestBlock& block) {
 // real ones (a whole ".ted" file beside the data file) and --tuning asks for
 // them; every other write leaves the radio's tuning block byte for byte.
 TEST_F(CliRadioE2E, FactoryWriteKeepsTheRadiosTuningUnlessAskedWithValidValues) {
-  const TestBlock radioTuning =
-      Block({0x11, 0x22, 0x80, 0x9A, 0x88, 0x70, 0x60, 0x55, 0x50, 0x45, 0x33, 0x20, 0x21, 0x22,
-             0xEE, 0xFF});
+  const TestBlock radioTuning = Block({0x11, 0x22, 0x80, 0x9A, 0x88, 0x70, 0x60, 0x55, 0x50, 0x45,
+                                       0x33, 0x20, 0x21, 0x22, 0xEE, 0xFF});
   const FactoryCli cli(dir_ / "bench");
   const fs::path plain = dir_ / "plain.dat", tuned = dir_ / "tuned.dat";
   ASSERT_EQ(cli.Run("new -o " + plain.string()).status, 0);
@@ -376,8 +375,8 @@ TEST_F(CliRadioE2E, FactoryWriteKeepsTheRadiosTuningUnlessAskedWithValidValues) 
       {"new file, --tuning", "write --yes --tuning " + plain.string(), 1, "has no tuning values",
        false},
       {"valid .ted, no --tuning", "write --yes " + tuned.string(), 0, "wrote ", false},
-      {"valid .ted, --tuning", "write --yes --tuning " + tuned.string(), 0,
-       "and its tuning values", true},
+      {"valid .ted, --tuning", "write --yes --tuning " + tuned.string(), 0, "and its tuning values",
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -395,9 +394,8 @@ TEST_F(CliRadioE2E, FactoryWriteKeepsTheRadiosTuningUnlessAskedWithValidValues) 
 // The tuning verbs move the tuning block alone; a write keeps the radio's
 // bytes 0, 1, 14 and 15 and needs a whole .ted file and --yes.
 TEST_F(CliRadioE2E, TuningVerbsReadAndWriteTheTuningBlock) {
-  const TestBlock radioTuning =
-      Block({0x11, 0x22, 0x80, 0x9A, 0x88, 0x70, 0x60, 0x55, 0x50, 0x45, 0x33, 0x20, 0x21, 0x22,
-             0xEE, 0xFF});
+  const TestBlock radioTuning = Block({0x11, 0x22, 0x80, 0x9A, 0x88, 0x70, 0x60, 0x55, 0x50, 0x45,
+                                       0x33, 0x20, 0x21, 0x22, 0xEE, 0xFF});
   const FactoryCli cli(dir_ / "bench");
   const fs::path read = dir_ / "read.ted", shortTed = dir_ / "short.ted", good = dir_ / "good.ted";
   test::WriteBytes(shortTed, std::vector<std::uint8_t>(15, 0x44));

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 using test::ProgramRun;
 
-ProgramRun Cli(const std::string& args) { return test::RunProgram("krv620-cli", args); }
+ProgramRun Cli(const std::string& args) {
+  return test::RunProgram("krv620-cli", args);
+}
 
 TEST(Cli, NewWritesWhatFileSaveWrites) {
   test::TempDir dir;
@@ -36,14 +38,14 @@ TEST(Cli, ShowPrintsEveryFieldAsTextOrJson) {
   ASSERT_EQ(Cli("new -o " + (dir / "a.dat").string()).status, 0);
   const ProgramRun text = Cli("show " + (dir / "a.dat").string());
   ASSERT_EQ(text.status, 0) << text.out;
-  for (const char* line : {"band.BandCode = 49\n", "modelName = \"KRV620\"\n",
-                           "DtmfSettings.memoryCode[15].length = 0\n",
-                           "TwoToneSettings.codes[0].tone1Divider = 14920\n",
-                           "FiveToneSettings.specialCalls[99].toneLength = 7\n",
-                           "OptionSettings.powerOnMessage = \"Welcome\"\n",
-                           "ScanSettings.lookBackTimeA = 5\n", "AlertSettings.loneWorkerTime = 5\n",
-                           "CommBook[127].position = 127\n", "fiveToneDecodeTime = 2\n",
-                           "optionExtra[3] = 0\n"})
+  for (const char* line :
+       {"band.BandCode = 49\n", "modelName = \"KRV620\"\n",
+        "DtmfSettings.memoryCode[15].length = 0\n",
+        "TwoToneSettings.codes[0].tone1Divider = 14920\n",
+        "FiveToneSettings.specialCalls[99].toneLength = 7\n",
+        "OptionSettings.powerOnMessage = \"Welcome\"\n", "ScanSettings.lookBackTimeA = 5\n",
+        "AlertSettings.loneWorkerTime = 5\n", "CommBook[127].position = 127\n",
+        "fiveToneDecodeTime = 2\n", "optionExtra[3] = 0\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line;
   EXPECT_NE(text.out.find("ChannelTable[0].number = "), std::string::npos);
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/band_state.h"
-#include "model/channel_table.h"
 #include "files/new_configuration.h"
+#include "model/channel_table.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 #include "test_support.h"
@@ -66,7 +66,8 @@ TEST_F(ConfigurationTest, GroupDefaultsAreByteExact) {
   };
   EXPECT_EQ(at(config_stored::twoTone, 24),
             "0C 91 24 41 00 3A 48 14 34 00 00 00 91 0C 41 24 79 18 D6 4F 05 05 0A 00");
-  EXPECT_EQ(at(config_stored::twoTone + 24, 17), "00 00 3A 48 14 34 0C 91 24 41 20 20 20 20 20 20 20");
+  EXPECT_EQ(at(config_stored::twoTone + 24, 17),
+            "00 00 3A 48 14 34 0C 91 24 41 20 20 20 20 20 20 20");
   EXPECT_EQ(at(config_stored::twoTone + 24 + 17, 10), "01 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(at(config_stored::fiveTone, 15), "00 00 00 00 07 00 20 20 20 20 20 00 14 14 0A");
   EXPECT_EQ(at(config_stored::fiveTone + 15, 10), "14 00 14 00 00 00 00 00 0D 00");
@@ -104,7 +105,8 @@ TEST_F(ConfigurationTest, ModifiedCheck) {
     bool modified;
   } cases[] = {
       {"channel name", [](ProgramState& s) { s.live.channels[5].name = "OTHER"; }, true},
-      {"channel name padding only", [](ProgramState& s) { s.live.channels[5].name = "CH6\0   "; }, false},
+      {"channel name padding only", [](ProgramState& s) { s.live.channels[5].name = "CH6\0   "; },
+       false},
       {"channel power", [](ProgramState& s) { s.live.channels[5].txPower = 1; }, true},
       {"DTMF digits beyond length",
        [](ProgramState& s) { s.live.record.dtmf.pttIdEndCode.digits[5] = '7'; }, false},
@@ -112,7 +114,8 @@ TEST_F(ConfigurationTest, ModifiedCheck) {
        [](ProgramState& s) { s.live.record.dtmf.pttIdEndCode.digits[1] = '7'; }, true},
       {"DTMF length", [](ProgramState& s) { s.live.record.dtmf.killCode.length = 3; }, true},
       {"2-Tone tone", [](ProgramState& s) { s.live.record.twoTone.toneD = 1; }, true},
-      {"5-Tone call name", [](ProgramState& s) { s.live.record.fiveTone.specialCalls[99].name = "Z"; }, true},
+      {"5-Tone call name",
+       [](ProgramState& s) { s.live.record.fiveTone.specialCalls[99].name = "Z"; }, true},
       {"option value", [](ProgramState& s) { s.live.record.option.optionValues[22] = 9; }, true},
       {"option extra", [](ProgramState& s) { s.live.record.optionExtra[3] = 0; }, true},
       {"scan", [](ProgramState& s) { s.live.record.scan.waitTime = 3; }, true},

@@ -54,7 +54,9 @@ TEST_F(DataFileTest, SaveOpenRoundTripKeepsEveryByte) {
   ASSERT_TRUE(OpenConfiguration(other, dialogs, file));
   EXPECT_EQ(other.live.record, state.live.record);
   for (int i = 0; i < kChannelCapacity; ++i)
-    EXPECT_EQ(other.live.channels[static_cast<std::size_t>(i)], state.live.channels[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(other.live.channels[static_cast<std::size_t>(i)],
+              state.live.channels[static_cast<std::size_t>(i)])
+        << i;
   EXPECT_FALSE(IsConfigurationModified(other));
 
   const fs::path again = dir / "again.dat";
@@ -125,10 +127,31 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
       {"negative channel count", with(config_stored::channelCount, {0xFF, 0xFF}), goodFre, true},
       {"short companion", good, {goodFre.begin(), goodFre.begin() + 108 * 202}, true},
       {"missing companion", good, {}, false},
-      {"channel number 0", good, [&] { auto f = goodFre; f[108] = 0; f[109] = 0; return f; }(), true},
-      {"channel number 999", good, [&] { auto f = goodFre; f[0] = 0xE7; f[1] = 0x03; return f; }(), true},
+      {"channel number 0", good,
+       [&] {
+         auto f = goodFre;
+         f[108] = 0;
+         f[109] = 0;
+         return f;
+       }(),
+       true},
+      {"channel number 999", good,
+       [&] {
+         auto f = goodFre;
+         f[0] = 0xE7;
+         f[1] = 0x03;
+         return f;
+       }(),
+       true},
       // Entry 3 repeats the number of entry 2: the encoder could keep only one.
-      {"one channel number twice", good, [&] { auto f = goodFre; f[216] = f[108]; f[217] = f[109]; return f; }(), true},
+      {"one channel number twice", good,
+       [&] {
+         auto f = goodFre;
+         f[216] = f[108];
+         f[217] = f[109];
+         return f;
+       }(),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

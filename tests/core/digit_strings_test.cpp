@@ -78,7 +78,7 @@ TEST(OwnIdCode, RecognisesCodesCarryingTheOwnId) {
       {"12345E123E", "51233", true},   // ... or that form after the digit before it
       {"12345A12345", "12345", true},  // 11: position 6 is A
       {"12345512345", "12345", false},
-      {"1234567890", "1234", false},   // own ID must have 5 characters
+      {"1234567890", "1234", false},  // own ID must have 5 characters
       {"1234599999", "12345", false},
       {"123456123456", "23456", false},  // 12 without SelfID
   };

@@ -18,7 +18,8 @@ TEST(FixedText, PadsCutsAndKeepsEmptyFormsApart) {
 
 TEST(FixedText, EveryByteRoundTrips) {
   FixedText<256> t;
-  for (int i = 0; i < 256; ++i) t.SetByte(static_cast<std::size_t>(i), static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 256; ++i)
+    t.SetByte(static_cast<std::size_t>(i), static_cast<std::uint8_t>(i));
   for (int i = 0; i < 256; ++i) EXPECT_EQ(t.ByteAt(static_cast<std::size_t>(i)), i);
 }
 

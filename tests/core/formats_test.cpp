@@ -39,8 +39,8 @@ TEST(BandTable, EveryCodeHasItsTextAndLimits) {
 TEST(BandTable, RadioCodesNormalise) {
   struct Case {
     int in, out;
-  } cases[] = {{0x00, 0x00}, {0x07, 0x07}, {0x08, 48}, {0x0A, 48}, {0x17, 0x17},
-               {0x31, 0x31}, {0x37, 0x37}, {0x38, 48}, {0x3A, 48}, {56, 48}, {0xFF, 48}};
+  } cases[] = {{0x00, 0x00}, {0x07, 0x07}, {0x08, 48}, {0x0A, 48}, {0x17, 0x17}, {0x31, 0x31},
+               {0x37, 0x37}, {0x38, 48},   {0x3A, 48}, {56, 48},   {0xFF, 48}};
   for (const auto& c : cases) EXPECT_EQ(NormalizeBandCode(c.in), c.out) << c.in;
   EXPECT_EQ(BandTextForCode(NormalizeBandCode(8)), "Rx(400 - 469.9950 MHz) Tx(400 - 469.9950 MHz)");
 }
@@ -85,7 +85,9 @@ TEST_F(FormatsTest, ReceiveFrequenciesSnapOrClamp) {
   for (const auto& c : cases) {
     Band(c.band);
     dialogs.shown.clear();
-    EXPECT_EQ(ValidateRxFreqText(c.typed, RangeOf(state), OutOfBandMessage(state, dialogs)), c.shown) << c.typed;
+    EXPECT_EQ(ValidateRxFreqText(c.typed, RangeOf(state), OutOfBandMessage(state, dialogs)),
+              c.shown)
+        << c.typed;
     EXPECT_EQ(dialogs.shown.size(), c.warned ? 1u : 0u) << c.typed;
     if (c.warned) {
       EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Exclamation);
@@ -96,14 +98,22 @@ TEST_F(FormatsTest, ReceiveFrequenciesSnapOrClamp) {
 
 TEST_F(FormatsTest, OffsetFromTransmitSide) {
   Band(2);  // receive 136-174, transmit 144-146
-  EXPECT_EQ(ComputeOffsetFromTx("5.00000", "150.00000", 1, RangeOf(state), OutOfBandMessage(state, dialogs)), "005.00000");
+  EXPECT_EQ(ComputeOffsetFromTx("5.00000", "150.00000", 1, RangeOf(state),
+                                OutOfBandMessage(state, dialogs)),
+            "005.00000");
   EXPECT_TRUE(dialogs.shown.empty());
   // Transmit 155 is above 145.9975: clamped, so the offset shrinks.
-  EXPECT_EQ(ComputeOffsetFromTx("5", "150.00000", 2, RangeOf(state), OutOfBandMessage(state, dialogs)), "-004.00250");
+  EXPECT_EQ(
+      ComputeOffsetFromTx("5", "150.00000", 2, RangeOf(state), OutOfBandMessage(state, dialogs)),
+      "-004.00250");
   EXPECT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(ComputeOffsetFromTx("x", "150.00000", 1, RangeOf(state), OutOfBandMessage(state, dialogs)), "000.00000");
+  EXPECT_EQ(
+      ComputeOffsetFromTx("x", "150.00000", 1, RangeOf(state), OutOfBandMessage(state, dialogs)),
+      "000.00000");
   Band(49);
-  EXPECT_EQ(ComputeOffsetFromTx("10", "445.00000", 0, RangeOf(state), OutOfBandMessage(state, dialogs)), "010.00000");
+  EXPECT_EQ(
+      ComputeOffsetFromTx("10", "445.00000", 0, RangeOf(state), OutOfBandMessage(state, dialogs)),
+      "010.00000");
 }
 
 TEST_F(FormatsTest, StoredFrequencyForms) {
@@ -153,7 +163,9 @@ TEST(ToneTables, EveryEntryAndDisplayForm) {
     const std::string c = code;
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[3], 'N');
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(c[static_cast<std::size_t>(k)] >= '0' && c[static_cast<std::size_t>(k)] <= '7') << c;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(c[static_cast<std::size_t>(k)] >= '0' && c[static_cast<std::size_t>(k)] <= '7')
+          << c;
   }
   EXPECT_EQ(CtcssText(20), "136.5");
   EXPECT_EQ(CtcssText(11), "100.0");

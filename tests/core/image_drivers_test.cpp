@@ -50,8 +50,8 @@ TEST_F(ImageDriversTest, FirstFailingEncoderStopsTheChain) {
   EXPECT_FALSE(state.EncodeOk);
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"SetCommDataByFrequencyError"});
   // The window shows only the name; the reason is kept for the command line.
-  EXPECT_EQ(state.EncodeFailure, "SetCommDataByFrequency: channel " +
-                                     std::to_string(bad.number) + ": not a hex digit: X");
+  EXPECT_EQ(state.EncodeFailure, "SetCommDataByFrequency: channel " + std::to_string(bad.number) +
+                                     ": not a hex digit: X");
   // Scan and alert ran before the channels ...
   EXPECT_EQ(ImageHex(0x03B0, 16), "00 00 00 05 05 00 00 00 00 00 FF FF FF FF 00 00");
   // ... the option, signalling and book encoders did not run at all.

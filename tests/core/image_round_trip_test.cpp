@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/image_codecs.h"
 #include "files/new_configuration.h"
+#include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 
@@ -19,7 +19,8 @@ Configuration RadioSizedConfiguration(ProgramState& state) {
   int slot = 0;
   for (int i = 0; i < kChannelCapacity; ++i) {
     const ChannelRecord& ch = state.live.channels[static_cast<std::size_t>(i)];
-    if (ch.number <= 31 || ch.number > kMemoryChannelCount) c.channels[static_cast<std::size_t>(slot++)] = ch;
+    if (ch.number <= 31 || ch.number > kMemoryChannelCount)
+      c.channels[static_cast<std::size_t>(slot++)] = ch;
   }
   c.record.channelCount = static_cast<std::int16_t>(slot);
   return c;
@@ -35,19 +36,33 @@ void ExpectSameCarriedChannel(const ChannelRecord& a, const ChannelRecord& b) {
   EXPECT_EQ(a.rxFrequency, b.rxFrequency);
   EXPECT_EQ(a.offset, b.offset);
   EXPECT_EQ(a.name.Stripped(), b.name.Stripped());
-  for (auto field : {&ChannelRecord::step, &ChannelRecord::txInhibit, &ChannelRecord::bandwidth,
-                     &ChannelRecord::txToneInvert, &ChannelRecord::offsetDirection,
-                     &ChannelRecord::txPower, &ChannelRecord::talkAround,
-                     &ChannelRecord::rxToneInvert, &ChannelRecord::compander,
-                     &ChannelRecord::txToneType, &ChannelRecord::rxToneType,
-                     &ChannelRecord::txCtcssIndex, &ChannelRecord::rxCtcssIndex,
-                     &ChannelRecord::txDcsIndex, &ChannelRecord::rxDcsIndex,
-                     &ChannelRecord::signalling, &ChannelRecord::twoToneCode,
-                     &ChannelRecord::fiveToneCode, &ChannelRecord::reverse,
-                     &ChannelRecord::scrambler, &ChannelRecord::dtmfPttId,
-                     &ChannelRecord::fiveTonePttId, &ChannelRecord::squelchMode,
-                     &ChannelRecord::dtmfCodeIndex, &ChannelRecord::busyLock,
-                     &ChannelRecord::spare99, &ChannelRecord::pttIdDecode})
+  for (auto field : {&ChannelRecord::step,
+                     &ChannelRecord::txInhibit,
+                     &ChannelRecord::bandwidth,
+                     &ChannelRecord::txToneInvert,
+                     &ChannelRecord::offsetDirection,
+                     &ChannelRecord::txPower,
+                     &ChannelRecord::talkAround,
+                     &ChannelRecord::rxToneInvert,
+                     &ChannelRecord::compander,
+                     &ChannelRecord::txToneType,
+                     &ChannelRecord::rxToneType,
+                     &ChannelRecord::txCtcssIndex,
+                     &ChannelRecord::rxCtcssIndex,
+                     &ChannelRecord::txDcsIndex,
+                     &ChannelRecord::rxDcsIndex,
+                     &ChannelRecord::signalling,
+                     &ChannelRecord::twoToneCode,
+                     &ChannelRecord::fiveToneCode,
+                     &ChannelRecord::reverse,
+                     &ChannelRecord::scrambler,
+                     &ChannelRecord::dtmfPttId,
+                     &ChannelRecord::fiveTonePttId,
+                     &ChannelRecord::squelchMode,
+                     &ChannelRecord::dtmfCodeIndex,
+                     &ChannelRecord::busyLock,
+                     &ChannelRecord::spare99,
+                     &ChannelRecord::pttIdDecode})
     EXPECT_EQ(a.*field, b.*field);
   if (IsMemoryChannel(a.number)) {
     EXPECT_EQ(a.pttIdCode, b.pttIdCode);
@@ -81,14 +96,19 @@ TEST(ImageRoundTrip, FullConfigurationSurvivesDecodeEncodeDecode) {
   EXPECT_EQ(a.scan, b.scan);
   EXPECT_EQ(a.alert, b.alert);
   EXPECT_EQ(a.optionExtra, b.optionExtra);
-  for (int k = 0; k < 20; ++k) EXPECT_EQ(a.option.optionValues[static_cast<std::size_t>(k)], b.option.optionValues[static_cast<std::size_t>(k)]) << k;
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(a.option.optionValues[static_cast<std::size_t>(k)],
+              b.option.optionValues[static_cast<std::size_t>(k)])
+        << k;
   EXPECT_EQ(a.option.powerOnMessage.Stripped(), b.option.powerOnMessage.Stripped());
   EXPECT_EQ(a.option.powerOnPassword.Stripped(), b.option.powerOnPassword.Stripped());
   EXPECT_EQ(a.option.powerOnPasswordEnabled, b.option.powerOnPasswordEnabled);
   for (std::size_t k = 0; k < 16; ++k) {
     EXPECT_EQ(a.dtmf.memoryCode[k].length, b.dtmf.memoryCode[k].length) << k;
     EXPECT_EQ(a.dtmf.memoryCode[k].digits.Stripped(),
-              b.dtmf.memoryCode[k].digits.Str().substr(0, static_cast<std::size_t>(b.dtmf.memoryCode[k].length))) << k;
+              b.dtmf.memoryCode[k].digits.Str().substr(
+                  0, static_cast<std::size_t>(b.dtmf.memoryCode[k].length)))
+        << k;
   }
   EXPECT_EQ(a.dtmf.killCode.digits.Stripped(), b.dtmf.killCode.digits.Stripped());
   EXPECT_EQ(a.dtmf.selfId, b.dtmf.selfId);
@@ -104,10 +124,14 @@ TEST(ImageRoundTrip, FullConfigurationSurvivesDecodeEncodeDecode) {
   EXPECT_EQ(a.fiveTone.ownId.Stripped(), b.fiveTone.ownId.Stripped());
   EXPECT_EQ(a.fiveTone.separatorDigit, b.fiveTone.separatorDigit);
   EXPECT_EQ(a.fiveToneDecodeTime, b.fiveToneDecodeTime);
-  for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(a.fiveTone.infoCodes[k].code.Stripped(), b.fiveTone.infoCodes[k].code.Stripped()) << k;
+  for (std::size_t k = 0; k < 8; ++k)
+    EXPECT_EQ(a.fiveTone.infoCodes[k].code.Stripped(), b.fiveTone.infoCodes[k].code.Stripped())
+        << k;
   for (std::size_t k = 0; k < 100; ++k) {
     EXPECT_EQ(a.fiveTone.specialCalls[k].empty, b.fiveTone.specialCalls[k].empty) << k;
-    EXPECT_EQ(a.fiveTone.specialCalls[k].code.Stripped(), b.fiveTone.specialCalls[k].code.Stripped()) << k;
+    EXPECT_EQ(a.fiveTone.specialCalls[k].code.Stripped(),
+              b.fiveTone.specialCalls[k].code.Stripped())
+        << k;
     EXPECT_EQ(a.fiveTone.specialCalls[k].toneLength, b.fiveTone.specialCalls[k].toneLength) << k;
   }
   for (std::size_t k = 0; k < 128; ++k) {
@@ -125,7 +149,9 @@ TEST(ImageRoundTrip, FullConfigurationSurvivesDecodeEncodeDecode) {
   DecodeAll(read);
   EXPECT_EQ(read.live.record, reencoded.record);
   for (int i = 0; i < read.live.record.channelCount; ++i)
-    EXPECT_EQ(read.live.channels[static_cast<std::size_t>(i)], reencoded.channels[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(read.live.channels[static_cast<std::size_t>(i)],
+              reencoded.channels[static_cast<std::size_t>(i)])
+        << i;
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

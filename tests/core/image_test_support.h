@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "image/block_report.h"
 #include "files/new_configuration.h"
+#include "image/block_report.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
 

@@ -194,7 +194,8 @@ TEST_F(LinkTest, AReplyWithoutEchoIsNeverRecognised) {
     EXPECT_FALSE(portOpenDuringQuestion);
     ASSERT_EQ(local.dialogs.shown.size(), 4u);
     EXPECT_EQ(local.dialogs.shown[2].text, Text(2003));
-    EXPECT_EQ(local.dialogs.shown[3].text, Text(2006) + "\r\nno reply from the radio to the handshake");
+    EXPECT_EQ(local.dialogs.shown[3].text,
+              Text(2006) + "\r\nno reply from the radio to the handshake");
     EXPECT_EQ(local.view.finished, std::vector<bool>{false});
   }
 }
@@ -265,9 +266,9 @@ TEST_F(LinkTest, ARadioThatKeepsRefusingEndsInTheRetryQuestion) {
   EXPECT_EQ(CountOf(frames, frames.back()), 3);
   EXPECT_EQ(frames.back().substr(0, 11), "57 02 00 10");
   // Blocks went out before the refusals: the radio may hold a mix of settings.
-  EXPECT_EQ(rig.dialogs.Texts(),
-            (std::vector<std::string>{Text(2003), Text(2007) + "\r\n" + Text(2009) +
-                                                   "\r\nthe radio refused the block at 0x0200"}));
+  EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{
+                                     Text(2003), Text(2007) + "\r\n" + Text(2009) +
+                                                     "\r\nthe radio refused the block at 0x0200"}));
   ExpectIdle();
 }
 
@@ -324,7 +325,9 @@ TEST_F(LinkTest, EmbeddedInformationTimeouts) {
     };
     EXPECT_FALSE(ReadInfo());
     EXPECT_EQ(rig.FrameTexts(), (std::vector<std::string>(3, kProgram)));
-    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2008) + "\r\nno reply from the radio to the handshake"});
+    EXPECT_EQ(
+        rig.dialogs.Texts(),
+        std::vector<std::string>{Text(2008) + "\r\nno reply from the radio to the handshake"});
   }
   {
     SCOPED_TRACE("a block goes unanswered: three sends, then the question");
@@ -335,7 +338,9 @@ TEST_F(LinkTest, EmbeddedInformationTimeouts) {
     ASSERT_TRUE(ReadRMGDataFromRadio(local.engine));
     local.Pump();
     EXPECT_EQ(CountOf(local.FrameTexts(), "52 00 50 10"), 3);
-    EXPECT_EQ(local.dialogs.Texts(), (std::vector<std::string>{Text(2003), Text(2008) + "\r\nno reply from the radio to the block at 0x0050"}));
+    EXPECT_EQ(local.dialogs.Texts(),
+              (std::vector<std::string>{
+                  Text(2003), Text(2008) + "\r\nno reply from the radio to the block at 0x0050"}));
     EXPECT_EQ(local.view.embeddedInfoShown, 0);
   }
 }
@@ -371,7 +376,8 @@ TEST_F(LinkTest, EndFrames) {
     EXPECT_EQ(local.FrameTexts(),
               (std::vector<std::string>{kProgram, kProgram, kProgram, kEnd, kEnd}));
     EXPECT_EQ(local.dialogs.Texts(),
-              (std::vector<std::string>{Text(2003), Text(2003), Text(2003), Text(2006) + "\r\nno reply from the radio to END"}));
+              (std::vector<std::string>{Text(2003), Text(2003), Text(2003),
+                                        Text(2006) + "\r\nno reply from the radio to END"}));
   }
 }
 
@@ -459,7 +465,8 @@ TEST_F(LinkTest, IdentityChecks) {
     EXPECT_EQ(state.ModelName, kModelName);
     if (ok) continue;
     auto expected = row.messages;
-    expected.push_back(Text(row.write ? 2007 : 2006) + "\r\nthe radio did not pass the identity check");
+    expected.push_back(Text(row.write ? 2007 : 2006) +
+                       "\r\nthe radio did not pass the identity check");
     EXPECT_EQ(local.dialogs.Texts(), expected);
     EXPECT_EQ(local.dialogs.shown[0].icon, row.firstIcon);
     EXPECT_EQ(local.FrameTexts(), (std::vector<std::string>{kProgram, kIdentify}));
@@ -577,7 +584,8 @@ TEST_F(LinkTest, FactoryWriteRefusedEndsTheWrite) {
   const auto frames = rig.FrameTexts();
   ASSERT_EQ(frames.size(), 5u);  // nothing after the refused test write
   EXPECT_EQ(frames[4].substr(0, 11), "57 00 00 10");
-  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007) + "\r\nthe radio refused the test data"});
+  EXPECT_EQ(rig.dialogs.Texts(),
+            std::vector<std::string>{Text(2007) + "\r\nthe radio refused the test data"});
 }
 
 TEST_F(LinkTest, FactoryHandshakeUnansweredFallsBackToAnOrdinaryWrite) {
@@ -642,8 +650,8 @@ TEST_F(LinkTest, TuningReadAndWriteMoveOnlyTheTuningBlock) {
   state.FactoryMode = true;
   ASSERT_TRUE(ReadTuningCommand(rig.engine));
   ASSERT_TRUE(rig.view.finished.back());
-  EXPECT_EQ(rig.FrameTexts(), (std::vector<std::string>{kProgram, kIdentify, kPasswordRead,
-                                                        "52 00 00 10", kEnd}));
+  EXPECT_EQ(rig.FrameTexts(),
+            (std::vector<std::string>{kProgram, kIdentify, kPasswordRead, "52 00 00 10", kEnd}));
   EXPECT_EQ(state.testBlock, rig.radio.tuning);
   EXPECT_TRUE(state.testBlockValid);
 
@@ -706,7 +714,9 @@ TEST_F(LinkTest, AWriteNeedsAnImageEncodedForIt) {
   state.EncodeOk = true;  // left over from an earlier write: not enough
   rig.view.RunProgressWindow(LinkOperation::WriteImage);
   EXPECT_TRUE(rig.port.frames.empty());
-  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2007) + "\r\nthe configuration was not encoded for the radio"});
+  EXPECT_EQ(
+      rig.dialogs.Texts(),
+      std::vector<std::string>{Text(2007) + "\r\nthe configuration was not encoded for the radio"});
   ExpectIdle();
 }
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/user_dialogs.h"
-#include "tests/common/scripted_dialogs.h"
 #include "link/link_engine.h"
 #include "link/link_frames.h"
+#include "tests/common/scripted_dialogs.h"
 
 namespace krv::test {
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "factory/production_log.h"
-#include "model/channel_table.h"
 #include "image_test_support.h"
+#include "model/channel_table.h"
 
 namespace krv {
 namespace {

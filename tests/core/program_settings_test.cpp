@@ -4,10 +4,10 @@
 
 #include "app/language_text.h"
 #include "app/message_table.h"
-#include "base/profile_file.h"
 #include "app/program_settings.h"
-#include "program/startup.h"
+#include "base/profile_file.h"
 #include "factory/test_data.h"
+#include "program/startup.h"
 #include "test_support.h"
 
 namespace krv {
@@ -30,7 +30,8 @@ TEST(ProfileFile, FollowsProfileRules) {
   WriteText(ini,
             "; comment\n[MSG]\n101 = wrong section\n[OTHER]\r\n"
             "101 =   OK   \n102=\n103 = a, \"quoted\"; semi\n104=\"whole\"\n101=second\n"
-            "LONG=" + std::string(300, 'x') + "\n[Other]\n105=later section\n");
+            "LONG=" +
+                std::string(300, 'x') + "\n[Other]\n105=later section\n");
   EXPECT_EQ(ReadProfileString(ini, "OTHER", "101"), "OK");
   EXPECT_EQ(ReadProfileString(ini, "other", "101"), "OK");  // names compare without case
   EXPECT_EQ(ReadProfileString(ini, "OTHER", "102"), "");
@@ -41,7 +42,8 @@ TEST(ProfileFile, FollowsProfileRules) {
   EXPECT_EQ(ReadProfileString(ini, "OTHER", "999"), std::nullopt);
   EXPECT_EQ(ReadProfileString(dir / "missing.ini", "OTHER", "101"), std::nullopt);
   // UTF-8 text is cut on whole characters.
-  WriteText(ini, "[S]\nk=" + std::string(300, 'x') + "\xe4\xb8\xad\n[T]\nz=" + "\xe4\xb8\xad\xe6\x96\x87\n");
+  WriteText(ini, "[S]\nk=" + std::string(300, 'x') +
+                     "\xe4\xb8\xad\n[T]\nz=" + "\xe4\xb8\xad\xe6\x96\x87\n");
   EXPECT_EQ(ReadProfileString(ini, "T", "z", 2), "\xe4\xb8\xad");
 }
 
@@ -70,8 +72,9 @@ TEST_F(SettingsTest, MissingOrDamagedValuesGiveDefaults) {
   EXPECT_EQ(s.Handshaking, 0);
   EXPECT_EQ(s.StopBit, 0);
   EXPECT_EQ(s.FactoryFres, 0);
-  WriteText(state.paths.MySetupIni(),
-            "[language]\nIsFirstRun=maybe\ncomPort=x\nHandshaking=99999\nStopBit=2\nFactoryFres=1\n");
+  WriteText(
+      state.paths.MySetupIni(),
+      "[language]\nIsFirstRun=maybe\ncomPort=x\nHandshaking=99999\nStopBit=2\nFactoryFres=1\n");
   s = ReadProgramSettings(state.paths);
   EXPECT_FALSE(s.IsFirstRun);
   EXPECT_EQ(s.comPort, 1);
@@ -210,7 +213,9 @@ TEST(Startup, ReadOnlyProgramFolderKeepsSettingsInTheUserFolder) {
   RunStartup(state, dialogs, {dir.path(), "en_US", {"COM1"}});
   EXPECT_EQ(state.paths.settingsFolder, home / "krv620");
   EXPECT_TRUE(state.settings.IsFirstRun);
-  EXPECT_EQ(ReadProfileString(home / "krv620" / "language" / "mysetup.ini", "language", "IsFirstRun"), "0");
+  EXPECT_EQ(
+      ReadProfileString(home / "krv620" / "language" / "mysetup.ini", "language", "IsFirstRun"),
+      "0");
   fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
   fs::permissions(dir / "language", fs::perms::owner_write, fs::perm_options::add);
 }

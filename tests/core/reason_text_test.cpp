@@ -13,7 +13,8 @@ TEST(ReasonText, ChineseInterfaceShowsTheProgramsAndTheSystemsReasonsInChinese) 
     const char* chinese;
   };
   const Row rows[] = {
-      {"cannot write /home/u/Fleet A.dat: No space left on device; the previous files are unchanged",
+      {"cannot write /home/u/Fleet A.dat: No space left on device; the previous files are "
+       "unchanged",
        "无法写入 /home/u/Fleet A.dat: 设备上没有空间；之前的文件保持不变"},
       {"/dev/ttyUSB0 is in use by another program", "/dev/ttyUSB0 正被其他程序使用"},
       {"no reply from the radio to the block at 0x1F80", "对讲机未回应数据块 0x1F80"},

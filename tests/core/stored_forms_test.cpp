@@ -10,7 +10,8 @@ using test::Hex;
 using test::ToHex;
 
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
-  return {b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n)};
+  return {b.begin() + static_cast<std::ptrdiff_t>(at),
+          b.begin() + static_cast<std::ptrdiff_t>(at + n)};
 }
 
 TEST(StoredForms, ConfigRecordMembersSitAtTheirOffsets) {
@@ -59,37 +60,37 @@ TEST(StoredForms, ConfigRecordMembersSitAtTheirOffsets) {
     std::size_t offset;
     std::string hex;
   } cases[] = {
-      {0, "4B 52 56 36 32 30 20"},   // "KRV620 "
-      {7, "31 01"},                  // band code, little-endian
-      {9 + 26, "31 32 20"},          // memory code 2 digits
-      {9 + 26 + 24, "02 00"},        // its length
-      {9 + 416 + 24, "02 01"},       // PTT ID begin length
-      {9 + 468, "4B 20"},            // kill code
-      {9 + 484 + 14, "07 00"},       // stun length
-      {9 + 500, "01 00"},            // aniMode
-      {9 + 506, "39 38 37"},         // selfId
-      {9 + 509, "0E 00"},            // separatorCode
-      {9 + 525, "06 05"},            // sideTone
-      {536 + 0, "0C 91"},            // first tone, high byte first
-      {536 + 12, "91 0C"},           // tone A, low byte first
+      {0, "4B 52 56 36 32 30 20"},  // "KRV620 "
+      {7, "31 01"},                 // band code, little-endian
+      {9 + 26, "31 32 20"},         // memory code 2 digits
+      {9 + 26 + 24, "02 00"},       // its length
+      {9 + 416 + 24, "02 01"},      // PTT ID begin length
+      {9 + 468, "4B 20"},           // kill code
+      {9 + 484 + 14, "07 00"},      // stun length
+      {9 + 500, "01 00"},           // aniMode
+      {9 + 506, "39 38 37"},        // selfId
+      {9 + 509, "0E 00"},           // separatorCode
+      {9 + 525, "06 05"},           // sideTone
+      {536 + 0, "0C 91"},           // first tone, high byte first
+      {536 + 12, "91 0C"},          // tone A, low byte first
       {536 + 23, "33"},
-      {536 + 24, "01 00 3A 48"},     // entry 1: empty, tone 1 divider high first
+      {536 + 24, "01 00 3A 48"},  // entry 1: empty, tone 1 divider high first
       {536 + 24 + 31 * 17 + 10, "4C 41 53 54 20 20 20"},
-      {1104 + 4, "07"},              // tone length
+      {1104 + 4, "07"},  // tone length
       {1104 + 5, "31 32 33 34 35 20"},
-      {1104 + 23, "0D 00"},          // separator digit
-      {1104 + 25 + 3, "41 35"},      // info code 1 code
-      {1104 + 201 + 4, "04"},        // PTT ID begin code length
-      {1104 + 254, "01 00"},         // PTT ID end empty
+      {1104 + 23, "0D 00"},      // separator digit
+      {1104 + 25 + 3, "41 35"},  // info code 1 code
+      {1104 + 201 + 4, "04"},    // PTT ID begin code length
+      {1104 + 254, "01 00"},     // PTT ID end empty
       {1104 + 307 + 99 * 53 + 46, "45 4E 44"},
-      {6711 + 44, "02 01"},          // option value 22
+      {6711 + 44, "02 01"},  // option value 22
       {6711 + 46, "57 65 6C 63 6F 6D 65"},
       {6711 + 55, "31 32 33 34 35 36"},
       {6772 + 3, "05"},
       {6772 + 13, "77"},
       {6786, "44"},
       {6786 + 11, "05"},
-      {6798, "CB 00"},               // channel count 203
+      {6798, "CB 00"},  // channel count 203
       {6800 + 2, "31 32 33 34 35"},
       {6800 + 127 * 14 + 7, "42 4F 4F 4B"},
       {8592, "02 01 02 03 04"},

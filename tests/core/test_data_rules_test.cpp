@@ -13,7 +13,7 @@ TEST(TestDataRules, KeysAndFieldTexts) {
     char passed;
   };
   const Key keys[] = {
-      {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'f', 'F'}, {'a', 'A'}, {'g', 0},  {'G', 0},
+      {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'f', 'F'}, {'a', 'A'}, {'g', 0},    {'G', 0},
       {' ', 0},   {'-', 0},   {8, 8},     {127, 127}, {200, 0},   {0x4E2D, 0},
   };
   for (const Key& k : keys) EXPECT_EQ(FilterTestDataKey(k.code), k.passed) << k.code;
@@ -22,8 +22,8 @@ TEST(TestDataRules, KeysAndFieldTexts) {
     const char* text;
     int value;  // -1: none
   };
-  const Text texts[] = {{"1F", 0x1F}, {"1f", 0x1F}, {"7", 7}, {"FF", 255}, {"", -1},
-                        {"G1", -1},   {"123", -1},  {" 1", -1}};
+  const Text texts[] = {{"1F", 0x1F}, {"1f", 0x1F}, {"7", 7},    {"FF", 255},
+                        {"", -1},     {"G1", -1},   {"123", -1}, {" 1", -1}};
   for (const Text& t : texts) {
     const auto value = ParseTestByte(t.text);
     EXPECT_EQ(value ? int(*value) : -1, t.value) << t.text;

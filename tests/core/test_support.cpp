@@ -1,9 +1,9 @@
 #include "test_support.h"
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 #include <random>
 
 #include "app/band_state.h"
@@ -23,8 +23,12 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-fs::path SourceDir() { return KRV620_SOURCE_DIR; }
-fs::path RuntimeDir() { return KRV620_RUNTIME_DIR; }
+fs::path SourceDir() {
+  return KRV620_SOURCE_DIR;
+}
+fs::path RuntimeDir() {
+  return KRV620_RUNTIME_DIR;
+}
 
 ProgramState MakeState(const TempDir& dir, bool withTemplates) {
   fs::create_directories(dir / "language");
@@ -43,7 +47,8 @@ ProgramState MakeState(const TempDir& dir, bool withTemplates) {
 
 void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
@@ -74,7 +79,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& args) {
   if (!pipe) return run;
   std::array<char, 4096> buffer;
   std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;

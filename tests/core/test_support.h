@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "state/program_state.h"
 #include "tests/common/scripted_dialogs.h"
 
 namespace krv::test {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/band_state.h"
-#include "formats/band_table.h"
 #include "files/new_configuration.h"
+#include "formats/band_table.h"
 #include "model/configuration_ops.h"
 #include "model/undo_history.h"
 #include "test_support.h"
@@ -19,8 +19,7 @@ class UndoHistoryTest : public ::testing::Test {
     original = Name();
   }
   void Rename(const char* name) {
-    history.Change(state, std::string("rename ") + name,
-                   [&] { state.Channels()[0].name = name; });
+    history.Change(state, std::string("rename ") + name, [&] { state.Channels()[0].name = name; });
   }
   std::string Name() const { return state.Channels()[0].name.Stripped(); }
 

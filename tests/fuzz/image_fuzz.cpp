@@ -7,8 +7,8 @@
 
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
-#include "image/image_codecs.h"
 #include "files/new_configuration.h"
+#include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -21,8 +21,9 @@
 #include <vector>
 
 #include "app/language_text.h"
-#include "ui/accessibility.h"
 #include "link/serial_ports.h"
+#include "main_window_support.h"
+#include "ui/accessibility.h"
 #include "ui/editors/FrmComSet.h"
 #include "ui/editors/FrmEMG.h"
 #include "ui/editors/FrmLanguage.h"
@@ -34,7 +35,6 @@
 #include "ui/main/editor_registry.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/print_dialogs.h"
-#include "main_window_support.h"
 
 using namespace krv;
 
@@ -71,7 +71,8 @@ std::vector<WindowCase> Windows() {
        [](Program& p) { return std::make_unique<FrmLanguage>(p.state, p.dialogs, nullptr); }},
       {"FrmPassWord",
        [](Program& p) { return std::make_unique<FrmPassWord>(p.state, p.dialogs, nullptr); }},
-      {"FrmModel", [](Program& p) { return std::make_unique<FrmModel>(p.state, p.dialogs, nullptr); }},
+      {"FrmModel",
+       [](Program& p) { return std::make_unique<FrmModel>(p.state, p.dialogs, nullptr); }},
       {"FrmComSet",
        [](Program& p) {
          return std::make_unique<FrmComSet>(p.state, p.dialogs, nullptr, [] {
@@ -79,7 +80,8 @@ std::vector<WindowCase> Windows() {
          });
        }},
       {"FrmEMG", [](Program& p) { return std::make_unique<FrmEMG>(p.state, p.dialogs, nullptr); }},
-      {"frmAbout", [](Program& p) { return std::make_unique<frmAbout>(p.state, p.dialogs, nullptr); }},
+      {"frmAbout",
+       [](Program& p) { return std::make_unique<frmAbout>(p.state, p.dialogs, nullptr); }},
       {"FrmPrintList",
        [](Program& p) {
          return std::make_unique<FrmPrintList>(p.state, p.dialogs, p.printDialogs, p.files,
@@ -87,15 +89,16 @@ std::vector<WindowCase> Windows() {
        }},
       {"FrmProgress",
        [](Program& p) {
-         return std::make_unique<FrmProgress>(p.state, p.dialogs, nullptr, LinkOperation::ReadImage);
+         return std::make_unique<FrmProgress>(p.state, p.dialogs, nullptr,
+                                              LinkOperation::ReadImage);
        }},
   };
   for (const EditorEntry& entry : EditorRegistry()) {
-    cases.push_back({QString::fromLatin1(entry.name), [&entry](Program& p) -> std::unique_ptr<QWidget> {
-                       const EditorContext context{p.state, p.dialogs, nullptr, 2, 2, 1, {2, 3},
-                                                   &p.files};
-                       return entry.make(context);
-                     }});
+    cases.push_back(
+        {QString::fromLatin1(entry.name), [&entry](Program& p) -> std::unique_ptr<QWidget> {
+           const EditorContext context{p.state, p.dialogs, nullptr, 2, 2, 1, {2, 3}, &p.files};
+           return entry.make(context);
+         }});
   }
   return cases;
 }
@@ -121,7 +124,7 @@ bool HasTabStop(const QWidget* widget, const QWidget* window) {
 
 QString Describe(const QWidget* widget) {
   return QStringLiteral("%1(%2)").arg(QString::fromLatin1(widget->metaObject()->className()),
-                                     widget->objectName());
+                                      widget->objectName());
 }
 
 QString AccessibleName(QWidget* widget) {
@@ -169,7 +172,8 @@ QStringList Clipped(QWidget* window) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (!widget->isVisible() || widget->window() != window) continue;
     if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QPushButton*>(widget)) continue;
-    if (auto* label = qobject_cast<QLabel*>(widget); label && (label->wordWrap() || label->text().isEmpty()))
+    if (auto* label = qobject_cast<QLabel*>(widget);
+        label && (label->wordWrap() || label->text().isEmpty()))
       continue;
     const QSize need = widget->minimumSizeHint();
     if (widget->width() < need.width() || widget->height() < need.height())
@@ -208,9 +212,10 @@ class AccessibilityTest : public QObject {
         // A grid's cell reads with its row and column headings.
         for (auto* grid : window->findChildren<QTableWidget*>()) {
           QString heading = grid->model()->headerData(0, Qt::Vertical).toString() + ", " +
-                                  grid->model()->headerData(0, Qt::Horizontal).toString();
-          QVERIFY2(CellName(grid, 0, 0).startsWith(heading.replace(QLatin1Char('\n'), QLatin1Char(' '))),
-                   qPrintable(where + ": " + grid->objectName() + " reads " + CellName(grid, 0, 0)));
+                            grid->model()->headerData(0, Qt::Horizontal).toString();
+          QVERIFY2(
+              CellName(grid, 0, 0).startsWith(heading.replace(QLatin1Char('\n'), QLatin1Char(' '))),
+              qPrintable(where + ": " + grid->objectName() + " reads " + CellName(grid, 0, 0)));
         }
 
         // The focus starts on the first field, not on OK or Cancel below it.
@@ -326,10 +331,12 @@ class AccessibilityTest : public QObject {
           window->show();
           QVERIFY(QTest::qWaitForWindowExposed(window.get()));
           QCoreApplication::processEvents();
-          const QString name = QStringLiteral("%1_%2_%3")
-                                   .arg(largeFont ? "largeFont" : "scaled150", c.name, language.name);
+          const QString name =
+              QStringLiteral("%1_%2_%3")
+                  .arg(largeFont ? "largeFont" : "scaled150", c.name, language.name);
           uitest::SaveScreenshot(window.get(), name);
-          if (largeFont) QVERIFY2(window->font().pointSizeF() >= large.pointSizeF(), qPrintable(name));
+          if (largeFont)
+            QVERIFY2(window->font().pointSizeF() >= large.pointSizeF(), qPrintable(name));
           const QStringList clipped = Clipped(window.get());
           QVERIFY2(clipped.isEmpty(), qPrintable(name + ": clipped " + clipped.join(", ")));
         }

@@ -199,8 +199,7 @@ void EditorFoundationTest::textFieldsObeyTheirRuleEveryWayTextArrives() {
     } else {
       edit->setText(row.text);
     }
-    QVERIFY2(edit->text() == row.expected,
-             qPrintable(way + QStringLiteral(": ") + edit->text()));
+    QVERIFY2(edit->text() == row.expected, qPrintable(way + QStringLiteral(": ") + edit->text()));
   }
   // Middle-click pastes the selection, where the platform has one.
   if (QApplication::clipboard()->supportsSelection()) {

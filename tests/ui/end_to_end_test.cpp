@@ -191,7 +191,7 @@ void EndToEndTest::progressCancelStopsAWrite() {
   QVERIFY(clock.elapsed() < 20000);
   // Blocks had gone out: the message says the radio may hold a partial write.
   QVERIFY(Shown(h, LanguageText(h.state, 2007) + "\r\n" + LanguageText(h.state, 2009) +
-                      "\r\nstopped by the user"));
+                       "\r\nstopped by the user"));
   QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());

@@ -99,7 +99,8 @@ class FactoryToolsTest : public QObject {
 
   void testDataWindowInBothLanguages() {
     Factory f;
-    for (int i = 0; i < 16; ++i) f.state.testBlock[static_cast<std::size_t>(i)] = std::uint8_t(i * 17);
+    for (int i = 0; i < 16; ++i)
+      f.state.testBlock[static_cast<std::size_t>(i)] = std::uint8_t(i * 17);
     for (const Language& language : kLanguages) {
       SetLanguage(f.state, language.index);
       FrmTestData window(f.state, f.dialogs, &f.files, nullptr);

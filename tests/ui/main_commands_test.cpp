@@ -9,10 +9,10 @@
 #include "app/band_state.h"
 #include "app/language_text.h"
 #include "app/message_table.h"
+#include "files/new_configuration.h"
 #include "formats/band_table.h"
 #include "main_window_support.h"
 #include "model/channel_table.h"
-#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 #include "ui/main/navigation_tree.h"
 

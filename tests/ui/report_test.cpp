@@ -46,8 +46,9 @@ struct Pdf {
   }
   QString Text(int page = 0) const {
     QStringList args{QStringLiteral("-layout")};
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                       << QString::number(page);
+    if (page > 0)
+      args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+           << QString::number(page);
     return Run(Tool("pdftotext"), args << file << QStringLiteral("-"));
   }
 };
@@ -193,10 +194,11 @@ class ReportTest : public QObject {
       QVERIFY2(text.contains(QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0'))),
                qPrintable(QStringLiteral("book entry %1 missing").arg(i)));
     // Every word lies above the footer line: nothing runs off a page.
-    const QString boxes = Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file,
-                                                  QStringLiteral("-")});
-    const auto pageSize = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""))
-                              .match(boxes);
+    const QString boxes =
+        Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file, QStringLiteral("-")});
+    const auto pageSize =
+        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""))
+            .match(boxes);
     QVERIFY(pageSize.hasMatch());
     const double height = pageSize.captured(2).toDouble();
     QRegularExpression word(QStringLiteral("yMax=\"([\\d.]+)\">([^<]*)<"));
@@ -214,8 +216,8 @@ class ReportTest : public QObject {
   void chineseReportEmbedsItsFont() {
     Started s;
     SetLanguage(s.state, kChinese);
-    const Pdf pdf = s.Write(Only({ReportSection::CommBook, ReportSection::Embedded}),
-                            QStringLiteral("zh.pdf"));
+    const Pdf pdf =
+        s.Write(Only({ReportSection::CommBook, ReportSection::Embedded}), QStringLiteral("zh.pdf"));
     const QString text = pdf.Text();
     QVERIFY(text.contains(QStringLiteral("KRV620 对讲机编程信息")));
     QVERIFY(text.contains(QStringLiteral("通信簿")));
@@ -279,11 +281,11 @@ class ReportTest : public QObject {
         QVERIFY(result.ok);
         QVERIFY(!pages.Pages().empty());
         QCOMPARE(static_cast<int>(pages.Pages().size()), result.pages);
-        const QString name = QStringLiteral("%1/report_%2_%3.png")
-                                 .arg(QStringLiteral(KRV620_SCREENSHOT_DIR))
-                                 .arg(static_cast<int>(section))
-                                 .arg(language == kEnglish ? QStringLiteral("en")
-                                                           : QStringLiteral("zh"));
+        const QString name =
+            QStringLiteral("%1/report_%2_%3.png")
+                .arg(QStringLiteral(KRV620_SCREENSHOT_DIR))
+                .arg(static_cast<int>(section))
+                .arg(language == kEnglish ? QStringLiteral("en") : QStringLiteral("zh"));
         QVERIFY(pages.Pages().front().save(name));
       }
     }

@@ -14,17 +14,20 @@ ProgramFolder::ProgramFolder() {
   const fs::path to = dir_.path().toStdString();
   fs::create_directories(to / "language");
   for (const char* f : {"english.ini", "chinese.ini", "mysetup.ini"})
-    fs::copy_file(source / "language" / f, to / "language" / f, fs::copy_options::overwrite_existing);
-  fs::copy(source / "Init", to / "Init", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy_file(source / "language" / f, to / "language" / f,
+                  fs::copy_options::overwrite_existing);
+  fs::copy(source / "Init", to / "Init",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   for (const char* picture : {"StartE.jpg", "StartC.jpg"}) {
     const fs::path built = fs::path(KRV620_RUNTIME_DIR) / picture;
     std::error_code ignored;
-    if (fs::exists(built)) fs::copy_file(built, to / picture, fs::copy_options::overwrite_existing, ignored);
+    if (fs::exists(built))
+      fs::copy_file(built, to / picture, fs::copy_options::overwrite_existing, ignored);
   }
 }
 
-ProgramState StartedState(const ProgramFolder& folder, UserDialogs& dialogs, const std::string& locale,
-                          const std::vector<std::string>& ports) {
+ProgramState StartedState(const ProgramFolder& folder, UserDialogs& dialogs,
+                          const std::string& locale, const std::vector<std::string>& ports) {
   ProgramState state;
   RunStartup(state, dialogs, {folder.str(), locale, ports});
   return state;

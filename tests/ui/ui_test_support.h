@@ -7,15 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <QtTest>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QtTest>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "state/program_state.h"
 #include "tests/common/scripted_dialogs.h"
 
 namespace krv::uitest {
@@ -57,11 +57,19 @@ T* Child(QWidget* window, const QString& name) {
   if (!found) qFatal("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
   return found;
 }
-inline QLineEdit* Edit(QWidget* w, const QString& name) { return Child<QLineEdit>(w, name); }
-inline QComboBox* Combo(QWidget* w, const QString& name) { return Child<QComboBox>(w, name); }
-inline QPushButton* Button(QWidget* w, const QString& name) { return Child<QPushButton>(w, name); }
+inline QLineEdit* Edit(QWidget* w, const QString& name) {
+  return Child<QLineEdit>(w, name);
+}
+inline QComboBox* Combo(QWidget* w, const QString& name) {
+  return Child<QComboBox>(w, name);
+}
+inline QPushButton* Button(QWidget* w, const QString& name) {
+  return Child<QPushButton>(w, name);
+}
 
-inline QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+inline QString U(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
 
 // A user's pick in a list: the item shown and the signal a click gives (the
 // item already shown counts as a pick).

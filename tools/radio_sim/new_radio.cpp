@@ -4,10 +4,10 @@
 
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
+#include "files/new_configuration.h"
 #include "formats/frequency.h"
 #include "image/image_codecs.h"
 #include "model/channel_table.h"
-#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv::sim {

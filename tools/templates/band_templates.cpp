@@ -6,9 +6,9 @@
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
 #include "files/data_file.h"
+#include "files/new_configuration.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
-#include "files/new_configuration.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -39,13 +39,15 @@ void AddStarterChannels(ProgramState& state) {
     c.inUse = 1;
     c.rxFrequency = FreqTextToStored(FormatFrequency(mhz));
     c.offset = "000000000";
-    c.name = number <= kMemoryChannelCount ? "CH" + std::to_string(number - 1) : (number == kChannelPA ? "PA" : "PB");
+    c.name = number <= kMemoryChannelCount ? "CH" + std::to_string(number - 1)
+                                           : (number == kChannelPA ? "PA" : "PB");
     c.step = static_cast<std::int16_t>(narrowStep);
     c.bandwidth = static_cast<std::int16_t>(index < 4 ? 0 : 2);
     c.txCtcssIndex = c.rxCtcssIndex = 20;
     if (index == 2 || index == 3) {
       c.txToneType = c.rxToneType = 1;
-      c.txCtcssIndex = c.rxCtcssIndex = static_cast<std::int16_t>(index == 2 ? 0 : 7);  // 67.0, 88.5
+      c.txCtcssIndex = c.rxCtcssIndex =
+          static_cast<std::int16_t>(index == 2 ? 0 : 7);  // 67.0, 88.5
     }
     c.pttIdCode = "00000";
     config.channels[static_cast<std::size_t>(slot++)] = c;

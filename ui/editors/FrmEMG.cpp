@@ -1,5 +1,5 @@
-#include "ui/record_text.h"
 #include "ui/editors/FrmEMG.h"
+#include "ui/record_text.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "base/fixed_text.h"
 #include "editors/embedded_info_view.h"
 #include "formats/band_table.h"
-#include "base/fixed_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
 #include "ui/ui_text.h"

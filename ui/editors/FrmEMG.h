@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "state/program_state.h"
 
 class QComboBox;
 

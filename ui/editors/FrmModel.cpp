@@ -1,5 +1,5 @@
-#include "ui/record_text.h"
 #include "ui/editors/FrmModel.h"
+#include "ui/record_text.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

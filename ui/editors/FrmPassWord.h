@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "state/program_state.h"
 
 class QLineEdit;
 

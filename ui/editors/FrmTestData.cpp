@@ -79,9 +79,13 @@ FrmTestData::FrmTestData(const ProgramState& state, UserDialogs& dialogs, FileDi
 
 FrmTestData::~FrmTestData() = default;
 
-std::string FrmTestData::UndoLabel() const { return TestDataCaption(language()); }
+std::string FrmTestData::UndoLabel() const {
+  return TestDataCaption(language());
+}
 
-PrintedRows FrmTestData::Rows() const { return TestDataRows(work_, language()); }
+PrintedRows FrmTestData::Rows() const {
+  return TestDataRows(work_, language());
+}
 
 void FrmTestData::ShowWorkingCopy() {
   for (int i = 0; i < kTestByteCount; ++i)
@@ -140,9 +144,8 @@ void FrmTestData::Load_Click() {
 
 void FrmTestData::Save_Click() {
   if (!ReadFields()) return;
-  QString name = Files().SaveFileName(this, FromUtf8(lastFile_),
-                                      FromUtf8(TestDataFileFilter(language())),
-                                      QStringLiteral("ted"));
+  QString name = Files().SaveFileName(
+      this, FromUtf8(lastFile_), FromUtf8(TestDataFileFilter(language())), QStringLiteral("ted"));
   if (name.isEmpty()) return;  // cancelled: nothing is written, whatever the preset name
   name = WithSuffix(name, QStringLiteral("ted"));
   if (!WriteTestDataFile(PathOf(name), work_)) {
@@ -152,7 +155,9 @@ void FrmTestData::Save_Click() {
   lastFile_ = PathOf(name).string();
 }
 
-bool FrmTestData::Save() { return ReadFields(); }
+bool FrmTestData::Save() {
+  return ReadFields();
+}
 
 void FrmTestData::CommitTo(ProgramState& state) const {
   state.testBlock = work_;

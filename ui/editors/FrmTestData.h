@@ -22,8 +22,7 @@ class FrmTestData : public EditorWindow {
   static constexpr const char* kName = "FrmTestData";
 
   // files: the open and save dialogs (null: the platform's).
-  FrmTestData(const ProgramState& state, UserDialogs& dialogs, FileDialogs* files,
-              QWidget* parent);
+  FrmTestData(const ProgramState& state, UserDialogs& dialogs, FileDialogs* files, QWidget* parent);
   ~FrmTestData() override;
 
   void CommitTo(ProgramState& state) const override;

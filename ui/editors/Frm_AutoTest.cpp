@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/reason_text.h"
 #include "app/bilingual_text.h"
+#include "app/reason_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/ui_text.h"
@@ -17,14 +17,16 @@ namespace {
 
 // The box captions are fixed Chinese texts; English benches get English ones.
 constexpr const char* kEnglishSections[kProductionSectionCount] = {
-    "Channels", "Radio",   "AM",    "MSK",          "Radio Functions", "Channel Groups",
-    "DTMF",     "2Tone",   "5Tone", "Emergency Alarm", "Communication Book", "Channel Scan",
+    "Channels",           "Radio",        "AM",    "MSK",   "Radio Functions",
+    "Channel Groups",     "DTMF",         "2Tone", "5Tone", "Emergency Alarm",
+    "Communication Book", "Channel Scan",
 };
 constexpr BilingualText kCaption = {"Production File", "电调生产频设置"};
 constexpr BilingualText kExport = {"Export", "导出"};
 constexpr BilingualText kCancel = {"Cancel", "取消"};
 constexpr BilingualText kFilter = {"Production File (*.EPM)", "电调生产频 (*.EPM)"};
-constexpr BilingualText kFileFailed = {"Error! The file cannot be written!", "错误！文件无法操作！"};
+constexpr BilingualText kFileFailed = {"Error! The file cannot be written!",
+                                       "错误！文件无法操作！"};
 // The shown boxes, top to bottom.
 constexpr int kShownOrder[] = {0, 4, 6, 7, 8, 9, 10};
 
@@ -39,8 +41,8 @@ Frm_AutoTest::Frm_AutoTest(const ProgramState& state, UserDialogs& dialogs, File
   for (int i = 0; i < kProductionSectionCount; ++i) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QStringLiteral("Check1_%1").arg(i));
-    box->setText(QString::fromUtf8(chinese ? kProductionSections[static_cast<std::size_t>(i)].caption
-                                           : kEnglishSections[i]));
+    box->setText(QString::fromUtf8(
+        chinese ? kProductionSections[static_cast<std::size_t>(i)].caption : kEnglishSections[i]));
     const bool shown = kProductionSections[static_cast<std::size_t>(i)].shown;
     box->setChecked(i == 0 || (shown && chosen[static_cast<std::size_t>(i)] > 0));
     box->setEnabled(i != 0);  // the channels are always logged
@@ -72,12 +74,15 @@ Frm_AutoTest::Frm_AutoTest(const ProgramState& state, UserDialogs& dialogs, File
 
 Frm_AutoTest::~Frm_AutoTest() = default;
 
-std::string Frm_AutoTest::UndoLabel() const { return Pick(kCaption, language()); }
+std::string Frm_AutoTest::UndoLabel() const {
+  return Pick(kCaption, language());
+}
 
 ProductionSections Frm_AutoTest::Sections() const {
   ProductionSections sections{};
   for (int i = 0; i < kProductionSectionCount; ++i)
-    sections[static_cast<std::size_t>(i)] = boxes_[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+    sections[static_cast<std::size_t>(i)] =
+        boxes_[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
   return sections;
 }
 
@@ -101,8 +106,9 @@ bool Frm_AutoTest::Save() {
       ExportProductionFile(work, dialogs(), sections, std::filesystem::path(name.toStdU16String()));
   if (result.encoderFailed) return false;  // the encoder has shown its message
   if (!result.ok) {
-    dialogs().ShowMessage(Pick(kFileFailed, language()) + "\r\n" + ReasonText(result.reason, language()),
-                          MessageIcon::Exclamation);
+    dialogs().ShowMessage(
+        Pick(kFileFailed, language()) + "\r\n" + ReasonText(result.reason, language()),
+        MessageIcon::Exclamation);
   }
   return true;
 }

@@ -19,7 +19,8 @@ const char* const kKeptCharacters = "keptCharacters";
 // so the field never holds a refused character.
 class RuleValidator : public QValidator {
  public:
-  RuleValidator(const TextFieldRule& rule, QLineEdit* edit) : QValidator(edit), rule_(rule), edit_(edit) {}
+  RuleValidator(const TextFieldRule& rule, QLineEdit* edit)
+      : QValidator(edit), rule_(rule), edit_(edit) {}
 
   State validate(QString& input, int& pos) const override {
     const QString kept = edit_->property(kKeptCharacters).toString();
@@ -70,8 +71,8 @@ class FieldBehaviour : public QObject {
           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // As Tab: the next control of the window's focus chain.
         if (QWidget* next = edit_->nextInFocusChain()) {
-          while (next != edit_ && !(next->isEnabled() && next->isVisible() &&
-                                    (next->focusPolicy() & Qt::TabFocus)))
+          while (next != edit_ &&
+                 !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
             next = next->nextInFocusChain();
           next->setFocus(Qt::TabFocusReason);
         }
@@ -143,9 +144,8 @@ int ChosenValue(const QComboBox* box, int fallback) {
 }
 
 void OnUserChoice(QComboBox* box, std::function<void(int value)> onChoice) {
-  QObject::connect(box, &QComboBox::activated, box, [box, onChoice = std::move(onChoice)](int) {
-    onChoice(ChosenValue(box));
-  });
+  QObject::connect(box, &QComboBox::activated, box,
+                   [box, onChoice = std::move(onChoice)](int) { onChoice(ChosenValue(box)); });
 }
 
 void RecordTextField::Show(const std::string& bytes) {

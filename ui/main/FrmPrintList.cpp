@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/reason_text.h"
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
+#include "app/reason_text.h"
 #include "base/atomic_file.h"
 #include "print/page_writer.h"
 #include "ui/editors/small_window.h"
@@ -59,14 +59,22 @@ constexpr BilingualText kPdfFilter = {"PDF File", "PDF文件"};
 
 int PrintListBox(ReportSection section) {
   switch (section) {
-    case ReportSection::Channels: return 0;
-    case ReportSection::Options: return 3;
-    case ReportSection::Dtmf: return 4;
-    case ReportSection::TwoTone: return 5;
-    case ReportSection::FiveTone: return 6;
-    case ReportSection::CommBook: return 7;
-    case ReportSection::Embedded: return 8;
-    case ReportSection::Alert: return kAlertBox;
+    case ReportSection::Channels:
+      return 0;
+    case ReportSection::Options:
+      return 3;
+    case ReportSection::Dtmf:
+      return 4;
+    case ReportSection::TwoTone:
+      return 5;
+    case ReportSection::FiveTone:
+      return 6;
+    case ReportSection::CommBook:
+      return 7;
+    case ReportSection::Embedded:
+      return 8;
+    case ReportSection::Alert:
+      return kAlertBox;
   }
   return -1;
 }
@@ -184,17 +192,16 @@ bool FrmPrintList::PreviewReport() {
 bool FrmPrintList::WritePdf() {
   const QFileInfo data(FromUtf8(state_.CurrentFileName));
   const QString initial = data.dir().filePath(data.completeBaseName() + QStringLiteral(".pdf"));
-  const QString file =
-      fileDialogs_.SaveFileName(this, initial,
-                                FileFilter(QString::fromUtf8(Pick(kPdfFilter, state_.LanguageIndex)),
-                                           QStringLiteral("pdf")),
-                                QStringLiteral("pdf"));
+  const QString file = fileDialogs_.SaveFileName(
+      this, initial,
+      FileFilter(QString::fromUtf8(Pick(kPdfFilter, state_.LanguageIndex)), QStringLiteral("pdf")),
+      QStringLiteral("pdf"));
   if (file.isEmpty()) return false;  // cancelled: nothing written, the window stays open
   const std::string error = WriteReportPdf(state_, Sections(), file, SharedPrinter().pageLayout());
   if (!error.empty()) {
-    dialogs_.ShowMessage(FillIn(Pick(kPdfFailed, state_.LanguageIndex),
-                                {ReasonText(error, state_.LanguageIndex)}),
-                         MessageIcon::Exclamation);
+    dialogs_.ShowMessage(
+        FillIn(Pick(kPdfFailed, state_.LanguageIndex), {ReasonText(error, state_.LanguageIndex)}),
+        MessageIcon::Exclamation);
     return false;
   }
   pdfFile_ = file;

@@ -88,9 +88,11 @@ void FrmProgress::FitToText() {
   auto px = [this](int twips) { return TwipsToPixels(twips, this); };
   const int left = px(kBarLeft);
   const int percentWidth = label2_->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2;
-  const int percentLeft = std::max(px(kPercentLeft), left + label1_->sizeHint().width() + px(kLabelGap));
+  const int percentLeft =
+      std::max(px(kPercentLeft), left + label1_->sizeHint().width() + px(kLabelGap));
   const int width = std::max(px(kWidth), percentLeft + percentWidth + left);
-  const int labelBottom = px(kLabelTop) + std::max(label1_->sizeHint().height(), label2_->sizeHint().height());
+  const int labelBottom =
+      px(kLabelTop) + std::max(label1_->sizeHint().height(), label2_->sizeHint().height());
   const int barTop = std::max(px(kBarTop), labelBottom + px(120));
   const int barHeight = std::max(px(kBarHeight), bar_->minimumSizeHint().height());
   bar_->setGeometry(left, barTop, width - px(kWidth - kBarWidth), barHeight);

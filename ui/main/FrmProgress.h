@@ -8,9 +8,9 @@
 #include <QDialog>
 #include <functional>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
 #include "link/link_types.h"
+#include "state/program_state.h"
 
 class QLabel;
 class QProgressBar;

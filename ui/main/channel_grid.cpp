@@ -1,13 +1,13 @@
 #include "ui/main/channel_grid.h"
 
 #include <QAbstractButton>
-#include <QItemSelectionModel>
-#include <algorithm>
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 #include "app/bilingual_text.h"
 #include "ui/accessibility.h"
@@ -144,9 +144,9 @@ class ChannelGridModel : public QAbstractTableModel {
     for (int c = 1; c <= 10; ++c) {
       const std::string* text = texts ? &(*texts)[static_cast<std::size_t>(c - 1)] : nullptr;
       // The name is the record's bytes; the other columns are program texts.
-      cells_[Cell(row, c)] = !text                ? QString()
+      cells_[Cell(row, c)] = !text              ? QString()
                              : c == kNameColumn ? RecordTextToQt(*text, recordTextLanguage)
-                                                  : FromUtf8(*text);
+                                                : FromUtf8(*text);
     }
   }
 
@@ -155,7 +155,6 @@ class ChannelGridModel : public QAbstractTableModel {
   int recordTextLanguage = 1;
 
  private:
-
   std::array<QString, ChannelGrid::kCols> headers_;
   QPalette palette_;
   std::array<QString, ChannelGrid::kRows> names_;
@@ -183,10 +182,12 @@ ChannelGrid::ChannelGrid(QWidget* parent) : QTableView(parent), model_(new Chann
   setCornerButtonEnabled(false);
   // The top left cell carries the name column's header.
   if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int width) {
-    const int col = logical + 1;
-    if (!applyingLayout_ && col >= 1 && col < kCols - 1) userWidths_[static_cast<std::size_t>(col)] = width;
-  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int logical, int, int width) {
+            const int col = logical + 1;
+            if (!applyingLayout_ && col >= 1 && col < kCols - 1)
+              userWidths_[static_cast<std::size_t>(col)] = width;
+          });
   connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit cellActivated(index.row() + 1, index.column() + 1);
   });
@@ -201,7 +202,8 @@ void ChannelGrid::ApplyLayout() {
   horizontalHeader()->setFixedHeight(headerHeight);
   const double fontScale = std::max(1.0, font().pointSizeF() / kDesignPoints);
   auto designWidth = [&](int col) {
-    return static_cast<int>(TwipsToPixels(kColumnTwips[static_cast<std::size_t>(col)], this) * fontScale);
+    return static_cast<int>(TwipsToPixels(kColumnTwips[static_cast<std::size_t>(col)], this) *
+                            fontScale);
   };
   verticalHeader()->setFixedWidth(designWidth(0));
   verticalHeader()->setDefaultSectionSize(
@@ -212,7 +214,8 @@ void ChannelGrid::ApplyLayout() {
     // Seven characters of a name always fit.
     if (c == ChannelGridModel::kNameColumn)
       width = std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 10);
-    if (userWidths_[static_cast<std::size_t>(c)] > 0) width = userWidths_[static_cast<std::size_t>(c)];
+    if (userWidths_[static_cast<std::size_t>(c)] > 0)
+      width = userWidths_[static_cast<std::size_t>(c)];
     setColumnWidth(c - 1, width);
   }
   applyingLayout_ = false;
@@ -240,7 +243,8 @@ void ChannelGrid::Reset(const std::array<QString, kCols>& headers, const std::ve
 std::vector<int> ChannelGrid::SelectedRows() const {
   std::vector<int> rows;
   if (selectionModel())
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row() + 1);
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+      rows.push_back(index.row() + 1);
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (rows.empty() && CurrentRow() > 0) rows.push_back(CurrentRow());

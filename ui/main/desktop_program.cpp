@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "program/startup.h"
 #include "link/qt/serial_port_list.h"
+#include "program/startup.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmSplash.h"
 

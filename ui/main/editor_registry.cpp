@@ -2,8 +2,8 @@
 
 #include "ui/editors/Frm2Tone.h"
 #include "ui/editors/Frm5Tone.h"
-#include "ui/editors/FrmCHEdit.h"
 #include "ui/editors/FrmAlert.h"
+#include "ui/editors/FrmCHEdit.h"
 #include "ui/editors/FrmCommuBook.h"
 #include "ui/editors/FrmDTMF.h"
 #include "ui/editors/FrmOption.h"
@@ -26,21 +26,34 @@ const std::vector<EditorEntry>& EditorRegistry() {
        [](const EditorContext& c) -> std::unique_ptr<EditorWindow> {
          if (c.selectedChannels.empty()) return nullptr;
          if (c.selectedChannels.size() == 1)
-           return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.selectedChannels.front());
+           return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent,
+                                              c.selectedChannels.front());
          return std::make_unique<FrmCHEdit>(c.state, c.dialogs, c.parent, c.selectedChannels);
        }},
       {FrmOption::kName, "MnuViewSetMode", "N4", "",
-       [](const EditorContext& c) { return std::make_unique<FrmOption>(c.state, c.dialogs, c.parent); }},
+       [](const EditorContext& c) {
+         return std::make_unique<FrmOption>(c.state, c.dialogs, c.parent);
+       }},
       {FrmScan::kName, "MnuViewScan", "", "",
-       [](const EditorContext& c) { return std::make_unique<FrmScan>(c.state, c.dialogs, c.parent); }},
+       [](const EditorContext& c) {
+         return std::make_unique<FrmScan>(c.state, c.dialogs, c.parent);
+       }},
       {FrmAlert::kName, "MnuViewAlert", "N11", "",
-       [](const EditorContext& c) { return std::make_unique<FrmAlert>(c.state, c.dialogs, c.parent); }},
+       [](const EditorContext& c) {
+         return std::make_unique<FrmAlert>(c.state, c.dialogs, c.parent);
+       }},
       {FrmDTMF::kName, "MnuViewDTMF", "N5", "",
-       [](const EditorContext& c) { return std::make_unique<FrmDTMF>(c.state, c.dialogs, c.parent); }},
+       [](const EditorContext& c) {
+         return std::make_unique<FrmDTMF>(c.state, c.dialogs, c.parent);
+       }},
       {Frm2Tone::kName, "MnuView2Tone", "N6", "",
-       [](const EditorContext& c) { return std::make_unique<Frm2Tone>(c.state, c.dialogs, c.parent); }},
+       [](const EditorContext& c) {
+         return std::make_unique<Frm2Tone>(c.state, c.dialogs, c.parent);
+       }},
       {Frm5Tone::kName, "MnuView5Tone", "N7", "",
-       [](const EditorContext& c) { return std::make_unique<Frm5Tone>(c.state, c.dialogs, c.parent); }},
+       [](const EditorContext& c) {
+         return std::make_unique<Frm5Tone>(c.state, c.dialogs, c.parent);
+       }},
       {FrmCommuBook::kName, "MnuCommBook", "N8", "",
        [](const EditorContext& c) {
          return std::make_unique<FrmCommuBook>(c.state, c.dialogs, c.fileDialogs, c.parent);

@@ -24,17 +24,17 @@ struct EditorContext {
   const ProgramState& state;
   UserDialogs& dialogs;
   QWidget* parent;
-  int channelNumber = 0;             // the channel editor: the grid row chosen
-  int cellRow = 0, cellColumn = 0;   // the grid cell chosen
-  std::vector<int> selectedChannels;  // channel numbers of the grid's selected rows
+  int channelNumber = 0;               // the channel editor: the grid row chosen
+  int cellRow = 0, cellColumn = 0;     // the grid cell chosen
+  std::vector<int> selectedChannels;   // channel numbers of the grid's selected rows
   FileDialogs* fileDialogs = nullptr;  // open and save dialogs (imports, exports)
 };
 
 struct EditorEntry {
-  const char* name;       // the window's design name ("FrmScan")
-  const char* menuItem;   // objectName of its menu item; "" for none
-  const char* treeKey;    // its tree node ("N4"); "" for none
-  const char* toolKey;    // its tool-bar button; "" for none
+  const char* name;      // the window's design name ("FrmScan")
+  const char* menuItem;  // objectName of its menu item; "" for none
+  const char* treeKey;   // its tree node ("N4"); "" for none
+  const char* toolKey;   // its tool-bar button; "" for none
   // Builds the window; nullptr when there is nothing to open (a message said why).
   std::function<std::unique_ptr<EditorWindow>(const EditorContext&)> make;
 };

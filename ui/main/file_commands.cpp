@@ -4,8 +4,8 @@
 #include "app/message_table.h"
 #include "base/user_dialogs.h"
 #include "files/data_file.h"
-#include "formats/digit_strings.h"
 #include "files/new_configuration.h"
+#include "formats/digit_strings.h"
 #include "model/configuration_ops.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/ui_text.h"
@@ -92,9 +92,8 @@ bool FileCommands::FileSave() {
 }
 
 bool FileCommands::FileSaveAs() {
-  const QString path =
-      files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName), DataFileFilter(),
-                          QStringLiteral("dat"));
+  const QString path = files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName),
+                                           DataFileFilter(), QStringLiteral("dat"));
   if (path.isEmpty()) return false;
   return SaveConfiguration(state_, dialogs_, ToUtf8(path));
 }

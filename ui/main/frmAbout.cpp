@@ -1,5 +1,5 @@
-#include "ui/record_text.h"
 #include "ui/main/frmAbout.h"
+#include "ui/record_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
+#include "state/program_state.h"
 
 namespace krv {
 

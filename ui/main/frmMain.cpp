@@ -13,10 +13,10 @@
 #include <QTreeWidget>
 #include <exception>
 
-#include "app/reason_text.h"
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/program_settings.h"
+#include "app/reason_text.h"
 #include "formats/band_table.h"
 #include "link/qt/qt_serial_link.h"
 #include "model/channel_moves.h"
@@ -153,11 +153,13 @@ void frmMain::CreateCentralArea() {
   connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnuChannelContext"));
-    for (const char* name : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste", "MnuCHDelete", "",
-                             "mnuEditCH", "MnuCHEditSelected", "", "MnuCHInsert", "MnuCHDuplicate",
+    for (const char* name : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste", "MnuCHDelete", "", "mnuEditCH",
+                             "MnuCHEditSelected", "", "MnuCHInsert", "MnuCHDuplicate",
                              "MnuCHMoveUp", "MnuCHMoveDown"}) {
-      if (!*name) menu.addSeparator();
-      else if (auto* action = findChild<QAction*>(QLatin1String(name))) menu.addAction(action);
+      if (!*name)
+        menu.addSeparator();
+      else if (auto* action = findChild<QAction*>(QLatin1String(name)))
+        menu.addAction(action);
     }
     menu.exec(grid_->viewport()->mapToGlobal(at));
   });
@@ -251,7 +253,8 @@ void frmMain::NameControls() {
   grid_->setAccessibleName(QString::fromUtf8(Pick(kGridName, language)));
   auto* port = toolBar_->widgetForAction(findChild<QAction*>(QStringLiteral("TCommPort")));
   auto* portMenu = findChild<QAction*>(QStringLiteral("MnuSetCom"));
-  if (port && portMenu && port->toolTip().isEmpty()) port->setAccessibleName(PlainCaption(portMenu->text()));
+  if (port && portMenu && port->toolTip().isEmpty())
+    port->setAccessibleName(PlainCaption(portMenu->text()));
   MakeAccessible(this);
 }
 
@@ -483,7 +486,8 @@ void frmMain::RunCommand(const QString& name, const std::function<void()>& comma
   RestoreConfigSnapshot(state_, before);
   RefreshAll();
   dialogs_.ShowMessage(
-      FillIn(Pick(kCommandFailed, state_.LanguageIndex), {ToUtf8(PlainCaption(name)), ReasonText(reason, state_.LanguageIndex)}),
+      FillIn(Pick(kCommandFailed, state_.LanguageIndex),
+             {ToUtf8(PlainCaption(name)), ReasonText(reason, state_.LanguageIndex)}),
       MessageIcon::Exclamation);
 }
 

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-#include "state/program_state.h"
 #include "base/user_dialogs.h"
 #include "editors/signalling_offers.h"
 #include "link/link_engine.h"
 #include "link/link_port.h"
 #include "model/undo_history.h"
+#include "state/program_state.h"
 
 class QAction;
 class QFrame;
@@ -198,7 +198,7 @@ class frmMain : public QMainWindow, public LinkView {
   int editCellRow_ = 0;
   int editCellCol_ = 0;
   UndoHistory history_;
-  SignallingOffers offers_;  // as the menus show them
+  SignallingOffers offers_;                   // as the menus show them
   std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
   RadioImage receivedImage_{};                // the image of the last read, as received
   bool lastLinkSucceeded_ = false;

@@ -157,9 +157,8 @@ void frmMain::CreateMenus() {
   UpdateRecentFilesMenu();
   connect(item("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
   const std::pair<const char*, char> channelCommands[] = {
-      {"MnuCHCut", 'X'},    {"MnuCHCopy", 'C'},      {"MnuCHPaste", 'V'},
-      {"MnuCHDelete", 'D'}, {"MnuCHInsert", 'I'},    {"MnuCHDuplicate", 'U'},
-      {"MnuCHMoveUp", '<'}, {"MnuCHMoveDown", '>'}};
+      {"MnuCHCut", 'X'},    {"MnuCHCopy", 'C'},      {"MnuCHPaste", 'V'},  {"MnuCHDelete", 'D'},
+      {"MnuCHInsert", 'I'}, {"MnuCHDuplicate", 'U'}, {"MnuCHMoveUp", '<'}, {"MnuCHMoveDown", '>'}};
   for (const auto& [name, letter] : channelCommands) {
     QAction* action = item(name);
     action->setEnabled(true);
@@ -173,8 +172,9 @@ void frmMain::CreateMenus() {
   connect(item("MnuViewStatusBar"), &QAction::triggered, this,
           [this](bool on) { ShowStatusBar(on); });
   // Redo also answers Ctrl+Y, as on most desktops.
-  item("mnuEditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
-                                     QKeySequence(QStringLiteral("Ctrl+Y"))});
+  item("mnuEditRedo")
+      ->setShortcuts(
+          {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
   QAction* verify = item("MnuSetVerify");
   verify->setEnabled(true);
   verify->setCheckable(true);

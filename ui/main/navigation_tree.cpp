@@ -17,9 +17,8 @@ namespace {
 constexpr std::array kNodesWithCommand = {"N0", "N1", "N9"};
 
 bool HasWindow(const std::string& key) {
-  return EditorForTreeKey(key) ||
-         std::any_of(kNodesWithCommand.begin(), kNodesWithCommand.end(),
-                     [&](const char* k) { return key == k; });
+  return EditorForTreeKey(key) || std::any_of(kNodesWithCommand.begin(), kNodesWithCommand.end(),
+                                              [&](const char* k) { return key == k; });
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ std::vector<int> LoadChannelColumnWidths(const QWidget* window, int columns) {
   std::vector<int> widths(static_cast<std::size_t>(columns), 0);
   for (int c = 1; c < columns; ++c) {
     const std::string key = "ChannelColumn" + std::to_string(c);
-    widths[static_cast<std::size_t>(c)] = std::max(0, ReadTwipsAsPixels(store, key.c_str(), 0, window));
+    widths[static_cast<std::size_t>(c)] =
+        std::max(0, ReadTwipsAsPixels(store, key.c_str(), 0, window));
   }
   return widths;
 }
@@ -61,8 +62,10 @@ void SaveChannelColumnWidths(const QWidget* window, const std::vector<int>& widt
   store.beginGroup(QStringLiteral("Settings"));
   for (std::size_t c = 1; c < widths.size(); ++c) {
     const std::string key = "ChannelColumn" + std::to_string(c);
-    if (widths[c] > 0) WriteTwips(store, key.c_str(), widths[c], window);
-    else store.remove(QString::fromStdString(key));
+    if (widths[c] > 0)
+      WriteTwips(store, key.c_str(), widths[c], window);
+    else
+      store.remove(QString::fromStdString(key));
   }
   store.sync();
 }
