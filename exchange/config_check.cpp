@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/user_dialogs.h"
+#include "editors/dtmf_rules.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
 #include "image/image_codecs.h"
@@ -104,6 +105,9 @@ std::vector<std::string> CheckConfiguration(const ProgramState& state) {
   run(SetCommDataBy2Tone);
   run(SetCommDataByDTMF);
   run(SetCommDataByDTMFCommuBook);
+  // What the editors refuse on OK, as stored.
+  DtmfRules dtmf(state);
+  if (const auto refused = dtmf.Save(dtmf.Form())) out.push_back("DTMF: " + refused->message);
   return out;
 }
 

@@ -213,10 +213,11 @@ TEST(ConfigCheck, ListsEveryProblemAtOnce) {
   for (auto& channel : state.Channels()) channel.offsetDirection = 0;
   EXPECT_EQ(CheckConfiguration(state), std::vector<std::string>{});
 
-  state.Channels()[4].rxFrequency = "050000000";  // channel 5: 500 MHz
-  state.Channels()[7].pttIdCode = "12G45";        // channel 8: no hex digit
-  state.Channels()[9].number = 3;                 // twice
-  state.Config().twoTone.codes[2].empty = 5;      // no flag
+  state.Channels()[4].rxFrequency = "050000000";                // channel 5: 500 MHz
+  state.Channels()[7].pttIdCode = "12G45";                      // channel 8: no hex digit
+  state.Channels()[9].number = 3;                               // twice
+  state.Config().twoTone.codes[2].empty = 5;                    // no flag
+  state.Config().dtmf.stunCode = state.Config().dtmf.killCode;  // the DTMF editor refuses it
   const auto problems = CheckConfiguration(state);
   const std::vector<std::string> expected = {
       "channel 5: receive 500.00000 MHz is outside the band (400.00000 - 489.99500 MHz)",
@@ -233,6 +234,7 @@ TEST(ConfigCheck, ListsEveryProblemAtOnce) {
   };
   EXPECT_TRUE(has("SetCommDataByFrequency: channel 8: "));
   EXPECT_TRUE(has("SetCommDataBy2Tone: 2-Tone entry 3: flag 5"));
+  EXPECT_TRUE(has("DTMF: "));
 }
 
 }  // namespace
