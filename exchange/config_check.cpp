@@ -10,6 +10,7 @@
 
 #include "base/user_dialogs.h"
 #include "editors/dtmf_rules.h"
+#include "editors/five_tone_rules.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
 #include "image/image_codecs.h"
@@ -108,6 +109,15 @@ std::vector<std::string> CheckConfiguration(const ProgramState& state) {
   // What the editors refuse on OK, as stored.
   DtmfRules dtmf(state);
   if (const auto refused = dtmf.Save(dtmf.Form())) out.push_back("DTMF: " + refused->message);
+  // The 5-Tone editor's own ID and information codes, once a channel uses 5-Tone.
+  const auto& channels = state.Channels();
+  const int count = std::clamp<int>(state.Config().channelCount, 0, kChannelCapacity);
+  if (std::any_of(channels.begin(), channels.begin() + count,
+                  [](const ChannelRecord& c) { return c.signalling == 3; })) {
+    FiveToneRules fiveTone(state);
+    for (const Refusal& refused : fiveTone.Save(fiveTone.Form(), 0, {}))
+      out.push_back("5-Tone: " + refused.message);
+  }
   return out;
 }
 

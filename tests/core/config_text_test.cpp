@@ -218,6 +218,9 @@ TEST(ConfigCheck, ListsEveryProblemAtOnce) {
   state.Channels()[9].number = 3;                               // twice
   state.Config().twoTone.codes[2].empty = 5;                    // no flag
   state.Config().dtmf.stunCode = state.Config().dtmf.killCode;  // the DTMF editor refuses it
+  state.Channels()[11].signalling = 3;                          // 5-Tone in use, with no own ID
+  state.Config().fiveTone.ownId = "";
+  state.Config().fiveTone.ownIdLength = 0;
   const auto problems = CheckConfiguration(state);
   const std::vector<std::string> expected = {
       "channel 5: receive 500.00000 MHz is outside the band (400.00000 - 489.99500 MHz)",
@@ -235,6 +238,7 @@ TEST(ConfigCheck, ListsEveryProblemAtOnce) {
   EXPECT_TRUE(has("SetCommDataByFrequency: channel 8: "));
   EXPECT_TRUE(has("SetCommDataBy2Tone: 2-Tone entry 3: flag 5"));
   EXPECT_TRUE(has("DTMF: "));
+  EXPECT_TRUE(has("5-Tone: "));
 }
 
 }  // namespace
