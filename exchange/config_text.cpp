@@ -687,9 +687,9 @@ std::string ConfigurationText(const Configuration& config) {
   out.reserve(256 * 1024);
   Writer writer{out, config.record.bandCode};
   writer.Members(config.record, kChannelCount, 0, false);
-  out += kChannels;
-  out += ":\n";
   const int count = ChannelCountOf(config);
+  out += kChannels;
+  out += count == 0 ? ": {}\n" : ":\n";  // none, not a missing value
   const bool byNumber = KeyedByNumber(config, count);
   for (int i = 0; i < count; ++i) {
     const ChannelRecord& channel = config.channels[static_cast<std::size_t>(i)];

@@ -75,8 +75,10 @@ TEST(ConfigText, RoundTripKeepsEveryByte) {
   Configuration few = Full();
   few.record.channelCount = 4;
   std::swap(few.channels[0], few.channels[3]);
+  Configuration none = Full();  // no channel at all
+  none.record.channelCount = 0;
 
-  for (const Configuration* c : {&odd, &twice, &few}) {
+  for (const Configuration* c : {&odd, &twice, &few, &none}) {
     const std::string text = ConfigurationText(*c);
     Configuration back{};
     const auto problems = ReadConfigurationText(text, back);
