@@ -4,36 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
+#include "bench/bench_support.h"
 #include "exchange/channel_csv.h"
 #include "files/new_configuration.h"
 #include "model/configuration_ops.h"
-
-namespace {
-
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-template <class Fn>
-double MedianMs(Fn&& fn) {
-  std::vector<double> runs;
-  for (int i = 0; i < 21; ++i) {
-    const double start = CpuMs();
-    fn();
-    runs.push_back(CpuMs() - start);
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
-}  // namespace
 
 int main() {
   using namespace krv;
@@ -59,7 +37,7 @@ int main() {
        {std::pair{CsvFormat::Krv620, "krv620"}, std::pair{CsvFormat::Chirp, "chirp"}}) {
     const std::string text = ChannelsCsv(state, format);
     std::size_t accepted = 0, refused = 0;
-    const double ms = MedianMs([&] {
+    const double ms = bench::MedianCpuMs([&] {
       const CsvChannels rows = ReadChannelsCsv(state, text, format);
       accepted = rows.accepted.size();
       refused = rows.refused.size();

@@ -5,37 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
+#include "bench/bench_support.h"
 #include "exchange/config_text.h"
 #include "files/new_configuration.h"
 #include "model/configuration_ops.h"
-
-namespace {
-
-// The processor time of this process, which a busy machine does not inflate.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-template <class Fn>
-double MedianMs(Fn&& fn) {
-  std::vector<double> runs;
-  for (int i = 0; i < 21; ++i) {
-    const double start = CpuMs();
-    fn();
-    runs.push_back(CpuMs() - start);
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
-
-}  // namespace
 
 int main() {
   using namespace krv;
@@ -56,9 +33,9 @@ int main() {
   for (auto& e : state.live.record.fiveTone.specialCalls) e.empty = 0, e.name = "FIVE";
 
   std::string text;
-  const double exportMs = MedianMs([&] { text = ConfigurationText(state.live); });
+  const double exportMs = bench::MedianCpuMs([&] { text = ConfigurationText(state.live); });
   bool ok = true;
-  const double importMs = MedianMs([&] {
+  const double importMs = bench::MedianCpuMs([&] {
     Configuration back{};
     ok = ok && ReadConfigurationText(text, back).empty();
   });

@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "base/user_dialogs.h"
+#include "bench/ui_bench_support.h"
 #include "editors/channel_editor_rules.h"
 #include "program/startup.h"
 #include "ui/editors/FrmCHEdit.h"
 
 namespace {
-
-constexpr int kRuns = 30;
 
 void FillChannels(krv::ProgramState& state) {
   krv::Configuration& live = state.live;
@@ -39,38 +38,18 @@ void FillChannels(krv::ProgramState& state) {
   }
 }
 
-void Measure(const char* what, const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i <= kRuns; ++i) {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    if (i > 0) ms.push_back(elapsed);  // the first run loads fonts and styles
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf("%-44s best %6.1f ms   median %6.1f ms   worst %6.1f ms   (goal 50 ms)\n", what,
-              ms.front(), ms[ms.size() / 2], ms.back());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  krv::bench::UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
 
-  QTemporaryDir folder;
-  namespace fs = std::filesystem;
-  const fs::path from = KRV620_RUNTIME_DIR, to = folder.path().toStdString();
-  fs::copy(from / "language", to / "language", fs::copy_options::recursive);
-  fs::copy(from / "Init", to / "Init", fs::copy_options::recursive);
-  krv::SilentDialogs dialogs;
-  krv::ProgramState state;
-  krv::RunStartup(state, dialogs, {to, "en_US", {}});
+  krv::bench::StartedProgram program;
+  krv::ProgramState& state = program.state;
+  krv::SilentDialogs& dialogs = program.dialogs;
   FillChannels(state);
 
-  Measure("channel editor, channel 12", [&] {
+  krv::bench::Measure("channel editor, channel 12", 50, [&] {
     krv::FrmCHEdit window(state, dialogs, nullptr, 12);
     window.show();
     window.repaint();
@@ -88,7 +67,7 @@ int main(int argc, char** argv) {
     std::printf("change to 200 channels: %d changed, %zu values refused\n", report.changed,
                 report.refused.size());
   }
-  Measure("change to 200 channels at once", [&] {
+  krv::bench::Measure("change to 200 channels at once", 50, [&] {
     krv::Configuration target = state.live;
     krv::ApplyChannelEdit(state, target, all, edit);
   });

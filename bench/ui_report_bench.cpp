@@ -17,12 +17,11 @@
 
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
+#include "bench/ui_bench_support.h"
 #include "print/report.h"
 #include "program/startup.h"
 
 namespace {
-
-constexpr int kRuns = 7;
 
 void FillFull(krv::ProgramState& state) {
   krv::ConfigRecord& r = state.Config();
@@ -52,38 +51,22 @@ void FillFull(krv::ProgramState& state) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  QTemporaryDir folder;
-  namespace fs = std::filesystem;
-  const fs::path from = KRV620_RUNTIME_DIR, to = folder.path().toStdString();
-  fs::copy(from / "language", to / "language", fs::copy_options::recursive);
-  fs::copy(from / "Init", to / "Init", fs::copy_options::recursive);
-  krv::SilentDialogs dialogs;
-  krv::ProgramState state;
-  krv::RunStartup(state, dialogs, {to, "en_US", {}});
+  krv::bench::StartedProgram program;
+  krv::ProgramState& state = program.state;
   FillFull(state);
   const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                            QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  const QString file = program.folder.filePath(QStringLiteral("r.pdf"));
   for (const std::int16_t language : {krv::kEnglish, krv::kChinese}) {
     krv::SetLanguage(state, language);
-    std::vector<double> ms;
-    for (int i = 0; i <= kRuns; ++i) {
-      QElapsedTimer clock;
-      clock.start();
-      const std::string error = krv::WriteReportPdf(
-          state, krv::ReportSelection::All(), folder.filePath(QStringLiteral("r.pdf")), layout);
-      const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-      if (!error.empty()) {
-        std::fprintf(stderr, "report not written: %s\n", error.c_str());
-        return 1;
-      }
-      if (i > 0) ms.push_back(elapsed);  // the first run loads the fonts
+    const std::string error = krv::WriteReportPdf(state, krv::ReportSelection::All(), file, layout);
+    if (!error.empty()) {
+      std::fprintf(stderr, "report not written: %s\n", error.c_str());
+      return 1;
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf(
-        "full report as PDF, %-7s  best %6.1f ms   median %6.1f ms   worst %6.1f ms   "
-        "(goal 1000 ms)\n",
-        language == krv::kEnglish ? "English" : "Chinese", ms.front(), ms[ms.size() / 2],
-        ms.back());
+    krv::bench::Measure(
+        language == krv::kEnglish ? "full report as PDF, English" : "full report as PDF, Chinese",
+        1000, [&] { krv::WriteReportPdf(state, krv::ReportSelection::All(), file, layout); }, 7);
   }
   return 0;
 }

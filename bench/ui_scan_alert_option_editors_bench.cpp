@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/user_dialogs.h"
+#include "bench/ui_bench_support.h"
 #include "model/channel_table.h"
 #include "program/startup.h"
 #include "ui/editors/FrmAlert.h"
@@ -22,8 +23,6 @@
 #include "ui/editors/FrmScan.h"
 
 namespace {
-
-constexpr int kOpenings = 30;
 
 void FillChannels(krv::ProgramState& state) {
   state.live.record.channelCount = 0;
@@ -36,45 +35,25 @@ void FillChannels(krv::ProgramState& state) {
     state.Config().dtmf.memoryCode[static_cast<std::size_t>(i)].length = 4;
 }
 
-void Measure(const char* what, const std::function<std::unique_ptr<QWidget>()>& open) {
-  std::vector<double> ms;
-  for (int i = 0; i <= kOpenings; ++i) {
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QWidget> window = open();
-    window->show();
-    window->repaint();
-    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    window->hide();
-    if (i > 0) ms.push_back(elapsed);  // the first opening loads fonts and styles
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf("%-44s best %6.1f ms   median %6.1f ms   worst %6.1f ms   (goal 50 ms)\n", what,
-              ms.front(), ms[ms.size() / 2], ms.back());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  krv::bench::UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
 
-  QTemporaryDir folder;
-  namespace fs = std::filesystem;
-  const fs::path from = KRV620_RUNTIME_DIR, to = folder.path().toStdString();
-  fs::copy(from / "language", to / "language", fs::copy_options::recursive);
-  fs::copy(from / "Init", to / "Init", fs::copy_options::recursive);
-  krv::SilentDialogs dialogs;
-  krv::ProgramState state;
-  krv::RunStartup(state, dialogs, {to, "en_US", {}});
+  krv::bench::StartedProgram program;
+  krv::ProgramState& state = program.state;
+  krv::SilentDialogs& dialogs = program.dialogs;
   FillChannels(state);
 
-  Measure("scan editor, 200 channels in use",
-          [&] { return std::make_unique<krv::FrmScan>(state, dialogs, nullptr); });
-  Measure("alert editor, 200 channels in use",
-          [&] { return std::make_unique<krv::FrmAlert>(state, dialogs, nullptr); });
-  Measure("option editor, 203 channels in use",
-          [&] { return std::make_unique<krv::FrmOption>(state, dialogs, nullptr); });
+  krv::bench::MeasureOpening("scan editor, 200 channels in use", [&] {
+    return std::make_unique<krv::FrmScan>(state, dialogs, nullptr);
+  });
+  krv::bench::MeasureOpening("alert editor, 200 channels in use", [&] {
+    return std::make_unique<krv::FrmAlert>(state, dialogs, nullptr);
+  });
+  krv::bench::MeasureOpening("option editor, 203 channels in use", [&] {
+    return std::make_unique<krv::FrmOption>(state, dialogs, nullptr);
+  });
   return 0;
 }

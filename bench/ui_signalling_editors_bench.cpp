@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/user_dialogs.h"
+#include "bench/ui_bench_support.h"
 #include "program/startup.h"
 #include "ui/editors/Frm2Tone.h"
 #include "ui/editors/Frm5Tone.h"
@@ -22,8 +23,6 @@
 #include "ui/editors/FrmDTMF.h"
 
 namespace {
-
-constexpr int kOpenings = 30;
 
 void FillSignalling(krv::ProgramState& state) {
   krv::ConfigRecord& r = state.Config();
@@ -46,46 +45,27 @@ void FillSignalling(krv::ProgramState& state) {
   for (auto& code : r.twoTone.codes) code = {0, 600, 300, 10000, 20000, krv::FixedText<7>("PAIR")};
 }
 
-void Measure(const char* what, const std::function<std::unique_ptr<QWidget>()>& open) {
-  std::vector<double> ms;
-  for (int i = 0; i <= kOpenings; ++i) {
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QWidget> window = open();
-    window->show();
-    window->repaint();
-    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    window->hide();
-    if (i > 0) ms.push_back(elapsed);  // the first opening loads fonts and styles
-  }
-  std::sort(ms.begin(), ms.end());
-  std::printf("%-44s best %6.1f ms   median %6.1f ms   worst %6.1f ms   (goal 50 ms)\n", what,
-              ms.front(), ms[ms.size() / 2], ms.back());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  krv::bench::UseOffscreenWithoutDisplay();
   QApplication app(argc, argv);
 
-  QTemporaryDir folder;
-  namespace fs = std::filesystem;
-  const fs::path from = KRV620_RUNTIME_DIR, to = folder.path().toStdString();
-  fs::copy(from / "language", to / "language", fs::copy_options::recursive);
-  fs::copy(from / "Init", to / "Init", fs::copy_options::recursive);
-  krv::SilentDialogs dialogs;
-  krv::ProgramState state;
-  krv::RunStartup(state, dialogs, {to, "en_US", {}});
+  krv::bench::StartedProgram program;
+  krv::ProgramState& state = program.state;
+  krv::SilentDialogs& dialogs = program.dialogs;
   FillSignalling(state);
 
-  Measure("5-Tone editor, 100 special calls in use",
-          [&] { return std::make_unique<krv::Frm5Tone>(state, dialogs, nullptr); });
-  Measure("DTMF editor", [&] { return std::make_unique<krv::FrmDTMF>(state, dialogs, nullptr); });
-  Measure("2-Tone editor, 32 entries in use",
-          [&] { return std::make_unique<krv::Frm2Tone>(state, dialogs, nullptr); });
-  Measure("communication book, 128 entries",
-          [&] { return std::make_unique<krv::FrmCommuBook>(state, dialogs, nullptr, nullptr); });
+  krv::bench::MeasureOpening("5-Tone editor, 100 special calls in use", [&] {
+    return std::make_unique<krv::Frm5Tone>(state, dialogs, nullptr);
+  });
+  krv::bench::MeasureOpening(
+      "DTMF editor", [&] { return std::make_unique<krv::FrmDTMF>(state, dialogs, nullptr); });
+  krv::bench::MeasureOpening("2-Tone editor, 32 entries in use", [&] {
+    return std::make_unique<krv::Frm2Tone>(state, dialogs, nullptr);
+  });
+  krv::bench::MeasureOpening("communication book, 128 entries", [&] {
+    return std::make_unique<krv::FrmCommuBook>(state, dialogs, nullptr, nullptr);
+  });
   return 0;
 }

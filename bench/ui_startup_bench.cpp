@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/user_dialogs.h"
+#include "bench/ui_bench_support.h"
 #include "model/channel_table.h"
 #include "program/startup.h"
 #include "ui/main/frmMain.h"
@@ -108,15 +109,9 @@ void FillAllChannels(krv::ProgramState& state) {
 }
 
 void MeasureShowListByData() {
-  QTemporaryDir folder;
-  namespace fs = std::filesystem;
-  const fs::path from = KRV620_RUNTIME_DIR, to = folder.path().toStdString();
-  fs::copy(from / "language", to / "language", fs::copy_options::recursive);
-  fs::copy(from / "Init", to / "Init", fs::copy_options::recursive);
-
-  krv::SilentDialogs dialogs;
-  krv::ProgramState state;
-  krv::RunStartup(state, dialogs, {to, "en_US", {}});
+  krv::bench::StartedProgram program;
+  krv::ProgramState& state = program.state;
+  krv::SilentDialogs& dialogs = program.dialogs;
   FillAllChannels(state);
   krv::frmMain window(state, dialogs);
   window.show();
