@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <iostream>
+
+#include "cli/commands.h"
 
 namespace krv {
 
@@ -64,6 +67,11 @@ std::optional<long> ParseWholeNumber(const std::string& text, long low, long hig
   if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < low || value > high)
     return std::nullopt;
   return value;
+}
+
+int UsageFailure(const char* verb, const CliArgs& args, const std::string& usage) {
+  std::cerr << "krv620-cli " << verb << ": " << (args.error.empty() ? usage : args.error) << "\n";
+  return kExitUsage;
 }
 
 }  // namespace krv

@@ -34,6 +34,9 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args,
 
 // -o FILE or --output FILE.
 std::optional<std::string> OutputOption(const CliArgs& args);
+// A usage error of verb: "krv620-cli VERB: " and the parser's error, else
+// usage, on stderr; returns the usage exit status.
+int UsageFailure(const char* verb, const CliArgs& args, const std::string& usage);
 // --band CODE (0..255), 49 when absent; nothing (and error set) when not a band code.
 std::optional<int> BandOption(const CliArgs& args, std::string& error);
 

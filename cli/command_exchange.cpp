@@ -32,11 +32,6 @@ bool WantsHelp(const CliArgs& args, const char* text) {
   return true;
 }
 
-int Usage(const char* verb, const CliArgs& args, const char* usage) {
-  std::cerr << "krv620-cli " << verb << ": " << (args.error.empty() ? usage : args.error) << "\n";
-  return kExitUsage;
-}
-
 // A data file (and its channel file), or a 16384-byte radio image decoded as
 // a read from a radio of band bandCode would.
 bool Load(const std::string& file, int bandCode, ProgramState& state, std::string& reason) {
@@ -81,10 +76,10 @@ int RunExport(const std::vector<std::string>& argv) {
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
-    return Usage("export", args, "usage: export FILE -o CONFIG.yaml");
+    return UsageFailure("export", args, "usage: export FILE -o CONFIG.yaml");
   std::string bandError, reason;
   const auto band = BandOption(args, bandError);
-  if (!band) return Usage("export", args, bandError.c_str());
+  if (!band) return UsageFailure("export", args, bandError.c_str());
   ProgramState state = MakeCliProgramState();
   if (!Load(args.positionals[0], *band, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
@@ -112,7 +107,7 @@ int RunImport(const std::vector<std::string>& argv) {
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
-    return Usage("import", args, "usage: import CONFIG.yaml -o FILE");
+    return UsageFailure("import", args, "usage: import CONFIG.yaml -o FILE");
   const std::string& input = args.positionals[0];
   const auto bytes = ReadWholeFile(input, 64 * 1024 * 1024);
   if (!bytes) {
@@ -154,7 +149,7 @@ int RunSet(const std::vector<std::string>& argv) {
                 "when any value is refused.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() < 2)
-    return Usage("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
+    return UsageFailure("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
   const std::string& file = args.positionals[0];
   const std::string output = OutputOption(args).value_or(file);
   ProgramState state = MakeCliProgramState();
@@ -168,7 +163,7 @@ int RunSet(const std::vector<std::string>& argv) {
   for (std::size_t i = 1; i < args.positionals.size(); ++i) {
     const std::string& assignment = args.positionals[i];
     const auto eq = assignment.find('=');
-    if (eq == std::string::npos) return Usage("set", args, "each change is PATH=VALUE");
+    if (eq == std::string::npos) return UsageFailure("set", args, "each change is PATH=VALUE");
     const std::string path = assignment.substr(0, eq);
     const auto problems = SetConfigurationValue(state.live, path, assignment.substr(eq + 1));
     PrintProblems("set", problems);
@@ -204,10 +199,10 @@ int RunDiff(const std::vector<std::string>& argv) {
                 "'export'. Exit status 0 when they are equal, 1 when they differ.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 2)
-    return Usage("diff", args, "usage: diff A B");
+    return UsageFailure("diff", args, "usage: diff A B");
   std::string bandError, reason;
   const auto band = BandOption(args, bandError);
-  if (!band) return Usage("diff", args, bandError.c_str());
+  if (!band) return UsageFailure("diff", args, bandError.c_str());
   ProgramState a = MakeCliProgramState(), b = MakeCliProgramState();
   for (auto [file, state] :
        {std::pair{&args.positionals[0], &a}, std::pair{&args.positionals[1], &b}}) {
@@ -230,10 +225,10 @@ int RunCheck(const std::vector<std::string>& argv) {
                 "Exit status 0 when there is none, 1 when there is any.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 1)
-    return Usage("check", args, "usage: check FILE");
+    return UsageFailure("check", args, "usage: check FILE");
   std::string bandError, reason;
   const auto band = BandOption(args, bandError);
-  if (!band) return Usage("check", args, bandError.c_str());
+  if (!band) return UsageFailure("check", args, bandError.c_str());
   ProgramState state = MakeCliProgramState();
   if (!Load(args.positionals[0], *band, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
@@ -269,7 +264,8 @@ int RunCsvExport(const std::vector<std::string>& argv) {
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
   if (!args.error.empty() || !output || !format || args.positionals.size() != 1)
-    return Usage("csv-export", args, "usage: csv-export FILE -o OUT.csv [--format krv620|chirp]");
+    return UsageFailure("csv-export", args,
+                        "usage: csv-export FILE -o OUT.csv [--format krv620|chirp]");
   ProgramState state = MakeCliProgramState();
   std::string reason;
   if (!Load(args.positionals[0], 49, state, reason)) {
@@ -299,8 +295,8 @@ int RunCsvImport(const std::vector<std::string>& argv) {
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
   if (!args.error.empty() || !output || !format || args.positionals.size() != 2)
-    return Usage("csv-import", args,
-                 "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp]");
+    return UsageFailure("csv-import", args,
+                        "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp]");
   const std::string& input = args.positionals[0];
   const auto bytes = ReadWholeFile(input, 16 * 1024 * 1024);
   if (!bytes) {

@@ -63,13 +63,8 @@ int RunProduction(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   const auto output = OutputOption(args);
-  if (!args.error.empty() || !output || args.positionals.size() != 1) {
-    std::cerr << "krv620-cli production: "
-              << (args.error.empty() ? "usage: production FILE [--sections LIST] -o OUT.EPM"
-                                     : args.error)
-              << "\n";
-    return kExitUsage;
-  }
+  if (!args.error.empty() || !output || args.positionals.size() != 1)
+    return UsageFailure("production", args, "usage: production FILE [--sections LIST] -o OUT.EPM");
   std::string error;
   const auto sections = ParseSections(args.Value("--sections").value_or("channels"), error);
   if (!sections) {

@@ -25,11 +25,8 @@ int RunNew(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   const auto output = OutputOption(args);
-  if (!args.error.empty() || !output || !args.positionals.empty()) {
-    std::cerr << "krv620-cli new: "
-              << (args.error.empty() ? "usage: new [--band CODE] -o FILE" : args.error) << "\n";
-    return kExitUsage;
-  }
+  if (!args.error.empty() || !output || !args.positionals.empty())
+    return UsageFailure("new", args, "usage: new [--band CODE] -o FILE");
   std::string bandError;
   const auto band = BandOption(args, bandError);
   if (!band) {

@@ -44,11 +44,8 @@ int RunEncode(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   const auto output = OutputOption(args);
-  if (!args.error.empty() || !output || args.positionals.size() != 1) {
-    std::cerr << "krv620-cli encode: "
-              << (args.error.empty() ? "usage: encode FILE -o IMAGE" : args.error) << "\n";
-    return kExitUsage;
-  }
+  if (!args.error.empty() || !output || args.positionals.size() != 1)
+    return UsageFailure("encode", args, "usage: encode FILE -o IMAGE");
   if (auto same = OutputIsInput({*output}, DataFilePaths(args.positionals[0], true))) {
     std::cerr << "krv620-cli encode: " << *same << "\n";
     return kExitFailed;
@@ -91,12 +88,8 @@ int RunDecode(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   const auto output = OutputOption(args);
-  if (!args.error.empty() || !output || args.positionals.size() != 1) {
-    std::cerr << "krv620-cli decode: "
-              << (args.error.empty() ? "usage: decode IMAGE [--band CODE] -o FILE" : args.error)
-              << "\n";
-    return kExitUsage;
-  }
+  if (!args.error.empty() || !output || args.positionals.size() != 1)
+    return UsageFailure("decode", args, "usage: decode IMAGE [--band CODE] -o FILE");
   std::string bandError;
   const auto band = BandOption(args, bandError);
   if (!band) {

@@ -29,11 +29,8 @@ int RunReport(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   const auto output = OutputOption(args);
-  if (!args.error.empty() || !output || args.positionals.size() != 1) {
-    std::cerr << "krv620-cli report: "
-              << (args.error.empty() ? "usage: report FILE -o OUT.pdf" : args.error) << "\n";
-    return kExitUsage;
-  }
+  if (!args.error.empty() || !output || args.positionals.size() != 1)
+    return UsageFailure("report", args, "usage: report FILE -o OUT.pdf");
   ReportSelection sections = ReportSelection::All();
   if (const auto list = args.Value("--sections")) {
     std::string error;
