@@ -4,6 +4,7 @@
 
 #include "app/language_text.h"
 #include "editors/signalling_common.h"
+#include "model/channel_table.h"
 
 namespace krv {
 namespace {
@@ -56,8 +57,8 @@ OptionRules::OptionRules(const ProgramState& state) : state_(state) {
     pa = pa || number == kChannelPA;
     pb = pb || number == kChannelPB;
   }
-  if (pa) lists_[2].Add("PA", kChannelPAValue);
-  if (pb) lists_[2].Add("PB", kChannelPBValue);
+  if (pa) lists_[2].Add(ChannelRowName(kChannelPA), kChannelPAValue);
+  if (pb) lists_[2].Add(ChannelRowName(kChannelPB), kChannelPBValue);
   if (lists_[2].Empty()) lists_[2].Add("0", 0);
   lists_[3] = numbers(0, 9);
   lists_[4] = numbers(0, 25);

@@ -130,4 +130,11 @@ void RevalidateToneRefs(Configuration& config, bool afterFiveTone) {
         static_cast<std::uint8_t>(KeepOrFirstInUse(alert.idCodeNumber, 100, fiveInUse));
 }
 
+std::string ChannelRowName(int number) {
+  if (number == kChannelPA) return "PA";
+  if (number == kChannelPB) return "PB";
+  if (number == kChannelVFO) return "VFO";
+  return std::to_string(number - 1);
+}
+
 }  // namespace krv

@@ -2,12 +2,18 @@
 // Operations on the channel table: a list of up to 203 entries in order of
 // adding, channelCount of them in use from slot 0, each with its own number.
 
+#include <string>
+
 #include "state/program_state.h"
 
 namespace krv {
 
 // The channel grid is grid 0; the clipboard commands act only on it.
 constexpr int kChannelGrid = 0;
+
+// The name the grid, the editors and the report give channel number (1..203):
+// "0".."199", "PA", "PB", "VFO".
+std::string ChannelRowName(int number);
 
 int FindChannelIndex(const Configuration& config, int number);
 bool ChannelHasData(const Configuration& config, int number);

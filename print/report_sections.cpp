@@ -14,6 +14,7 @@
 #include "editors/five_tone_rules.h"
 #include "editors/option_rules.h"
 #include "editors/two_tone_rules.h"
+#include "model/channel_table.h"
 #include "print/page_writer.h"
 
 namespace krv {
@@ -94,14 +95,9 @@ void TableRow(PageWriter& w, const ReportContext& c, const PrintedRow& row,
   }
 }
 
-// A channel's heading: its grid name ("PA", "PB", "VFO" for the reserved
-// entries, else the number less one) and text 1751.
+// A channel's heading: its grid name and text 1751.
 QString ChannelHeading(const ReportContext& c, int number) {
-  const QString name = number == kChannelPA    ? QStringLiteral("PA")
-                       : number == kChannelPB  ? QStringLiteral("PB")
-                       : number == kChannelVFO ? QStringLiteral("VFO")
-                                               : QString::number(number - 1);
-  return name + QLatin1Char(' ') + c.Text(1751);
+  return QString::fromStdString(ChannelRowName(number)) + QLatin1Char(' ') + c.Text(1751);
 }
 
 // Five channels a page, in ascending channel number, each with the channel

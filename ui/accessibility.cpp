@@ -24,7 +24,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -337,38 +336,6 @@ QString GridCellAccessibleText(const QString& rowHeading, const QString& columnH
   for (const QString& part : {Spoken(rowHeading), Spoken(columnHeading), text.trimmed()})
     if (!part.isEmpty()) parts << part;
   return parts.join(QStringLiteral(", "));
-}
-
-namespace {
-
-double Luminance(const QColor& colour) {
-  auto channel = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-         0.0722 * channel(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-}  // namespace
-
-QColor ReadableOn(const QColor& wanted, const QColor& background) {
-  constexpr double kEnough = 4.5;
-  if (Contrast(wanted, background) >= kEnough) return wanted;
-  const QColor toward = Luminance(background) < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
-  for (int step = 1; step <= 10; ++step) {
-    const double t = step / 10.0;
-    const QColor mixed = QColor::fromRgbF(
-        static_cast<float>(wanted.redF() + (toward.redF() - wanted.redF()) * t),
-        static_cast<float>(wanted.greenF() + (toward.greenF() - wanted.greenF()) * t),
-        static_cast<float>(wanted.blueF() + (toward.blueF() - wanted.blueF()) * t));
-    if (Contrast(mixed, background) >= kEnough) return mixed;
-  }
-  return toward;
 }
 
 }  // namespace krv

@@ -16,7 +16,6 @@
 // Names set here are remembered, so a later pass (after a language change)
 // renames them; a name a window set itself is left alone.
 
-#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -32,9 +31,5 @@ void KeepAccessible(QWidget* window);
 // Accessible text of a grid cell: "<row heading>, <column heading>, <text>".
 QString GridCellAccessibleText(const QString& rowHeading, const QString& columnHeading,
                                const QString& text);
-
-// A colour the design fixes, made lighter or darker as far as needed to read
-// on background (contrast 4.5:1), so it stays readable in a dark palette.
-QColor ReadableOn(const QColor& wanted, const QColor& background);
 
 }  // namespace krv

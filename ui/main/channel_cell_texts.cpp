@@ -68,11 +68,4 @@ ChannelRowTexts ChannelCellTexts(const ChannelRecord& c, const ProgramState& sta
   return t;
 }
 
-std::string ChannelRowName(int row) {
-  if (row == kChannelPA) return "PA";
-  if (row == kChannelPB) return "PB";
-  if (row == kChannelVFO) return "VFO";
-  return std::to_string(row - 1);
-}
-
 }  // namespace krv

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/channel_table.h"  // ChannelRowName, column 0
 #include "state/program_state.h"
 
 namespace krv {
@@ -36,8 +37,5 @@ ChannelRowTexts ChannelCellTexts(const ChannelRecord& channel, const ProgramStat
 // direction (1 minus, 2 plus), else the receive text itself.
 std::string TxFrequencyText(const std::string& rxText, const std::string& offsetText,
                             int offsetDirection);
-
-// Column 0 of grid row r (1..203): "0".."199", "PA", "PB", "VFO".
-std::string ChannelRowName(int row);
 
 }  // namespace krv
