@@ -2,6 +2,8 @@
 // this program's columns or CHIRP's.
 
 #include "app/bilingual_text.h"
+#include "app/message_table.h"
+#include "app/reason_text.h"
 #include "base/atomic_file.h"
 #include "exchange/channel_csv.h"
 #include "ui/main/file_dialogs.h"
@@ -21,7 +23,6 @@ constexpr BilingualText kRefusedRows = {"%1 row(s) of the file are refused:",
                                         "文件中有 %1 行被拒绝："};
 constexpr BilingualText kApplyGoodRows = {"Apply the %1 other row(s)?", "应用其余 %1 行？"};
 constexpr BilingualText kNothingImported = {"No channel was imported.", "没有导入任何信道。"};
-constexpr BilingualText kFileError = {"file error.", "file error."};
 constexpr int kRefusalsShown = 20;
 
 QString Text(const BilingualText& text, int language) {
@@ -46,8 +47,9 @@ void frmMain::FileExportChannels() {
   if (const SaveResult saved =
           SaveFile(path.toStdString(), std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok())
-    dialogs_.ShowMessage(Pick(kFileError, language) + std::string("\r\n") + saved.Describe(),
-                         MessageIcon::Exclamation);
+    dialogs_.ShowMessage(
+        MessageText(Msg::FileError, language) + "\r\n" + ReasonText(saved.Describe(), language),
+        MessageIcon::Exclamation);
 }
 
 void frmMain::FileImportChannels() {
@@ -57,7 +59,7 @@ void frmMain::FileImportChannels() {
   if (path.isEmpty()) return;
   const auto bytes = ReadWholeFile(path.toStdString(), 16 * 1024 * 1024);
   if (!bytes) {
-    dialogs_.ShowMessage(Pick(kFileError, language), MessageIcon::Exclamation);
+    dialogs_.ShowMessage(MessageText(Msg::FileError, language), MessageIcon::Exclamation);
     return;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

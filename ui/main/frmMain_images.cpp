@@ -6,6 +6,8 @@
 
 #include "app/band_state.h"
 #include "app/bilingual_text.h"
+#include "app/message_table.h"
+#include "app/reason_text.h"
 #include "base/atomic_file.h"
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
@@ -23,7 +25,6 @@ constexpr BilingualText kNotAnImage = {
     "%1 不是对讲机映像：必须正好是 16384 字节。"};
 constexpr BilingualText kBandQuestion = {"Band of the radio this image is from:",
                                          "此映像所属对讲机的频段："};
-constexpr BilingualText kFileError = {"file error.", "file error."};
 // The band byte of the embedded information.
 constexpr std::size_t kBandByte = 0x0017;
 
@@ -94,8 +95,9 @@ void frmMain::FileSaveImage() {
       FileFilter(Text(kImageFiles, language), QStringLiteral("img")), QStringLiteral("img"));
   if (path.isEmpty()) return;
   if (const SaveResult saved = SaveFile(path.toStdString(), copy.radioImage); !saved.ok())
-    dialogs_.ShowMessage(Pick(kFileError, language) + std::string("\r\n") + saved.Describe(),
-                         MessageIcon::Exclamation);
+    dialogs_.ShowMessage(
+        MessageText(Msg::FileError, language) + "\r\n" + ReasonText(saved.Describe(), language),
+        MessageIcon::Exclamation);
 }
 
 }  // namespace krv
