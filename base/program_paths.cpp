@@ -31,14 +31,6 @@ bool IsWritableFolder(const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
-fs::path UserConfigFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "krv620";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".config" / "krv620";
-  return fs::temp_directory_path() / "krv620";
-}
-
 void SeedCopy(const fs::path& from, const fs::path& to) {
   std::error_code error;
   if (fs::exists(to, error) || !fs::exists(from, error)) return;
@@ -112,12 +104,19 @@ ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool writable) {
     paths.settingsFolder = programFolder;
     return paths;
   }
-  paths.settingsFolder = UserConfigFolder();
+  paths.settingsFolder = XdgUserFolder("XDG_CONFIG_HOME", ".config");
   std::error_code error;
   fs::create_directories(paths.settingsFolder / "language", error);
   SeedCopy(programFolder / "language" / "mysetup.ini", paths.MySetupIni());
   SeedCopy(programFolder / "Setting.ini", paths.SettingIni());
   return paths;
+}
+
+fs::path XdgUserFolder(const char* variable, const char* homeFallback) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg) return fs::path(xdg) / "krv620";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / homeFallback / "krv620";
+  return fs::temp_directory_path() / "krv620";
 }
 
 }  // namespace krv

@@ -42,6 +42,11 @@ ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder,
                                  bool programFolderWritable);
 
+// This program's folder in a per-user base folder of the XDG layout: $variable/krv620
+// when set, else ~/homeFallback/krv620 ("XDG_CONFIG_HOME", ".config";
+// "XDG_STATE_HOME", ".local/state").
+std::filesystem::path XdgUserFolder(const char* variable, const char* homeFallback);
+
 // Model name used in template file names and data files.
 inline constexpr const char* kModelName = "KRV620";
 

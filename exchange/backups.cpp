@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "base/atomic_file.h"
+#include "base/program_paths.h"
 #include "files/data_file.h"
 
 namespace krv {
@@ -89,10 +90,7 @@ std::optional<std::time_t> StampTime(const std::string& name) {
 }  // namespace
 
 fs::path BackupFolder() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-    return fs::path(state) / "krv620" / "backups";
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / ".local" / "state" / "krv620" / "backups";
+  return XdgUserFolder("XDG_STATE_HOME", ".local/state") / "backups";
 }
 
 BackupResult BackupAfterRead(const ProgramState& state, const RadioImage& received,
