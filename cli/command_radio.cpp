@@ -30,6 +30,7 @@
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
 #include "link/link_commands.h"
+#include "link/password_check.h"
 #include "link/qt/qt_serial_link.h"
 #include "link/qt/serial_port_list.h"
 #include "model/configuration_ops.h"
@@ -198,6 +199,10 @@ std::optional<std::string> UsageError(const CliArgs& args, std::size_t positiona
   if (args.positionals.size() != positionals) return "wrong number of arguments";
   if (auto retries = args.Value("--retries"); retries && !ParseWholeNumber(*retries, 0, 1000))
     return "--retries takes a number 0..1000";
+  // Nothing longer can match a radio's password: refuse it before the radio is asked.
+  if (auto password = args.Value("--password"); password && password->size() > kRadioPasswordLength)
+    return "--password takes at most " + std::to_string(kRadioPasswordLength) +
+           " characters, the most a radio holds";
   return std::nullopt;
 }
 

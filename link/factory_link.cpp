@@ -6,7 +6,7 @@
 namespace krv {
 namespace {
 
-constexpr int kTestBlockAddress = 0x0000;
+constexpr int kTestBlockAddress = link_range::kTestBlock;
 constexpr int kTestBlockSize = 16;
 // Bytes 0, 1, 14 and 15 belong to the radio: a write sends back what it holds.
 constexpr int kRadioOwnedBytes[] = {0, 1, 14, 15};

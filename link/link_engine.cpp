@@ -89,6 +89,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   context_.lastPercent = 0;
   context_.factoryWritePending = false;
   awaiting_ = Awaiting::Nothing;
+  sent_ = LinkFrame{};
   progressVisible_ = false;
   questionOpen_ = false;
   imageEncoded_ = false;
@@ -172,6 +173,7 @@ void LinkEngine::SendHandshake() {
 
 bool LinkEngine::Send(const LinkFrame& frame, int receiveThreshold, Awaiting awaiting) {
   context_.echoLength = static_cast<int>(frame.size);
+  sent_ = frame;
   awaiting_ = awaiting;
   port_.DiscardBuffers();
   port_.SetReceiveThreshold(receiveThreshold);
@@ -239,20 +241,24 @@ void LinkEngine::SendEnd(LinkState next) {
 
 void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
   if (!Busy() || questionOpen_ || awaiting_ == Awaiting::Nothing) return;
-  const std::size_t n = bytes.size();
-  const std::size_t e = static_cast<std::size_t>(context_.echoLength);
-  if (n <= e) return;
-  const std::uint8_t last = bytes[n - 1];
+  // The cable returns the frame just sent; only what follows an exact echo is
+  // the radio's. A byte of noise before or inside the echo shifts everything
+  // after it (the echo of a write frame ends in 06, which would pass for the
+  // radio's ACK), so such a buffer is dropped and the reply timer resends the
+  // frame as after a silence.
+  if (!EchoMatches(bytes)) return;
+  const std::size_t e = sent_.size;
   const auto reply = bytes.subspan(e);
+  const bool single = reply.size() == 1;
 
   const bool ackAwaited = awaiting_ == Awaiting::WriteAck || awaiting_ == Awaiting::TestWriteAck ||
                           awaiting_ == Awaiting::EndAck;
-  if (n == e + 1 && last == link_frame::kAck && ackAwaited) {
+  if (single && reply[0] == link_frame::kAck && ackAwaited) {
     AdvanceLink();
     return;
   }
   // A refusal only answers a write frame; during a read it is noise.
-  if (n == e + 1 && last == link_frame::kNak &&
+  if (single && reply[0] == link_frame::kNak &&
       (awaiting_ == Awaiting::WriteAck || awaiting_ == Awaiting::TestWriteAck)) {
     OnWriteRefused();
     return;
@@ -263,7 +269,7 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
     return;
   }
   if (awaiting_ == Awaiting::IdentityReply && reply.size() == link_frame::kIdentityReplyLength &&
-      reply[0] == link_frame::kIdentity && last == link_frame::kAck) {
+      reply[0] == link_frame::kIdentity && reply.back() == link_frame::kAck) {
     FillRadioIdentity(state_, identity_, reply);
     view_.OnOptionPresenceChanged();
     timer_.Stop();  // the check may show messages
@@ -304,6 +310,13 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
     }
   }
   // Anything else is dropped; the reply timer, still running, decides.
+}
+
+bool LinkEngine::EchoMatches(std::span<const std::uint8_t> bytes) const {
+  const std::size_t e = sent_.size;
+  return e > 0 && bytes.size() > e &&
+         std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(e),
+                    sent_.bytes.begin());
 }
 
 void LinkEngine::OnPasswordReply(std::span<const std::uint8_t> data) {
@@ -474,8 +487,13 @@ void LinkEngine::OnReplyTimeout() {
                             "the password read");
       break;
     case LinkState::Transfer:
-      TransferFailure("no reply from the radio to the block at " +
-                      AddressText(context_.currentAddress));
+      // The tuning block travels at radio address 0x0000, before the first
+      // image block.
+      TransferFailure(
+          "no reply from the radio to the block at " +
+          AddressText(awaiting_ == Awaiting::TestDataBlock || awaiting_ == Awaiting::TestWriteAck
+                          ? link_range::kTestBlock
+                          : context_.currentAddress));
       break;
     case LinkState::Restart:
       if (AskRetry())

@@ -5,9 +5,11 @@
 //
 // Every frame the PC sends arms a 300 ms reply timer. The programming cable
 // returns every byte sent, so each reply arrives behind an echo of the frame
-// just sent; the echo is skipped, not compared. A reply is recognised only as
-// the answer to the frame in hand; anything else is dropped and left to the
-// timer. Each frame is sent three times before the user is asked to retry.
+// just sent; the echo must match that frame byte for byte, and only the bytes
+// after it are the radio's answer. A reply is recognised only as the answer to
+// the frame in hand; anything else (noise before or inside the echo included)
+// is dropped and left to the timer. Each frame is sent three times before the user is asked to
+// retry.
 
 #include <array>
 #include <cstdint>
@@ -110,6 +112,8 @@ class LinkEngine : public LinkEvents {
   // Receiving.
   void OnPasswordReply(std::span<const std::uint8_t> block);
   void OnWriteRefused();
+  // The buffer starts with the exact echo of the frame last sent and holds more.
+  bool EchoMatches(std::span<const std::uint8_t> bytes) const;
 
   // Time-outs and retries.
   void HandshakePhaseTimeout(std::int16_t& retries, void (LinkEngine::*resend)(), bool closePort,
@@ -141,6 +145,7 @@ class LinkEngine : public LinkEvents {
   LinkContext context_;
   RadioIdentity identity_;
   Awaiting awaiting_ = Awaiting::Nothing;
+  LinkFrame sent_;  // the frame last sent: its echo comes back first
   bool progressVisible_ = false;
   bool questionOpen_ = false;  // a modal question is open: events wait
   bool imageEncoded_ = false;

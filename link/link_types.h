@@ -38,6 +38,7 @@ constexpr int kWriteStart = 0x0100;
 constexpr int kImageEnd = 0x23E0;  // last block of a read or write: bytes up to 0x23EF
 constexpr int kInfoEnd = 0x00FF;   // a ReadInfo stops once the block at 0x00F0 is in
 constexpr int kPasswordBlock = 0x0040;
+constexpr int kTestBlock = 0x0000;  // factory mode: the 16 tuning bytes
 }  // namespace link_range
 
 constexpr int kReplyTimeoutMs = 300;

@@ -1,11 +1,15 @@
 #pragma once
 // The radio's programming password against the password typed in this run.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace krv {
+
+// A radio holds a programming password of at most this many characters.
+constexpr std::size_t kRadioPasswordLength = 4;
 
 // The programming password in bytes 12..15 of the 16-byte block at 0x0040; a
 // byte 0x00 or 0xFF ends it.

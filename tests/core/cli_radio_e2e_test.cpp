@@ -264,6 +264,9 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
       {"dropped reply, write", {"--drop-reply", "40"}, write, 0, "wrote ", 2005, 559},
       {"bad checksum, read", {"--corrupt-checksum", "40"}, read, 0, "read KRV620", 2004, 0},
       {"two NAKs a frame", {"--nak", "2"}, write, 0, "wrote ", 2005, 559},
+      // Noise before an echo is never the radio's answer: the lost frame goes out again.
+      {"noise, write frame lost", {"--noise", "5"}, write, 0, "wrote ", 2005, 559},
+      {"noise, read request lost", {"--noise", "40"}, read, 0, "read KRV620", 2004, 0},
       // A radio that refuses or stops answering ends in the Retry/Cancel question.
       {"NAKs forever", {"--nak", "1000000"}, write, 1, cancel, 2007, 0},
       {"NAKs forever, one Retry", {"--nak", "1000000"}, write + " --retries 1", 1,
@@ -310,6 +313,20 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
     sim::RadioMemory after;
     ASSERT_TRUE(radio.StopAndLoad(after));
     EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.blocksStored), "");
+  }
+}
+
+// A radio holds four characters of programming password: a longer one can
+// never match and is refused before any port is opened.
+TEST_F(CliRadioE2E, APasswordLongerThanARadioHoldsIsAUsageError) {
+  const std::string port = " --port " + (dir_ / "no-such-port").string() + " --password 12345";
+  for (const std::string& verb :
+       {"read --yes -o " + (dir_ / "r.dat").string(), "write --yes " + (dir_ / "w.dat").string(),
+        std::string("info")}) {
+    SCOPED_TRACE(verb);
+    const ProgramRun run = Cli(verb + port);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("--password takes at most 4 characters"), std::string::npos) << run.out;
   }
 }
 

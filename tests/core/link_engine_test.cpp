@@ -170,12 +170,146 @@ TEST_F(LinkTest, NoPortChosenYetAsksForThePortFirst) {
   }
 }
 
-TEST_F(LinkTest, EchoedBytesAreSkippedNotCompared) {
+TEST_F(LinkTest, AGarbledEchoIsNeverTakenForTheEcho) {
   rig.radio.echo = false;
   rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
     reply.insert(reply.begin(), f.size(), 0xEE);  // the line garbles the echo
   };
-  EXPECT_TRUE(Read());
+  EXPECT_FALSE(Read());
+  EXPECT_EQ(rig.FrameTexts(), (std::vector<std::string>(3, kProgram)));
+}
+
+// Noise on the one-wire line: stray bytes before or inside the echo of a frame,
+// whether or not the radio heard the frame. The noise is never taken for the
+// radio's answer (the echo of a write frame ends in 06, the ACK's value): the
+// frame goes out again after the reply time, and an operation that succeeds has
+// had every frame it needed answered by the radio.
+TEST_F(LinkTest, NoiseAroundTheEchoIsNeverTakenForTheRadiosAnswer) {
+  enum class Op { Read, Write, ReadTuning, WriteTuning };
+  enum class Ends {
+    Resent,    // the frame goes out again and the operation succeeds
+    Finished,  // the closing END: the last block is in, an unanswered END does not undo it
+    Failed,    // the tuning block has no second chance: the operation fails, never succeeds
+  };
+  struct Row {
+    const char* name;
+    Op op;
+    const char* frame;  // the first frame starting so is disturbed
+    Ends ends;
+  };
+  const Row rows[] = {
+      {"handshake", Op::Read, kProgram, Ends::Resent},
+      {"factory handshake", Op::WriteTuning, kBench, Ends::Resent},
+      {"identity request", Op::Write, kIdentify, Ends::Resent},
+      {"password read", Op::Write, kPasswordRead, Ends::Resent},
+      {"first read request", Op::Read, "52 00 10 10", Ends::Resent},
+      {"middle read request", Op::Read, "52 12 00 10", Ends::Resent},
+      {"last read request", Op::Read, "52 23 E0 10", Ends::Resent},
+      {"first write frame", Op::Write, "57 01 00 10", Ends::Resent},
+      {"middle write frame", Op::Write, "57 12 00 10", Ends::Resent},
+      {"last write frame", Op::Write, "57 23 E0 10", Ends::Resent},
+      {"test-data read", Op::ReadTuning, "52 00 00 10", Ends::Failed},
+      {"test-data write", Op::WriteTuning, "57 00 00 10", Ends::Failed},
+      {"closing END", Op::Write, kEnd, Ends::Finished},
+  };
+  struct Noise {
+    const char* name;
+    bool inside;  // after the echo's first byte, else before the echo
+    Bytes bytes;
+  };
+  // 06 and 57 are the bytes that end and start the radio's answers.
+  const Noise noises[] = {
+      {"one byte before the echo", false, {0x06}},
+      {"two bytes before the echo", false, {0x57, 0x06}},
+      {"one byte inside the echo", true, {0x06}},
+      {"two bytes inside the echo", true, {0x57, 0x06}},
+  };
+
+  for (const Row& row : rows) {
+    for (const Noise& noise : noises) {
+      for (bool heard : {true, false}) {
+        SCOPED_TRACE(std::string(row.name) + ", " + noise.name +
+                     (heard ? ", frame heard" : ", frame lost"));
+        TempDir localDir;
+        ProgramState s = MakeState(localDir);
+        TakeSnapshot(s);
+        LinkRig r(s);
+        r.dialogs.defaultAnswer = MessageAnswer::Ok;  // never Retry
+        for (std::size_t i = 0; i < s.radioImage.size(); ++i)
+          s.radioImage[i] = static_cast<std::uint8_t>(0x5A ^ (i * 3));
+        const std::string wanted = row.frame;
+        bool disturbed = false;
+        r.port.line = [&](std::size_t, std::span<const std::uint8_t> f, Bytes& echo, bool& h) {
+          if (disturbed || ToHex(Bytes(f.begin(), f.end())).rfind(wanted, 0) != 0) return;
+          disturbed = true;
+          const auto at = noise.inside && echo.size() > 1 ? echo.begin() + 1 : echo.begin();
+          echo.insert(at, noise.bytes.begin(), noise.bytes.end());
+          h = heard;
+        };
+        RadioImage received{};
+        r.port.tamper = [&](std::size_t, std::span<const std::uint8_t> f, Bytes&) {
+          if (ToHex(Bytes(f.begin(), f.end())) == kEnd) received = s.radioImage;
+        };
+
+        switch (row.op) {
+          case Op::Read:
+            ReadRadioCommand(r.engine, {});
+            break;
+          case Op::Write:
+            ASSERT_TRUE(r.engine.OpenLink(LinkOperation::WriteImage));
+            s.EncodeOk = true;
+            r.engine.SetImageEncoded(true);
+            r.view.RunProgressWindow(LinkOperation::WriteImage);
+            break;
+          case Op::ReadTuning:
+            s.FactoryMode = true;
+            ASSERT_TRUE(ReadTuningCommand(r.engine));
+            break;
+          case Op::WriteTuning:
+            s.FactoryMode = true;
+            s.testBlockValid = true;
+            for (int i = 0; i < 16; ++i)
+              s.testBlock[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x30 + i);
+            r.dialogs.answers = {MessageAnswer::Yes};
+            ASSERT_TRUE(WriteTuningCommand(r.engine));
+            break;
+        }
+
+        ASSERT_TRUE(disturbed);
+        const auto frames = r.FrameTexts();
+        const auto sends = std::count_if(frames.begin(), frames.end(), [&](const std::string& f) {
+          return f.rfind(wanted, 0) == 0;
+        });
+        if (row.ends == Ends::Failed) {
+          EXPECT_EQ(r.view.finished, std::vector<bool>{false});
+          EXPECT_EQ(sends, 1);
+          if (row.op == Op::WriteTuning && !heard) {
+            EXPECT_EQ(r.radio.tuning, FakeRadio().tuning);
+          }
+          continue;
+        }
+        ASSERT_EQ(r.view.finished, std::vector<bool>{true});
+        EXPECT_EQ(sends, row.ends == Ends::Resent ? 2 : 1);
+        switch (row.op) {
+          case Op::Read:
+            EXPECT_TRUE(std::equal(received.begin() + 0x10, received.begin() + 0x23F0,
+                                   r.radio.memory.begin() + 0x10));
+            break;
+          case Op::Write:
+            EXPECT_TRUE(std::equal(s.radioImage.begin() + 0x100, s.radioImage.begin() + 0x23F0,
+                                   r.radio.memory.begin() + 0x100));
+            break;
+          case Op::ReadTuning:
+            EXPECT_EQ(s.testBlock, r.radio.tuning);
+            break;
+          case Op::WriteTuning:
+            EXPECT_EQ(ToHex(Bytes(r.radio.tuning.begin(), r.radio.tuning.end())),
+                      "A0 A1 32 33 34 35 36 37 38 39 3A 3B 3C 3D AE AF");
+            break;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(LinkTest, AReplyWithoutEchoIsNeverRecognised) {
@@ -666,6 +800,18 @@ TEST_F(LinkTest, TuningReadAndWriteMoveOnlyTheTuningBlock) {
                 "57 00 00 10 A0 A1 02 03 04 05 06 07 08 09 0A 0B 0C 0D AE AF 08 06", kEnd}));
   EXPECT_EQ(ToHex(Bytes(rig.radio.tuning.begin(), rig.radio.tuning.end())),
             "A0 A1 02 03 04 05 06 07 08 09 0A 0B 0C 0D AE AF");
+}
+
+// A test-data write the radio never answers names the block it was sending.
+TEST_F(LinkTest, AnUnansweredTestDataWriteNamesItsBlock) {
+  state.FactoryMode = true;
+  state.testBlockValid = true;
+  DropReplies("57 00 00 10", 1000);
+  rig.dialogs.answers = {MessageAnswer::Yes};
+  ASSERT_TRUE(WriteTuningCommand(rig.engine));
+  ASSERT_EQ(rig.view.finished, std::vector<bool>{false});
+  EXPECT_EQ(rig.dialogs.Texts().back(),
+            Text(2007) + "\r\nno reply from the radio to the block at 0x0000");
 }
 
 // A tuning write never falls back to an ordinary conversation, and needs

@@ -106,6 +106,11 @@ class FakePort : public LinkPort {
   // Changes the radio's answer (without the echo) to the frame with this index.
   std::function<void(std::size_t frameIndex, std::span<const std::uint8_t> frame, Bytes& reply)>
       tamper;
+  // The line: may add bytes before or inside the echo of a frame (noise), and
+  // clear `heard` for a frame the radio never receives (no answer, nothing stored).
+  std::function<void(std::size_t frameIndex, std::span<const std::uint8_t> frame, Bytes& echo,
+                     bool& heard)>
+      line;
   std::vector<Bytes> frames;  // every frame written, in order
   Bytes pending;              // what waits in the receive buffer
   int threshold = 1;
@@ -133,9 +138,12 @@ class FakePort : public LinkPort {
   bool Write(std::span<const std::uint8_t> frame) override {
     if (!open || failWrite) return false;
     frames.emplace_back(frame.begin(), frame.end());
-    Bytes reply = radio ? radio->Respond(frame) : Bytes{};
+    Bytes echo(frame.begin(), frame.end());
+    bool heard = true;
+    if (line) line(frames.size() - 1, frame, echo, heard);
+    Bytes reply = radio && heard ? radio->Respond(frame) : Bytes{};
     if (tamper) tamper(frames.size() - 1, frame, reply);
-    if (!radio || radio->echo) pending.insert(pending.end(), frame.begin(), frame.end());
+    if (!radio || radio->echo) pending.insert(pending.end(), echo.begin(), echo.end());
     pending.insert(pending.end(), reply.begin(), reply.end());
     return true;
   }

@@ -267,6 +267,18 @@ TEST(SimulatedRadio, DroppedReplyStillActsOnTheFrame) {
   EXPECT_EQ(DescribeFrame(events[1]), "W 0x0100 16 -> reply dropped (fault)");
 }
 
+TEST(SimulatedRadio, NoiseComesBeforeTheEchoOfAFrameTheRadioNeverHears) {
+  SimulatedRadio radio = MakeRadio({.noiseBefore = 2});
+  Exchange(radio, kProgram);
+  EXPECT_EQ(Exchange(radio, kWrite0100), "00 " + ToHex(Hex(kWrite0100)));
+  EXPECT_FALSE(radio.WasWritten(0x0100));
+  EXPECT_EQ(Exchange(radio, kWrite0100), ToHex(Hex(Echoed(kWrite0100, "06"))));
+  EXPECT_TRUE(radio.WasWritten(0x0100));
+  const auto events = radio.TakeEvents();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(DescribeFrame(events[1]), "W 0x0100 16 -> never heard, noise on the line (fault)");
+}
+
 TEST(SimulatedRadio, TestBlockLivesAtAddressZero) {
   SimulatedRadio radio = MakeRadio();
   Exchange(radio, kBenchwr);

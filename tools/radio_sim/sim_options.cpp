@@ -64,6 +64,8 @@ std::string SimUsageText() {
          "  --nak N                refuse every write frame N times before storing it\n"
          "  --no-echo              do not echo (a cable that does not return the bytes)\n"
          "  --stall N              answer N frames, then hang\n"
+         "  --noise N              a stray byte comes before the echo of frame N, which\n"
+         "                         the radio never hears (no answer, nothing stored)\n"
          "  --flip-after-write ADDR  when a conversation that wrote ends, the byte at ADDR\n"
          "                         changes (memory that does not keep what was written)\n"
          "\n"
@@ -76,7 +78,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(
       argv,
       {"--model", "--band", "--firmware", "--options", "--pad", "--password", "--state", "--link",
-       "--exit-after", "--drop-reply", "--corrupt-checksum", "--nak", "--stall",
+       "--exit-after", "--drop-reply", "--corrupt-checksum", "--nak", "--stall", "--noise",
        "--flip-after-write"},
       {"--killed", "--stunned", "--pace", "--quiet", "--no-echo", "--help", "-h", "--version"});
   SimOptionsResult result;
@@ -122,6 +124,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
     o.faults.corruptChecksum = static_cast<int>(*v);
   if (auto v = number("--nak", 0, kMaxCount)) o.faults.nakWrites = static_cast<int>(*v);
   if (auto v = number("--stall", 0, kMaxCount)) o.faults.stallAfter = static_cast<int>(*v);
+  if (auto v = number("--noise", 1, kMaxCount)) o.faults.noiseBefore = static_cast<int>(*v);
   if (auto v = number("--exit-after", 1, kMaxCount)) o.exitAfter = static_cast<int>(*v);
   o.faults.noEcho = args.Has("--no-echo");
   if (auto v = number("--flip-after-write", 0, 0x3FFF))

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x0A;
+constexpr std::uint8_t kNoiseByte = 0x00;  // a stray byte on the line (--noise)
 constexpr std::uint8_t kIdentifyByte = 0x02;
 constexpr std::uint8_t kReadByte = 0x52;      // 'R'
 constexpr std::uint8_t kBlockByte = 0x57;     // 'W'
@@ -118,6 +119,8 @@ std::string DescribeFrame(const FrameEvent& event) {
       return text + " -> reply dropped (fault)";
     case FrameOutcome::Stalled:
       return text + " -> no answer, stalled (fault)";
+    case FrameOutcome::Lost:
+      return text + " -> never heard, noise on the line (fault)";
     case FrameOutcome::Discarded:
       return text + " -> cut short, dropped";
   }
@@ -145,6 +148,11 @@ void SimulatedRadio::Receive(std::span<const std::uint8_t> bytes) {
 void SimulatedRadio::Receive(std::uint8_t byte) {
   // The single-wire cable returns every byte the moment it is sent, before the
   // radio has seen the rest of the frame.
+  if (faults_.noiseBefore && !noiseSent_ && pending_.empty() &&
+      framesReceived_ + 1 == *faults_.noiseBefore) {
+    output_.push_back(kNoiseByte);
+    noiseSent_ = true;
+  }
   if (!faults_.noEcho) output_.push_back(byte);
   pending_.push_back(byte);
   ParsePending();
@@ -200,6 +208,11 @@ void SimulatedRadio::HandleFrame(FrameKind kind, std::span<const std::uint8_t> f
   }
   if (faults_.stallAfter && framesReceived_ > *faults_.stallAfter) {
     event.outcome = FrameOutcome::Stalled;
+    events_.push_back(event);
+    return;
+  }
+  if (faults_.noiseBefore && framesReceived_ == *faults_.noiseBefore) {
+    event.outcome = FrameOutcome::Lost;
     events_.push_back(event);
     return;
   }

@@ -41,6 +41,9 @@ struct RadioFaults {
   int nakWrites = 0;                // every write frame is refused this many times, then stored
   bool noEcho = false;              // a cable that does not return the PC's bytes
   std::optional<int> stallAfter{};  // after this many frames the radio hangs
+  // A stray byte reaches the PC before the echo of this frame, and the radio
+  // never hears the frame (no answer, nothing stored): noise on the line.
+  std::optional<int> noiseBefore{};
   // When a conversation that stored writes ends, the byte at this address
   // changes (all bits inverted): memory that does not keep what was written.
   std::optional<int> flipAfterWrite{};
@@ -56,6 +59,7 @@ enum class FrameOutcome {
   Ignored,      // not in programming mode, or a read out of range
   Dropped,      // reply lost on demand
   Stalled,      // the radio hangs on demand
+  Lost,         // never heard: noise on the line, on demand
   Discarded,    // bytes that start no frame, or a frame cut short by a pause
 };
 
@@ -132,6 +136,7 @@ class SimulatedRadio {
   int blockReplies_ = 0;
   int nakAddress_ = -1;  // the write frame being refused on demand
   int naksGiven_ = 0;
+  bool noiseSent_ = false;
   bool unsaved_ = false;
   std::vector<bool> written_;
   std::vector<int> storedWrites_;
