@@ -80,7 +80,8 @@ class CliLinkView : public LinkView {
   bool progressShown_ = false;
 };
 
-// SIGINT and SIGTERM while a read or write runs: the handler only notes the
+// SIGINT, SIGTERM and SIGHUP (a dropped SSH session) while a read or write
+// runs: the handler only notes the
 // signal and wakes the event loop through a pipe; the link is then ended as
 // the progress window's Cancel ends it.
 volatile sig_atomic_t stopSignal = 0;
@@ -112,11 +113,13 @@ class StopSignals {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previousInt_);
     ::sigaction(SIGTERM, &action, &previousTerm_);
+    ::sigaction(SIGHUP, &action, &previousHup_);
   }
   ~StopSignals() {
     if (readEnd_ < 0) return;
     ::sigaction(SIGINT, &previousInt_, nullptr);
     ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    ::sigaction(SIGHUP, &previousHup_, nullptr);
     notifier_.reset();
     ::close(readEnd_);
     ::close(stopPipe);
@@ -125,10 +128,12 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  // SIGINT or SIGTERM, or 0.
+  // SIGINT, SIGTERM or SIGHUP, or 0.
   static int Received() { return stopSignal; }
-  static const char* Name(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
-  // The exit status of a command stopped by the signal: 130 or 143.
+  static const char* Name(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+  }
+  // The exit status of a command stopped by the signal: 130, 143 or 129.
   static int ExitStatus(int signal) { return 128 + signal; }
 
  private:
@@ -136,6 +141,7 @@ class StopSignals {
   std::unique_ptr<QSocketNotifier> notifier_;
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
+  struct sigaction previousHup_ {};
 };
 
 // Everything one radio command needs, wired together.
@@ -160,7 +166,7 @@ struct RadioSession {
     DetectFactoryMode(state);
   }
 
-  // A read or write stopped by SIGINT or SIGTERM: what it left, and 130 / 143.
+  // A read or write stopped by a signal: what it left, and 130 / 143 / 129.
   int Stopped(const char* verb) {
     const int signal = StopSignals::Received();
     std::cerr << "krv620-cli " << verb << ": stopped by " << StopSignals::Name(signal) << "; ";
@@ -272,6 +278,10 @@ int RunRead(const std::vector<std::string>& argv) {
   std::vector<std::filesystem::path> outputs = DataFilePaths(*output, state.FactoryMode);
   const auto image = args.Value("--image");
   if (image) outputs.push_back(*image);
+  if (auto problem = DataSetProblem(*output, state.FactoryMode)) {
+    std::cerr << "krv620-cli read: " << *problem << "\n";
+    return kExitFailed;
+  }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     std::optional<std::string> problem = SaveTargetProblem(outputs[i]);
     for (std::size_t j = 0; j < i && !problem; ++j)
@@ -381,7 +391,7 @@ int RunWrite(const std::vector<std::string>& argv) {
   if (imageFile) {
     // The identity check compares the radio with the image's band.
     SetBand(session.state, NormalizeBandCode(*imageBand));
-  } else if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
+  } else if (!OpenDataFile(session.state, "write", args.positionals[0], reason, true)) {
     std::cerr << "krv620-cli write: " << reason << "\n";
     return kExitFailed;
   }

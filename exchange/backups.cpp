@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "base/atomic_file.h"
+#include "base/private_folder.h"
 #include "base/program_paths.h"
 #include "files/data_file.h"
 
@@ -44,12 +45,18 @@ fs::path FreeStem(const fs::path& folder, const std::string& stem) {
   return candidate;
 }
 
+// Backups hold the programming and power-on passwords: 0600 whatever the umask.
+void MakePrivate(const std::vector<fs::path>& files) {
+  std::error_code error;
+  for (const fs::path& file : files)
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    error);
+}
+
 BackupResult Write(const ProgramState& state, const RadioImage* image, const fs::path& folder,
                    BackupClock::time_point now, const char* kind) {
   BackupResult result;
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
+  if (const auto error = CreatePrivateFolder(folder)) {
     result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
     return result;
   }
@@ -66,6 +73,7 @@ BackupResult Write(const ProgramState& state, const RadioImage* image, const fs:
   }
   for (const auto& path : DataFilePaths(data, false)) result.written.push_back(path);
   for (const auto& file : also) result.written.push_back(file.path);
+  MakePrivate(result.written);
   PruneBackups(folder, now);
   return result;
 }
@@ -106,9 +114,7 @@ BackupResult BackupBeforeWrite(const ProgramState& state, const fs::path& folder
 BackupResult BackupImageBeforeWrite(const RadioImage& image, const fs::path& folder,
                                     BackupClock::time_point now) {
   BackupResult result;
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
+  if (const auto error = CreatePrivateFolder(folder)) {
     result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
     return result;
   }
@@ -118,6 +124,7 @@ BackupResult BackupImageBeforeWrite(const RadioImage& image, const fs::path& fol
     return result;
   }
   result.written.push_back(file);
+  MakePrivate(result.written);
   PruneBackups(folder, now);
   return result;
 }
