@@ -205,7 +205,8 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
     case InterruptedSave::State::None:
       return true;
     case InterruptedSave::State::Unknown:
-      dialogs.ShowMessage(UnknownJournalWarning(found.journal), MessageIcon::Warning);
+      dialogs.ShowMessage(ReasonText(UnknownJournalWarning(found.journal), state.LanguageIndex),
+                          MessageIcon::Warning);
       return true;
     case InterruptedSave::State::NothingReplaced:
       break;

@@ -166,6 +166,8 @@ TEST_F(SaveSetTest, APowerCutAtAnyStepIsMadeWholeOnTheNextOpen) {
         case InterruptedSave::State::None:
           expected = Contents(dir.path()) == newSet ? newSet : oldSet;
           break;
+        case InterruptedSave::State::Unknown:
+          FAIL() << "its own journal counts as unknown";
         case InterruptedSave::State::NothingReplaced:
           expected = oldSet;
           ASSERT_NE(FinishInterruptedSave(Set(), true).outcome, SaveOutcome::Mixed);

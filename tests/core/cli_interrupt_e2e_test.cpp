@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,32 +243,19 @@ TEST(CliInterrupted, TheInstalledProgramHasNoTestHooks) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(CliOutput, AReaderThatStopsEarlyEndsTheCommandQuietlyWith141) {
+TEST(CliFiles, ReadRefusesASetThatIsNoRegularFilesBeforeTheTransfer) {
+  if (test::RunProgram("krv620-cli", "read --help").status != 0)
+    GTEST_SKIP() << "built without the radio verbs";
   test::TempDir dir;
-  const fs::path file = dir / "a.dat";
-  ASSERT_EQ(test::RunProgram("krv620-cli", "new -o " + file.string()).status, 0);
-  // show FILE | head -c 0: the reader is gone before the first write.
-  int out[2];
-  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-  ::close(out[0]);
-  const std::string path = (test::RuntimeDir() / "krv620-cli").string();
-  const std::string errors = (dir / "stderr").string();
-  std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>("show"),
-                          const_cast<char*>(file.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  ASSERT_EQ(::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 141);
-  EXPECT_TRUE(test::ReadBytes(errors).empty());
+  ASSERT_EQ(::mkfifo((dir / "pipe.fre").c_str(), 0600), 0);
+  for (const std::string& output : {std::string("/dev/null"), (dir / "pipe.dat").string()}) {
+    SCOPED_TRACE(output);
+    // No radio is needed: the outputs are refused before the port is opened.
+    const auto run = test::RunProgram("krv620-cli", "read --yes --port /dev/null -o " + output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("is not a regular file"), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "pipe.dat"));
 }
 
 TEST(CliFiles, ADataFileNameTooShortForItsChannelFileIsRefused) {

@@ -159,7 +159,7 @@ TEST_F(DataFileTest, AReadingCommandNeverChangesASetWhoseSaveWasCutShort) {
   struct Row {
     const char* what;
     bool wholeSetOnly;
-    bool lose;            // the new channel file gone: it cannot complete
+    bool lose;            // the hidden files gone: it can neither complete nor be told apart
     const char* message;  // read, "" refused
   } rows[] = {
       {"read as it would complete", false, false, "NEW"},
@@ -171,7 +171,8 @@ TEST_F(DataFileTest, AReadingCommandNeverChangesASetWhoseSaveWasCutShort) {
     std::map<std::string, std::vector<std::uint8_t>> expected = before;
     if (row.lose) {
       for (const auto& [name, bytes] : before)
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".tmp") == 0 ||
+                                name.compare(name.size() - 4, 4, ".old") == 0))
           fs::remove(dir / name), expected.erase(name);
     }
     ProgramState reading = test::MakeState(dir);
