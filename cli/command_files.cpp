@@ -19,9 +19,9 @@ int RunNew(const std::vector<std::string>& argv) {
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli new [--band CODE] -o FILE\n"
                  "Writes a new configuration of band CODE (default 49) to FILE and its channel\n"
-                 "file (FILE with the last three characters replaced by \"fre\"), exactly as\n"
-                 "File Save of the desktop program does. Band templates come from Init/ beside\n"
-                 "the program.\n";
+                 "file (the file name with its last three characters replaced by \"fre\";\n"
+                 "at least four characters), exactly as File Save of the desktop program does.\n"
+                 "Band templates come from Init/ beside the program.\n";
     return kExitOk;
   }
   const auto output = OutputOption(args);
