@@ -261,7 +261,8 @@ int RunRead(const std::vector<std::string>& argv) {
     std::cout << "Usage: krv620-cli read --port DEV -o FILE [--image IMG] [--password P] [--yes]\n"
                  "                       [--retries N] [--no-backup]\n"
                  "Reads the radio's configuration and saves it to FILE and its channel file as\n"
-                 "File Save does; --image also saves the 16384-byte image as the radio sent it.\n"
+                 "File Save does; --image also saves the 16384-byte image as the radio sent it\n"
+                 "(after the data file and its channel file).\n"
                  "The image and the configuration are also kept as a backup (see --no-backup).\n"
               << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
@@ -302,15 +303,20 @@ int RunRead(const std::vector<std::string>& argv) {
   }
   if (!session.view.success || StopSignals::Received()) return session.Failed("read");
   if (!args.Has("--no-backup")) Warn("read", BackupAfterRead(state, session.view.received));
-  // The image as the radio sent it rides in the same set as the data file.
-  std::vector<FileToSave> alsoSave;
-  if (image)
-    alsoSave.push_back({*image, std::vector<std::uint8_t>(session.view.received.begin(),
-                                                          session.view.received.end())});
   std::string reason;
-  if (!SaveConfiguration(state, session.dialogs, *output, &reason, alsoSave)) {
+  if (!SaveConfiguration(state, session.dialogs, *output, &reason)) {
     std::cerr << "krv620-cli read: " << reason << "\n";
     return kExitFailed;
+  }
+  // The image as the radio sent it is a file of its own, saved after the set:
+  // a journal of the set names only the set's files, so that a save of it cut
+  // short can be settled by its data file's name alone.
+  if (image) {
+    if (const SaveResult saved = SaveFile(*image, session.view.received); !saved.ok()) {
+      std::cerr << "krv620-cli read: " << *output
+                << " was saved, the image was not: " << saved.Describe() << "\n";
+      return kExitFailed;
+    }
   }
   std::cout << "read " << state.ModelName << " " << state.VersionText << " band " << state.BandCode
             << " (" << state.BandText << ") from " << *args.Value("--port") << " into " << *output

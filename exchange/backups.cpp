@@ -62,17 +62,22 @@ BackupResult Write(const ProgramState& state, const RadioImage* image, const fs:
   }
   const fs::path stem = FreeStem(folder, Stamp(now) + SerialPart(state) + "_" + kind);
   const fs::path data = stem.string() + ".dat";
-  std::vector<FileToSave> also;
-  if (image) also.push_back({stem.string() + ".img", {image->begin(), image->end()}});
   Configuration config = state.live;
   config.record.modelName = kModelName;
-  const DataFileResult saved = WriteDataFile(data, config, nullptr, also);
+  const DataFileResult saved = WriteDataFile(data, config);
   if (!saved.ok) {
     result.warning = "no backup: " + saved.reason;
     return result;
   }
   for (const auto& path : DataFilePaths(data, false)) result.written.push_back(path);
-  for (const auto& file : also) result.written.push_back(file.path);
+  // The image is a file of its own: the set's journal names only the set.
+  if (image) {
+    const fs::path file = stem.string() + ".img";
+    if (const SaveResult imageSaved = SaveFile(file, *image); !imageSaved.ok())
+      result.warning = "no backup of the image: " + imageSaved.Describe();
+    else
+      result.written.push_back(file);
+  }
   MakePrivate(result.written);
   PruneBackups(folder, now);
   return result;
