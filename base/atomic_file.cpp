@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <string_view>
 
 namespace krv {
 namespace fs = std::filesystem;
@@ -15,7 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
-constexpr const char* kJournalHeader = "krv620 save set 1";
+// Version 2 ends with a check sum of everything before it, so that a damaged
+// journal is never taken for one; version 1 (earlier programs) has none.
+constexpr const char* kJournalHeader = "krv620 save set 2";
+constexpr const char* kJournalHeaderV1 = "krv620 save set 1";
 
 fs::path Absolute(const fs::path& path) {
   std::error_code error;
@@ -27,13 +31,23 @@ std::error_code Errc(std::errc code) {
   return std::make_error_code(code);
 }
 
-std::uint64_t PathHash(const fs::path& path) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : path.string()) {
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
   return hash;
+}
+
+std::uint64_t PathHash(const fs::path& path) {
+  return Fnv1a(path.string());
+}
+
+std::string Hex16(std::uint64_t value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
 }
 
 // ".krv1a2b3c4d": the start of every hidden file a save of this set makes.
@@ -91,10 +105,7 @@ fs::path UnusedName(const FileSystem& files, const fs::path& folder, const std::
 
 // The journal of a set: beside its main file, named after the main file's path.
 fs::path JournalPath(const fs::path& mainTarget) {
-  char name[32];
-  std::snprintf(name, sizeof name, ".krv%016llx.set",
-                static_cast<unsigned long long>(PathHash(mainTarget)));
-  return mainTarget.parent_path() / name;
+  return mainTarget.parent_path() / (".krv" + Hex16(PathHash(mainTarget)) + ".set");
 }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (they arrive when this ends), so
@@ -136,6 +147,8 @@ std::vector<std::uint8_t> JournalBytes(const std::vector<Member*>& members) {
       text += '\0';
     }
   }
+  text += Hex16(Fnv1a(text));
+  text += '\0';
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
@@ -154,8 +167,17 @@ std::optional<std::vector<std::string>> JournalFields(const fs::path& journal) {
       field += static_cast<char>(b);
     }
   }
-  if (!field.empty() || fields.empty() || fields[0] != kJournalHeader || fields.size() % 3 != 1)
+  if (!field.empty() || fields.empty()) return std::nullopt;
+  if (fields[0] == kJournalHeader) {
+    // The last field: the check sum of the bytes before it.
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::size_t sumAt = text.size() - fields.back().size() - 1;
+    if (fields.size() % 3 != 2 || fields.back() != Hex16(Fnv1a(text.substr(0, sumAt))))
+      return std::nullopt;
+    fields.pop_back();
+  } else if (fields[0] != kJournalHeaderV1 || fields.size() % 3 != 1) {
     return std::nullopt;
+  }
   fields.erase(fields.begin());
   return fields;
 }

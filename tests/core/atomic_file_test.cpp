@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <random>
 #include <thread>
 
 #include "base/atomic_file.h"
@@ -401,6 +402,39 @@ TEST_F(SaveSetTest, AJournalThatIsNotOursIsLeftAloneAndNothingItNamesChanges) {
     EXPECT_EQ(test::ReadBytes(planted), (Bytes{'p'}));
     fs::remove(journal);
   }
+}
+
+TEST_F(SaveSetTest, ADamagedJournalIsNeverObeyed) {
+  // A save cut between its renames: the journal is needed and obeyed...
+  for (int at = 1;; ++at) {
+    ASSERT_LT(at, 100);
+    WriteOld();
+    FaultyFiles cut;
+    cut.mode = FaultyFiles::Mode::PowerCut;
+    cut.at = at;
+    SaveFiles(NewFiles(), cut);
+    if (FindInterruptedSave(Set()).state == InterruptedSave::State::Mixed) break;
+  }
+  const fs::path journal = FindInterruptedSave(Set()).journal;
+  const Bytes intact = test::ReadBytes(journal);
+  const auto plain = Contents(dir.path()), hidden = Contents(dir.path(), true);
+  // ...but not with a byte or three changed anywhere.
+  std::mt19937 random(620);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Bytes damaged = intact;
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
+      damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+    test::WriteBytes(journal, damaged);
+    ASSERT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::Unknown);
+    ASSERT_EQ(FinishInterruptedSave(Set(), round % 2 == 0).outcome, SaveOutcome::Unchanged);
+    ASSERT_EQ(Contents(dir.path()), plain);
+    auto hiddenNow = Contents(dir.path(), true);
+    hiddenNow[journal.filename().string()] = intact;
+    ASSERT_EQ(hiddenNow, hidden);
+  }
+  test::WriteBytes(journal, intact);
+  EXPECT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::Mixed);
 }
 
 TEST_F(SaveSetTest, ASaveThatFinishedIsNeverUndone) {
