@@ -406,7 +406,6 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
 
   // An earlier save of this set that was cut short: a finished one is
   // completed, any other gives its previous files back first.
-  std::string warning;
   if (!set.empty()) {
     std::vector<fs::path> targets;
     for (const Member* m : set) targets.push_back(m->target);
