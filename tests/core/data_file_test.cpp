@@ -189,6 +189,20 @@ TEST_F(DataFileTest, AReadingCommandNeverChangesASetWhoseSaveWasCutShort) {
     }
     EXPECT_EQ(listing(), expected);
   }
+
+  // A journal others may write is not the set's: a warning, and File Open
+  // changes nothing either.
+  const fs::path journal = FindInterruptedSave(DataFilePaths(file, true)).journal;
+  ASSERT_EQ(::chmod(journal.c_str(), 0666), 0);
+  const auto planted = listing();
+  ProgramState opening = test::MakeState(dir);
+  dialogs.shown.clear();
+  std::string reason;
+  OpenConfiguration(opening, dialogs, file, &reason);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0].text,
+            "an unknown save journal " + journal.string() + " was left alone");
+  EXPECT_EQ(listing(), planted);
 }
 
 TEST_F(DataFileTest, NewConfigurationFileIsByteExact) {
