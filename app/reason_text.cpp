@@ -17,8 +17,13 @@ constexpr Phrase kPhrases[] = {
     // Files and saves.
     {" is not a regular file; a configuration is saved as a data file and its channel file",
      " 不是普通文件；配置保存为数据文件及其信道文件"},
-    {"; the files are left from two saves: opening the file offers the previous ones",
-     "；文件来自两次保存：打开该文件时可恢复之前的文件"},
+    {"; the files are left from two saves: opening the file in the program offers the "
+     "previous ones, 'krv620-cli recover' settles them",
+     "；文件来自两次保存：在程序中打开该文件时可恢复之前的文件，'krv620-cli recover' 可处理它们"},
+    {"; the new files are in place", "；新文件已就位"},
+    {"cannot remove the save journal ", "无法删除保存日志 "},
+    {" was left alone", " 未被处理"},
+    {"an unknown save journal ", "未知的保存日志 "},
     {"; the previous files are unchanged", "；之前的文件保持不变"},
     {": its last save was cut short and cannot be undone: ", "：上次保存被中断且无法撤销："},
     {": its last save was cut short; the files were left as they are",

@@ -3,10 +3,12 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
+#include <string_view>
 
 namespace krv {
 namespace fs = std::filesystem;
@@ -14,7 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
-constexpr const char* kJournalHeader = "krv620 save set 1";
+// Version 2 ends with a check sum of everything before it, so that a damaged
+// journal is never taken for one; version 1 (earlier programs) has none.
+constexpr const char* kJournalHeader = "krv620 save set 2";
+constexpr const char* kJournalHeaderV1 = "krv620 save set 1";
 
 fs::path Absolute(const fs::path& path) {
   std::error_code error;
@@ -26,20 +31,61 @@ std::error_code Errc(std::errc code) {
   return std::make_error_code(code);
 }
 
-// ".krv1a2b3c4d.tmp": short, so that a target name of 255 bytes still works.
-std::string ShortName(const char* suffix) {
-  static std::mt19937 random{std::random_device{}()};
-  char text[32];
-  std::snprintf(text, sizeof text, ".krv%08x%s", static_cast<unsigned>(random()), suffix);
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::uint64_t PathHash(const fs::path& path) {
+  return Fnv1a(path.string());
+}
+
+std::string Hex16(std::uint64_t value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
 }
 
+// ".krv1a2b3c4d": the start of every hidden file a save of this set makes.
+std::string SetPrefix(const fs::path& mainTarget) {
+  char text[16];
+  std::snprintf(text, sizeof text, ".krv%08x", static_cast<unsigned>(PathHash(mainTarget) >> 32));
+  return text;
+}
+
+// ".krv1a2b3c4d9e8f7a6b.tmp": short, so that a target name of 255 bytes still
+// works.
+std::string ShortName(const std::string& prefix, const char* suffix) {
+  static std::mt19937 random{std::random_device{}()};
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
+  return prefix + text + suffix;
+}
+
+bool IsHexDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A name this program gives its hidden files: ".krv", 16 hex digits (8 in
+// earlier versions) and the suffix.
+bool IsOurName(const std::string& name, std::string_view suffix) {
+  if (name.size() != 4 + 16 + suffix.size() && name.size() != 4 + 8 + suffix.size()) return false;
+  const std::string_view digits(name.data() + 4, name.size() - 4 - suffix.size());
+  return name.compare(0, 4, ".krv") == 0 && IsHexDigits(digits) &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 // A new file of a short unused name in folder.
-std::error_code CreateUnique(FileSystem& files, const fs::path& folder, const char* suffix,
-                             std::span<const std::uint8_t> bytes, const FileFacts* like,
-                             fs::path& created) {
+std::error_code CreateUnique(FileSystem& files, const fs::path& folder, const std::string& prefix,
+                             const char* suffix, std::span<const std::uint8_t> bytes,
+                             const FileFacts* like, fs::path& created) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const fs::path candidate = folder / ShortName(suffix);
+    const fs::path candidate = folder / ShortName(prefix, suffix);
     const std::error_code error = files.WriteNewFile(candidate, bytes, like);
     if (error == std::errc::file_exists) continue;
     if (!error) created = candidate;
@@ -48,24 +94,18 @@ std::error_code CreateUnique(FileSystem& files, const fs::path& folder, const ch
   return Errc(std::errc::file_exists);
 }
 
-fs::path UnusedName(const FileSystem& files, const fs::path& folder, const char* suffix) {
+fs::path UnusedName(const FileSystem& files, const fs::path& folder, const std::string& prefix,
+                    const char* suffix) {
   fs::path candidate;
   do {
-    candidate = folder / ShortName(suffix);
+    candidate = folder / ShortName(prefix, suffix);
   } while (files.Facts(candidate, false).Exists());
   return candidate;
 }
 
 // The journal of a set: beside its main file, named after the main file's path.
 fs::path JournalPath(const fs::path& mainTarget) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : mainTarget.string()) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  char name[32];
-  std::snprintf(name, sizeof name, ".krv%016llx.set", static_cast<unsigned long long>(hash));
-  return mainTarget.parent_path() / name;
+  return mainTarget.parent_path() / (".krv" + Hex16(PathHash(mainTarget)) + ".set");
 }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (they arrive when this ends), so
@@ -107,11 +147,15 @@ std::vector<std::uint8_t> JournalBytes(const std::vector<Member*>& members) {
       text += '\0';
     }
   }
+  text += Hex16(Fnv1a(text));
+  text += '\0';
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::optional<std::vector<Member>> ReadJournal(const fs::path& journal) {
-  const auto bytes = ReadWholeFile(journal, 1u << 20);
+// The fields of a journal: its paths, three a file (target, temporary,
+// second name). Nothing when it is damaged.
+std::optional<std::vector<std::string>> JournalFields(const fs::path& journal) {
+  const auto bytes = ReadWholeFile(journal, 1u << 16);
   if (!bytes) return std::nullopt;
   std::vector<std::string> fields;
   std::string field;
@@ -123,15 +167,51 @@ std::optional<std::vector<Member>> ReadJournal(const fs::path& journal) {
       field += static_cast<char>(b);
     }
   }
-  if (!field.empty() || fields.empty() || fields[0] != kJournalHeader || fields.size() % 3 != 1)
+  if (!field.empty() || fields.empty()) return std::nullopt;
+  if (fields[0] == kJournalHeader) {
+    // The last field: the check sum of the bytes before it.
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::size_t sumAt = text.size() - fields.back().size() - 1;
+    if (fields.size() % 3 != 2 || fields.back() != Hex16(Fnv1a(text.substr(0, sumAt))))
+      return std::nullopt;
+    fields.pop_back();
+  } else if (fields[0] != kJournalHeaderV1 || fields.size() % 3 != 1) {
     return std::nullopt;
+  }
+  fields.erase(fields.begin());
+  return fields;
+}
+
+// Written by this user (or by root) and by nobody else.
+bool OwnedByUs(const FileSystem& files, const FileFacts& facts) {
+  return facts.kind == FileFacts::Kind::Regular &&
+         (facts.owner == files.CurrentUser() || facts.owner == 0) && (facts.mode & 022) == 0;
+}
+
+// The hidden file a journal names for a target: one of ours, beside it.
+bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* suffix) {
+  return file.parent_path() == target.parent_path() && IsOurName(file.filename().string(), suffix);
+}
+
+// The journal's set, when the journal is ours and names only files of the set
+// (`targets`, main file first) with hidden names of ours beside them.
+std::optional<std::vector<Member>> ReadJournal(const FileSystem& files, const fs::path& journal,
+                                               const std::vector<fs::path>& targets) {
+  if (!OwnedByUs(files, files.Facts(journal, false))) return std::nullopt;
+  const auto fields = JournalFields(journal);
+  if (!fields) return std::nullopt;
   std::vector<Member> members;
-  for (std::size_t i = 1; i < fields.size(); i += 3) {
+  std::set<fs::path> seen;
+  for (std::size_t i = 0; i < fields->size(); i += 3) {
     Member m;
-    m.shown = m.target = fields[i];
-    m.temp = fields[i + 1];
-    m.backup = fields[i + 2];
-    if (m.target.empty() || m.temp.empty()) return std::nullopt;
+    m.shown = m.target = (*fields)[i];
+    m.temp = (*fields)[i + 1];
+    m.backup = (*fields)[i + 2];
+    const bool known = std::find(targets.begin(), targets.end(), m.target) != targets.end();
+    if (!known || !seen.insert(m.target).second || (i == 0 && m.target != targets[0]) ||
+        !IsOurFileBeside(m.temp, m.target, ".tmp") ||
+        (!m.backup.empty() && !IsOurFileBeside(m.backup, m.target, ".old")))
+      return std::nullopt;
     members.push_back(m);
   }
   return members;
@@ -157,16 +237,46 @@ std::set<fs::path> Folders(const std::vector<Member*>& members) {
 
 // Removes what a set leaves beside its files once it is whole again. The
 // journal goes first: whatever stops the program after it leaves a whole set,
-// at worst with a hidden temporary or second name beside it.
-void RemoveLeftovers(FileSystem& files, const std::vector<Member*>& members,
-                     const fs::path& journal) {
+// at worst with a hidden temporary or second name beside it. What stopped the
+// journal's removal, or nothing.
+std::error_code RemoveLeftovers(FileSystem& files, const std::vector<Member*>& members,
+                                const fs::path& journal) {
   // A journal that stays needs the rest to tell the set's state later.
-  if (files.Facts(journal, false).Exists() && files.Remove(journal)) return;
+  if (files.Facts(journal, false).Exists()) {
+    if (const auto error = files.Remove(journal)) return error;
+  }
   for (const Member* m : members) {
     if (files.Facts(m->temp, false).Exists()) files.Remove(m->temp);
     if (!m->backup.empty() && files.Facts(m->backup, false).Exists()) files.Remove(m->backup);
   }
   for (const fs::path& folder : Folders(members)) files.SyncFolder(folder);
+  return {};
+}
+
+std::string CannotRemoveJournal(const fs::path& journal, const std::error_code& error) {
+  return "cannot remove the save journal " + journal.string() + ": " + ErrorText(error);
+}
+
+// The hidden files of this set's earlier saves that a kill left in its
+// folders (only while no journal of the set needs them): removed.
+void RemoveStrays(FileSystem& files, const std::set<fs::path>& folders,
+                  const fs::path& mainTarget) {
+  if (files.Facts(JournalPath(mainTarget), false).Exists()) return;
+  const std::string prefix = SetPrefix(mainTarget);
+  for (const fs::path& folder : folders) {
+    std::error_code error;
+    std::vector<fs::path> strays;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      if (name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 8 + 4 &&
+          (IsOurName(name, ".tmp") || IsOurName(name, ".old")) && [&] {
+            const FileFacts facts = files.Facts(it->path(), false);
+            return facts.kind == FileFacts::Kind::Regular && facts.owner == files.CurrentUser();
+          }())
+        strays.push_back(it->path());
+    }
+    for (const fs::path& stray : strays) files.Remove(stray);
+  }
 }
 
 // Puts the old files back over the renamed ones. False when one could not go
@@ -221,7 +331,10 @@ std::string SaveResult::Describe() const {
       return error + "; the previous files are unchanged";
     case SaveOutcome::Mixed:
       return error +
-             "; the files are left from two saves: opening the file offers the previous ones";
+             "; the files are left from two saves: opening the file in the program offers the "
+             "previous ones, 'krv620-cli recover' settles them";
+    case SaveOutcome::JournalLeft:
+      return error + "; the new files are in place";
   }
   return error;
 }
@@ -251,13 +364,15 @@ std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& f
       break;
   }
   fs::path probe;
-  if (const auto error = CreateUnique(files, target.parent_path(), ".tmp", {}, nullptr, probe))
+  if (const auto error =
+          CreateUnique(files, target.parent_path(), SetPrefix(target), ".tmp", {}, nullptr, probe))
     return "cannot write " + file.string() + ": " + ErrorText(error);
   files.Remove(probe);
   return std::nullopt;
 }
 
-SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
+SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
+                     const std::vector<fs::path>& mayBelong) {
   std::vector<Member> all;
   all.reserve(toSave.size());
   for (const FileToSave& f : toSave) {
@@ -289,17 +404,36 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
     if (!m.direct) set.push_back(&m);
   const fs::path journal = set.size() > 1 ? JournalPath(set[0]->target) : fs::path();
 
-  // An earlier save of this set that was cut short: its previous files first.
-  if (!journal.empty() && files.Facts(journal, false).Exists()) {
-    const SaveResult earlier = FinishInterruptedSave(set[0]->target, true, files);
-    if (earlier.outcome == SaveOutcome::Mixed) return earlier;
+  // An earlier save of this set that was cut short: a finished one is
+  // completed, any other gives its previous files back first.
+  if (!set.empty()) {
+    std::vector<fs::path> targets;
+    for (const Member* m : set) targets.push_back(m->target);
+    for (const fs::path& other : mayBelong) targets.push_back(SaveTarget(other, files));
+    if (!journal.empty() && files.Facts(journal, false).Exists()) {
+      const InterruptedSave found = FindInterruptedSave(targets, files);
+      if (found.state == InterruptedSave::State::Unknown) {
+        SaveResult refused =
+            Failure(SaveOutcome::Unchanged, UnknownJournalWarning(journal) +
+                                                "; nothing was saved under its name (remove it, "
+                                                "or save under another name)");
+        refused.warning = UnknownJournalWarning(journal);
+        return refused;
+      }
+      const SaveResult earlier =
+          FinishInterruptedSave(targets, found.state != InterruptedSave::State::AllReplaced, files);
+      if (earlier.outcome == SaveOutcome::Mixed || earlier.outcome == SaveOutcome::JournalLeft)
+        return earlier;
+    }
+    RemoveStrays(files, Folders(set), set[0]->target);
   }
+  const std::string prefix = set.empty() ? std::string() : SetPrefix(set[0]->target);
 
   // Every new file on disk beside its target.
   for (Member* m : set) {
     const FileFacts* like = m->old.kind == FileFacts::Kind::Regular ? &m->old : nullptr;
-    if (const auto error =
-            CreateUnique(files, m->target.parent_path(), ".tmp", *m->bytes, like, m->temp)) {
+    if (const auto error = CreateUnique(files, m->target.parent_path(), prefix, ".tmp", *m->bytes,
+                                        like, m->temp)) {
       RemoveTemporaries(files, set);
       return Failure(SaveOutcome::Unchanged, CannotWrite(*m, error));
     }
@@ -327,14 +461,21 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
   // The journal, then a second name for each old file, all on disk before the
   // first rename.
   for (Member* m : set)
-    if (m->old.Exists()) m->backup = UnusedName(files, m->target.parent_path(), ".old");
+    if (m->old.Exists()) m->backup = UnusedName(files, m->target.parent_path(), prefix, ".old");
   auto giveUp = [&](const std::string& error) {
     RemoveLeftovers(files, set, journal);
     return Failure(SaveOutcome::Unchanged, error);
   };
+  // The journal is this user's alone whatever the umask: only such a journal
+  // is obeyed later.
+  FileFacts journalFacts;
+  journalFacts.kind = FileFacts::Kind::Regular;
+  journalFacts.mode = 0600;
+  journalFacts.owner = files.CurrentUser();
+  journalFacts.group = static_cast<unsigned>(-1);
   fs::path journalTemp;
-  if (auto error = CreateUnique(files, journal.parent_path(), ".tmp", JournalBytes(set), nullptr,
-                                journalTemp)) {
+  if (auto error = CreateUnique(files, journal.parent_path(), prefix, ".tmp", JournalBytes(set),
+                                &journalFacts, journalTemp)) {
     return giveUp(CannotWrite(*set[0], error));
   }
   if (auto error = files.Rename(journalTemp, journal)) {
@@ -367,7 +508,8 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
     m->renamed = true;
   }
   for (const fs::path& folder : Folders(set)) files.SyncFolder(folder);
-  RemoveLeftovers(files, set, journal);
+  if (const auto error = RemoveLeftovers(files, set, journal))
+    return Failure(SaveOutcome::JournalLeft, CannotRemoveJournal(journal, error));
   return Saved();
 }
 
@@ -379,21 +521,42 @@ bool WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> byt
   return SaveFile(file, bytes).ok();
 }
 
-InterruptedSave FindInterruptedSave(const fs::path& mainFile, FileSystem& files) {
+namespace {
+
+std::vector<fs::path> Targets(const std::vector<fs::path>& members, const FileSystem& files) {
+  std::vector<fs::path> targets;
+  for (const fs::path& m : members) targets.push_back(SaveTarget(m, files));
+  return targets;
+}
+
+}  // namespace
+
+InterruptedSave FindInterruptedSave(const std::vector<fs::path>& setMembers, FileSystem& files) {
   InterruptedSave found;
-  const fs::path journal = JournalPath(SaveTarget(mainFile, files));
+  if (setMembers.empty()) return found;
+  const std::vector<fs::path> targets = Targets(setMembers, files);
+  const fs::path journal = JournalPath(targets[0]);
   if (!files.Facts(journal, false).Exists()) return found;
-  auto members = ReadJournal(journal);
-  if (!members) return found;
+  found.journal = journal;
+  auto members = ReadJournal(files, journal, targets);
+  if (!members) {
+    found.state = InterruptedSave::State::Unknown;
+    return found;
+  }
   MarkRenamed(files, *members);
   int renamed = 0;
   found.canComplete = true;
   for (const Member& m : *members) {
     found.files.push_back(m.target);
-    if (m.renamed)
+    if (m.renamed) {
       ++renamed;
-    else if (!files.Facts(m.temp, false).Exists())
+      found.newBytes.push_back(m.target);
+    } else if (files.Facts(m.temp, false).kind == FileFacts::Kind::Regular) {
+      found.newBytes.push_back(m.temp);
+    } else {
+      found.newBytes.emplace_back();
       found.canComplete = false;
+    }
   }
   const int count = static_cast<int>(members->size());
   found.state = renamed == 0       ? InterruptedSave::State::NothingReplaced
@@ -402,15 +565,30 @@ InterruptedSave FindInterruptedSave(const fs::path& mainFile, FileSystem& files)
   return found;
 }
 
-SaveResult FinishInterruptedSave(const fs::path& mainFile, bool restorePrevious,
+SaveResult FinishInterruptedSave(const std::vector<fs::path>& setMembers, bool restorePrevious,
                                  FileSystem& files) {
-  const fs::path journal = JournalPath(SaveTarget(mainFile, files));
-  auto members = ReadJournal(journal);
-  if (!members) return Failure(SaveOutcome::Unchanged, {});
+  if (setMembers.empty()) return Saved();
+  const std::vector<fs::path> targets = Targets(setMembers, files);
+  const fs::path journal = JournalPath(targets[0]);
+  std::set<fs::path> folders;
+  for (const fs::path& t : targets) folders.insert(t.parent_path());
+  if (!files.Facts(journal, false).Exists()) {
+    RemoveStrays(files, folders, targets[0]);
+    return Saved();
+  }
+  auto members = ReadJournal(files, journal, targets);
+  if (!members) {
+    SaveResult unknown = Failure(SaveOutcome::Unchanged, UnknownJournalWarning(journal));
+    unknown.warning = unknown.error;
+    return unknown;
+  }
   SignalsWait signalsWait;
   MarkRenamed(files, *members);
   std::vector<Member*> set;
   for (Member& m : *members) set.push_back(&m);
+  // A save that had put every new file in place is never undone.
+  if (std::all_of(set.begin(), set.end(), [](const Member* m) { return m->renamed; }))
+    restorePrevious = false;
   std::string error;
   if (restorePrevious) {
     if (!PutBackOldFiles(files, set, error)) return Failure(SaveOutcome::Mixed, error.substr(2));
@@ -422,8 +600,57 @@ SaveResult FinishInterruptedSave(const fs::path& mainFile, bool restorePrevious,
       m->renamed = true;
     }
   }
-  RemoveLeftovers(files, set, journal);
+  if (const auto e = RemoveLeftovers(files, set, journal))
+    return Failure(SaveOutcome::JournalLeft, CannotRemoveJournal(journal, e));
+  RemoveStrays(files, folders, targets[0]);
   return restorePrevious ? Failure(SaveOutcome::Unchanged, {}) : Saved();
+}
+
+std::string UnknownJournalWarning(const fs::path& journal) {
+  return "an unknown save journal " + journal.string() + " was left alone";
+}
+
+SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) {
+  const fs::path folder = Absolute(folderGiven);
+  SaveLeftovers found;
+  std::vector<fs::path> hidden, plain;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (IsOurName(name, ".set") || IsOurName(name, ".tmp") || IsOurName(name, ".old"))
+      hidden.push_back(it->path());
+    else if (name[0] != '.')
+      plain.push_back(it->path());
+  }
+  std::sort(hidden.begin(), hidden.end());
+  std::set<fs::path> named;  // by journals of ours
+  for (const fs::path& path : hidden) {
+    if (!IsOurName(path.filename().string(), ".set")) continue;
+    SaveLeftovers::Journal journal;
+    journal.path = path;
+    const auto fields =
+        OwnedByUs(files, files.Facts(path, false)) ? JournalFields(path) : std::nullopt;
+    if (fields && !fields->empty() && JournalPath((*fields)[0]) == path) {
+      journal.ours = true;
+      journal.mainFile = (*fields)[0];
+      for (std::size_t i = 0; i < fields->size(); i += 3) {
+        named.insert((*fields)[i + 1]);
+        if (!(*fields)[i + 2].empty()) named.insert((*fields)[i + 2]);
+      }
+    }
+    found.journals.push_back(journal);
+  }
+  for (const fs::path& path : hidden) {
+    const std::string name = path.filename().string();
+    if (IsOurName(name, ".set") || named.count(path)) continue;
+    SaveLeftovers::Stray stray;
+    stray.path = path;
+    for (const fs::path& file : plain)
+      if (name.compare(0, 12, SetPrefix(SaveTarget(file, files))) == 0 && name.size() == 24)
+        stray.savedFile = file;
+    found.strays.push_back(stray);
+  }
+  return found;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::size_t maxBytes) {

@@ -15,6 +15,16 @@
 // FinishInterruptedSave turns into one whole set. SIGINT, SIGTERM, SIGHUP and
 // SIGQUIT wait while the renames run.
 //
+// A journal is an instruction only when it is ours: a regular file of the
+// user who runs the program (or of root), writable by nobody else, naming only
+// files of the set it is asked about, each with a temporary and a second name
+// of the form this program gives them, in the file's own folder. Any other
+// journal is left alone, and nothing it names is renamed or removed.
+//
+// The temporaries and second names of a set begin with the set's own prefix
+// (".krv" and eight hex digits of its main file's path), so that the next save
+// or recovery of that set can remove what a killed save left.
+//
 // A target that is a symbolic link is followed: the file it points to is
 // replaced and the link stays. A replaced file keeps its mode, and its owner
 // and group where the user may set them. A target that exists and is neither a
@@ -39,14 +49,16 @@ struct FileToSave {
 
 // Where a save that did not go through left the files.
 enum class SaveOutcome {
-  Saved,      // every new file is in place
-  Unchanged,  // every file is as it was before
-  Mixed,      // some new, some old: the next FinishInterruptedSave makes it whole
+  Saved,        // every new file is in place
+  Unchanged,    // every file is as it was before
+  Mixed,        // some new, some old: the next FinishInterruptedSave makes it whole
+  JournalLeft,  // every new file is in place, but the journal could not be removed
 };
 
 struct SaveResult {
   SaveOutcome outcome = SaveOutcome::Unchanged;
-  std::string error;  // what failed: "cannot write /x/a.fre: No space left on device"
+  std::string error;    // what failed: "cannot write /x/a.fre: No space left on device"
+  std::string warning;  // said whatever the outcome: an unknown journal left alone
 
   bool ok() const { return outcome == SaveOutcome::Saved; }
   // The error and what it left: "...; the previous files are unchanged".
@@ -54,9 +66,11 @@ struct SaveResult {
 };
 
 // Saves the files as one set; the first is the set's main file, by whose name
-// an interrupted save is found again.
+// an interrupted save is found again. An earlier save of the set that was cut
+// short is settled first; its journal may also name the files of mayBelong.
 SaveResult SaveFiles(const std::vector<FileToSave>& files,
-                     FileSystem& fileSystem = ActiveFileSystem());
+                     FileSystem& fileSystem = ActiveFileSystem(),
+                     const std::vector<std::filesystem::path>& mayBelong = {});
 SaveResult SaveFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
@@ -71,19 +85,52 @@ std::filesystem::path SaveTarget(const std::filesystem::path& file,
                                  const FileSystem& fileSystem = ActiveFileSystem());
 
 struct InterruptedSave {
-  enum class State { None, NothingReplaced, AllReplaced, Mixed };
+  enum class State {
+    None,             // no journal
+    Unknown,          // a journal that is not ours: left alone (see `journal`)
+    NothingReplaced,  // the previous set is whole; the new files lie beside it
+    AllReplaced,      // the new set is whole; the save was cut short tidying up
+    Mixed,            // some files new, some old
+  };
   State state = State::None;
-  std::vector<std::filesystem::path> files;  // the set, main file first
-  bool canComplete = false;                  // every new file is still at hand
+  std::filesystem::path journal;
+  std::vector<std::filesystem::path> files;     // the set, main file first
+  std::vector<std::filesystem::path> newBytes;  // where each file's new bytes lie; empty: lost
+  bool canComplete = false;                     // every new file is still at hand
 };
 
-// A save of the set whose main file is `mainFile` that was cut short.
-InterruptedSave FindInterruptedSave(const std::filesystem::path& mainFile,
+// A save of the set `members` (main file first, then every file that may
+// belong to its set) that was cut short. Changes nothing.
+InterruptedSave FindInterruptedSave(const std::vector<std::filesystem::path>& members,
                                     FileSystem& fileSystem = ActiveFileSystem());
 // Makes the set whole: the files as they were before that save, or (when it
 // can complete) the files it was saving; then removes what it left beside them.
-SaveResult FinishInterruptedSave(const std::filesystem::path& mainFile, bool restorePrevious,
-                                 FileSystem& fileSystem = ActiveFileSystem());
+// A set whose files all hold their new bytes is completed whatever is asked.
+// An unknown journal is left alone (Unchanged, with the warning).
+SaveResult FinishInterruptedSave(const std::vector<std::filesystem::path>& members,
+                                 bool restorePrevious, FileSystem& fileSystem = ActiveFileSystem());
+
+// "an unknown save journal /x/.krv0123456789abcdef.set was left alone"
+std::string UnknownJournalWarning(const std::filesystem::path& journal);
+
+// What saves cut short left in a folder: the journals (ours or not) and the
+// temporaries and second names no journal of ours names, each with the file
+// whose save left it when that file is still in the folder.
+struct SaveLeftovers {
+  struct Journal {
+    std::filesystem::path path;
+    bool ours = false;
+    std::filesystem::path mainFile;  // the set's main file, when ours
+  };
+  struct Stray {
+    std::filesystem::path path;
+    std::filesystem::path savedFile;  // empty: it belongs to no file here
+  };
+  std::vector<Journal> journals;
+  std::vector<Stray> strays;
+};
+SaveLeftovers FindSaveLeftovers(const std::filesystem::path& folder,
+                                FileSystem& fileSystem = ActiveFileSystem());
 
 // The whole file, or nothing when it cannot be read. Files above maxBytes are
 // refused rather than read into memory.

@@ -63,6 +63,10 @@ std::optional<fs::path> SystemFileSystem::LinkTarget(const fs::path& link) const
   return target;
 }
 
+unsigned SystemFileSystem::CurrentUser() const {
+  return static_cast<unsigned>(::geteuid());
+}
+
 std::error_code SystemFileSystem::WriteNewFile(const fs::path& file,
                                                std::span<const std::uint8_t> bytes,
                                                const FileFacts* like) {

@@ -35,6 +35,8 @@ class FileSystem {
   virtual FileFacts Facts(const std::filesystem::path& path, bool followLinks) const = 0;
   virtual std::optional<std::filesystem::path> LinkTarget(
       const std::filesystem::path& link) const = 0;
+  // The user the program runs as (the owner its new files get).
+  virtual unsigned CurrentUser() const = 0;
 
   // Steps. Each returns what went wrong, or nothing.
   // A new file with these bytes, on disk when it returns (fails with
@@ -62,6 +64,7 @@ class SystemFileSystem : public FileSystem {
  public:
   FileFacts Facts(const std::filesystem::path& path, bool followLinks) const override;
   std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& link) const override;
+  unsigned CurrentUser() const override;
   std::error_code WriteNewFile(const std::filesystem::path& file,
                                std::span<const std::uint8_t> bytes, const FileFacts* like) override;
   std::error_code WriteInto(const std::filesystem::path& file,

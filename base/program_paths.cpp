@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "base/private_folder.h"
+
 namespace krv {
 namespace fs = std::filesystem;
 
@@ -105,6 +107,7 @@ ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool writable) {
     return paths;
   }
   paths.settingsFolder = XdgUserFolder("XDG_CONFIG_HOME", ".config");
+  CreatePrivateFolder(paths.settingsFolder);
   std::error_code error;
   fs::create_directories(paths.settingsFolder / "language", error);
   SeedCopy(programFolder / "language" / "mysetup.ini", paths.MySetupIni());

@@ -86,6 +86,10 @@ std::string FinishCheckedOutput() {
 }
 
 int ExitStatusAfterOutput(const char* program, int status) {
+  std::cout.flush();
+  // A reader that stopped early (show FILE | head -1): quietly, as the
+  // coreutils end on SIGPIPE.
+  if (Output().firstError == EPIPE) return kExitBrokenPipe;
   const std::string error = FinishCheckedOutput();
   if (error.empty()) return status;
   std::cerr << program << ": write error: " << error << "\n";

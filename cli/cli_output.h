@@ -1,9 +1,10 @@
 #pragma once
 // Standard output of the command line, checked. Every write to std::cout goes
 // through a buffer of its own to descriptor 1; the first write that fails (a
-// full disk, /dev/full, a closed pipe, a closed descriptor) is remembered with
-// its reason, so that the command can end with "write error: <reason>" and
-// exit status 1 instead of reporting success over lost output.
+// full disk, /dev/full, a closed descriptor) is remembered with its reason, so
+// that the command can end with "write error: <reason>" and exit status 1
+// instead of reporting success over lost output. A pipe closed by its reader
+// ends the command quietly with status 141, as SIGPIPE ends the coreutils.
 
 #include <string>
 
@@ -18,9 +19,12 @@ void InstallCheckedOutput();
 // Flushes std::cout. The reason of the first failed write, or "".
 std::string FinishCheckedOutput();
 
+// 128 + SIGPIPE: standard output was a pipe whose reader went away.
+constexpr int kExitBrokenPipe = 141;
+
 // The exit status of a command whose status was `status`, after the output
 // check: on a failed write "write error: <reason>" on stderr, and 1 unless the
-// command had failed already.
+// command had failed already; a closed pipe (EPIPE) ends quietly with 141.
 int ExitStatusAfterOutput(const char* program, int status);
 
 }  // namespace krv

@@ -1,6 +1,9 @@
 #include "cli/cli_program.h"
 
+#include <iostream>
+
 #include "app/band_state.h"
+#include "files/data_file.h"
 
 namespace krv {
 
@@ -10,6 +13,14 @@ ProgramState MakeCliProgramState() {
   state.paths.settingsFolder = state.paths.programFolder;
   SetBand(state, 49);
   return state;
+}
+
+bool OpenDataFile(ProgramState& state, const char* verb, const std::string& file,
+                  std::string& reason, bool wholeSetOnly) {
+  std::string notice;
+  const bool ok = ReadConfigurationFile(state, file, wholeSetOnly, reason, notice);
+  if (!notice.empty()) std::cerr << "krv620-cli " << verb << ": warning: " << notice << "\n";
+  return ok;
 }
 
 }  // namespace krv

@@ -34,7 +34,8 @@ bool WantsHelp(const CliArgs& args, const char* text) {
 
 // A data file (and its channel file), or a 16384-byte radio image decoded as
 // a read from a radio of band bandCode would.
-bool Load(const std::string& file, int bandCode, ProgramState& state, std::string& reason) {
+bool Load(const char* verb, const std::string& file, int bandCode, ProgramState& state,
+          std::string& reason) {
   CliDialogs dialogs;
   dialogs.quiet = true;
   std::error_code error;
@@ -51,7 +52,7 @@ bool Load(const std::string& file, int bandCode, ProgramState& state, std::strin
     DecodeAll(state);
     return true;
   }
-  return OpenConfiguration(state, dialogs, file, &reason);
+  return OpenDataFile(state, verb, file, reason);
 }
 
 bool Save(const std::string& file, const Configuration& config) {
@@ -81,7 +82,7 @@ int RunExport(const std::vector<std::string>& argv) {
   const auto band = BandOption(args, bandError);
   if (!band) return UsageFailure("export", args, bandError.c_str());
   ProgramState state = MakeCliProgramState();
-  if (!Load(args.positionals[0], *band, state, reason)) {
+  if (!Load("export", args.positionals[0], *band, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
@@ -154,7 +155,7 @@ int RunSet(const std::vector<std::string>& argv) {
   const std::string output = OutputOption(args).value_or(file);
   ProgramState state = MakeCliProgramState();
   std::string reason;
-  if (!Load(file, 49, state, reason)) {
+  if (!Load("set", file, 49, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
@@ -206,7 +207,7 @@ int RunDiff(const std::vector<std::string>& argv) {
   ProgramState a = MakeCliProgramState(), b = MakeCliProgramState();
   for (auto [file, state] :
        {std::pair{&args.positionals[0], &a}, std::pair{&args.positionals[1], &b}}) {
-    if (!Load(*file, *band, *state, reason)) {
+    if (!Load("diff", *file, *band, *state, reason)) {
       std::cerr << "file error.\n" << reason << "\n";
       return kExitUsage;
     }
@@ -230,7 +231,7 @@ int RunCheck(const std::vector<std::string>& argv) {
   const auto band = BandOption(args, bandError);
   if (!band) return UsageFailure("check", args, bandError.c_str());
   ProgramState state = MakeCliProgramState();
-  if (!Load(args.positionals[0], *band, state, reason)) {
+  if (!Load("check", args.positionals[0], *band, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
@@ -268,7 +269,7 @@ int RunCsvExport(const std::vector<std::string>& argv) {
                         "usage: csv-export FILE -o OUT.csv [--format krv620|chirp]");
   ProgramState state = MakeCliProgramState();
   std::string reason;
-  if (!Load(args.positionals[0], 49, state, reason)) {
+  if (!Load("csv-export", args.positionals[0], 49, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
@@ -305,7 +306,7 @@ int RunCsvImport(const std::vector<std::string>& argv) {
   }
   ProgramState state = MakeCliProgramState();
   std::string reason;
-  if (!Load(args.positionals[1], 49, state, reason)) {
+  if (!Load("csv-import", args.positionals[1], 49, state, reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }

@@ -80,7 +80,7 @@ int RunProduction(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   dialogs.quiet = true;
   std::string reason;
-  if (!OpenConfiguration(state, dialogs, args.positionals[0], &reason)) {
+  if (!OpenDataFile(state, "production", args.positionals[0], reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }

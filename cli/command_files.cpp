@@ -19,9 +19,9 @@ int RunNew(const std::vector<std::string>& argv) {
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli new [--band CODE] -o FILE\n"
                  "Writes a new configuration of band CODE (default 49) to FILE and its channel\n"
-                 "file (FILE with the last three characters replaced by \"fre\"), exactly as\n"
-                 "File Save of the desktop program does. Band templates come from Init/ beside\n"
-                 "the program.\n";
+                 "file (the file name with its last three characters replaced by \"fre\";\n"
+                 "at least four characters), exactly as File Save of the desktop program does.\n"
+                 "Band templates come from Init/ beside the program.\n";
     return kExitOk;
   }
   const auto output = OutputOption(args);
@@ -68,11 +68,131 @@ int RunShow(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   dialogs.quiet = true;
   std::string reason;
-  if (!OpenConfiguration(state, dialogs, args.positionals[0], &reason)) {
+  if (!OpenDataFile(state, "show", args.positionals[0], reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
   std::cout << (args.Has("--json") ? ConfigurationAsJson(state) : ConfigurationAsText(state));
+  return kExitOk;
+}
+
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+// What `recover --list FOLDER` says about a folder.
+int ListLeftovers(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::cerr << "krv620-cli recover: " << folder.string() << " is not a folder\n";
+    return kExitFailed;
+  }
+  const SaveLeftovers found = FindSaveLeftovers(folder);
+  for (const auto& journal : found.journals) {
+    if (!journal.ours) {
+      std::cout << journal.path.string() << ": " << UnknownJournalWarning(journal.path)
+                << " (not written by this user, or damaged)\n";
+      continue;
+    }
+    const std::string file = journal.mainFile.string();
+    const InterruptedSave save = FindInterruptedSave(DataFilePaths(file, true));
+    const char* state = "";
+    switch (save.state) {
+      case InterruptedSave::State::NothingReplaced:
+        state = "the previous files are whole, the new ones lie beside them";
+        break;
+      case InterruptedSave::State::AllReplaced:
+        state = "every new file is in place";
+        break;
+      case InterruptedSave::State::Mixed:
+        state = save.canComplete ? "the files are from two saves"
+                                 : "the files are from two saves and it cannot complete";
+        break;
+      case InterruptedSave::State::None:
+      case InterruptedSave::State::Unknown:
+        state = "its journal names other files";
+        break;
+    }
+    std::cout << file << ": its last save was cut short (" << state << "); krv620-cli recover "
+              << file << " --complete | --restore-previous\n";
+  }
+  for (const auto& stray : found.strays) {
+    std::cout << stray.path.string() << ": left over from a save";
+    if (stray.savedFile.empty())
+      std::cout << "; belongs to no set here (may be removed)\n";
+    else
+      std::cout << " of " << stray.savedFile.string() << "; removed by its next save or "
+                << "'krv620-cli recover " << stray.savedFile.string() << "'\n";
+  }
+  if (found.journals.empty() && found.strays.empty())
+    std::cout << folder.string() << ": no save was cut short here\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunRecover(const std::vector<std::string>& argv) {
+  const auto args =
+      ParseCliArgs(argv, {}, {"--complete", "--restore-previous", "--list", "--help", "-h"});
+  if (args.Has("--help") || args.Has("-h")) {
+    std::cout << "Usage: krv620-cli recover FILE --complete | --restore-previous\n"
+                 "       krv620-cli recover --list FOLDER\n"
+                 "Settles a save of FILE (and its channel file) that was cut short: --complete\n"
+                 "puts the new files of that save in place, --restore-previous gives back the\n"
+                 "files as they were before it. A save that had put every file in place is\n"
+                 "completed either way. Hidden files left by earlier saves of FILE are removed.\n"
+                 "--list names the saves cut short in FOLDER and the hidden files that belong to\n"
+                 "no set. Other commands never settle a save; they say when one was cut short.\n";
+    return kExitOk;
+  }
+  const bool complete = args.Has("--complete"), restore = args.Has("--restore-previous");
+  const char* usage =
+      "usage: recover FILE --complete | --restore-previous, or recover --list FOLDER";
+  if (!args.error.empty() || args.positionals.size() != 1 || (complete && restore) ||
+      (args.Has("--list") && (complete || restore)))
+    return UsageFailure("recover", args, usage);
+  if (args.Has("--list")) return ListLeftovers(args.positionals[0]);
+
+  const std::string file = args.positionals[0];
+  const std::vector<std::filesystem::path> members = DataFilePaths(file, true);
+  const InterruptedSave found = FindInterruptedSave(members);
+  switch (found.state) {
+    case InterruptedSave::State::Unknown:
+      std::cerr << "krv620-cli recover: " << UnknownJournalWarning(found.journal)
+                << "; remove it by hand if it is yours\n";
+      return kExitFailed;
+    case InterruptedSave::State::NothingReplaced:
+    case InterruptedSave::State::Mixed:
+      if (!complete && !restore) {
+        std::cerr << "krv620-cli recover: the last save of " << file
+                  << " was cut short; give --complete or --restore-previous\n";
+        return kExitUsage;
+      }
+      if (complete && !found.canComplete) {
+        std::cerr << "krv620-cli recover: the save of " << file
+                  << " that was cut short cannot complete (its new files are gone); "
+                     "--restore-previous gives back the previous files\n";
+        return kExitFailed;
+      }
+      break;
+    case InterruptedSave::State::None:
+    case InterruptedSave::State::AllReplaced:
+      break;
+  }
+  const bool restoring = restore && found.state != InterruptedSave::State::AllReplaced;
+  const SaveResult result = FinishInterruptedSave(members, restoring);
+  if (result.outcome == SaveOutcome::Mixed || result.outcome == SaveOutcome::JournalLeft ||
+      !result.warning.empty()) {
+    std::cerr << "file error.\n" << result.Describe() << "\n";
+    return kExitFailed;
+  }
+  if (found.state == InterruptedSave::State::None)
+    std::cout << file << ": no save of it was cut short\n";
+  else if (restoring)
+    std::cout << file << ": the previous files are back\n";
+  else
+    std::cout << file << ": the save that was cut short is complete\n";
   return kExitOk;
 }
 

@@ -54,7 +54,7 @@ int RunEncode(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   dialogs.quiet = true;
   std::string reason;
-  if (!OpenConfiguration(state, dialogs, args.positionals[0], &reason)) {
+  if (!OpenDataFile(state, "encode", args.positionals[0], reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }

@@ -81,7 +81,8 @@ class CliLinkView : public LinkView {
   bool progressShown_ = false;
 };
 
-// SIGINT and SIGTERM while a read or write runs: the handler only notes the
+// SIGINT, SIGTERM and SIGHUP (a dropped SSH session) while a read or write
+// runs: the handler only notes the
 // signal and wakes the event loop through a pipe; the link is then ended as
 // the progress window's Cancel ends it.
 volatile sig_atomic_t stopSignal = 0;
@@ -113,11 +114,13 @@ class StopSignals {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previousInt_);
     ::sigaction(SIGTERM, &action, &previousTerm_);
+    ::sigaction(SIGHUP, &action, &previousHup_);
   }
   ~StopSignals() {
     if (readEnd_ < 0) return;
     ::sigaction(SIGINT, &previousInt_, nullptr);
     ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    ::sigaction(SIGHUP, &previousHup_, nullptr);
     notifier_.reset();
     ::close(readEnd_);
     ::close(stopPipe);
@@ -126,10 +129,12 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  // SIGINT or SIGTERM, or 0.
+  // SIGINT, SIGTERM or SIGHUP, or 0.
   static int Received() { return stopSignal; }
-  static const char* Name(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
-  // The exit status of a command stopped by the signal: 130 or 143.
+  static const char* Name(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+  }
+  // The exit status of a command stopped by the signal: 130, 143 or 129.
   static int ExitStatus(int signal) { return 128 + signal; }
 
  private:
@@ -137,6 +142,7 @@ class StopSignals {
   std::unique_ptr<QSocketNotifier> notifier_;
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
+  struct sigaction previousHup_ {};
 };
 
 // Everything one radio command needs, wired together.
@@ -161,7 +167,7 @@ struct RadioSession {
     DetectFactoryMode(state);
   }
 
-  // A read or write stopped by SIGINT or SIGTERM: what it left, and 130 / 143.
+  // A read or write stopped by a signal: what it left, and 130 / 143 / 129.
   int Stopped(const char* verb) {
     const int signal = StopSignals::Received();
     std::cerr << "krv620-cli " << verb << ": stopped by " << StopSignals::Name(signal) << "; ";
@@ -260,7 +266,8 @@ int RunRead(const std::vector<std::string>& argv) {
     std::cout << "Usage: krv620-cli read --port DEV -o FILE [--image IMG] [--password P] [--yes]\n"
                  "                       [--retries N] [--no-backup]\n"
                  "Reads the radio's configuration and saves it to FILE and its channel file as\n"
-                 "File Save does; --image also saves the 16384-byte image as the radio sent it.\n"
+                 "File Save does; --image also saves the 16384-byte image as the radio sent it\n"
+                 "(after the data file and its channel file).\n"
                  "The image and the configuration are also kept as a backup (see --no-backup).\n"
               << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
@@ -277,6 +284,10 @@ int RunRead(const std::vector<std::string>& argv) {
   std::vector<std::filesystem::path> outputs = DataFilePaths(*output, state.FactoryMode);
   const auto image = args.Value("--image");
   if (image) outputs.push_back(*image);
+  if (auto problem = DataSetProblem(*output, state.FactoryMode)) {
+    std::cerr << "krv620-cli read: " << *problem << "\n";
+    return kExitFailed;
+  }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     std::optional<std::string> problem = SaveTargetProblem(outputs[i]);
     for (std::size_t j = 0; j < i && !problem; ++j)
@@ -297,15 +308,20 @@ int RunRead(const std::vector<std::string>& argv) {
   }
   if (!session.view.success || StopSignals::Received()) return session.Failed("read");
   if (!args.Has("--no-backup")) Warn("read", BackupAfterRead(state, session.view.received));
-  // The image as the radio sent it rides in the same set as the data file.
-  std::vector<FileToSave> alsoSave;
-  if (image)
-    alsoSave.push_back({*image, std::vector<std::uint8_t>(session.view.received.begin(),
-                                                          session.view.received.end())});
   std::string reason;
-  if (!SaveConfiguration(state, session.dialogs, *output, &reason, alsoSave)) {
+  if (!SaveConfiguration(state, session.dialogs, *output, &reason)) {
     std::cerr << "krv620-cli read: " << reason << "\n";
     return kExitFailed;
+  }
+  // The image as the radio sent it is a file of its own, saved after the set:
+  // a journal of the set names only the set's files, so that a save of it cut
+  // short can be settled by its data file's name alone.
+  if (image) {
+    if (const SaveResult saved = SaveFile(*image, session.view.received); !saved.ok()) {
+      std::cerr << "krv620-cli read: " << *output
+                << " was saved, the image was not: " << saved.Describe() << "\n";
+      return kExitFailed;
+    }
   }
   std::cout << "read " << state.ModelName << " " << state.VersionText << " band " << state.BandCode
             << " (" << state.BandText << ") from " << *args.Value("--port") << " into " << *output
@@ -386,7 +402,7 @@ int RunWrite(const std::vector<std::string>& argv) {
   if (imageFile) {
     // The identity check compares the radio with the image's band.
     SetBand(session.state, NormalizeBandCode(*imageBand));
-  } else if (!OpenConfiguration(session.state, session.dialogs, args.positionals[0], &reason)) {
+  } else if (!OpenDataFile(session.state, "write", args.positionals[0], reason, true)) {
     std::cerr << "krv620-cli write: " << reason << "\n";
     return kExitFailed;
   }

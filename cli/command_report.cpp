@@ -51,7 +51,7 @@ int RunReport(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   dialogs.quiet = true;
   std::string reason;
-  if (!OpenConfiguration(state, dialogs, args.positionals[0], &reason)) {
+  if (!OpenDataFile(state, "report", args.positionals[0], reason)) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }

@@ -23,6 +23,8 @@ const std::vector<CliCommand>& CliCommands();
 // Command groups, one per source file.
 int RunNew(const std::vector<std::string>& args);
 int RunShow(const std::vector<std::string>& args);
+// Saves cut short: settled on purpose, and listed (command_files.cpp).
+int RunRecover(const std::vector<std::string>& args);
 int RunEncode(const std::vector<std::string>& args);  // command_image.cpp
 int RunDecode(const std::vector<std::string>& args);
 // The production file of factory mode (command_factory.cpp).

@@ -28,6 +28,7 @@ const std::vector<CliCommand>& CliCommands() {
       {"check", "list every problem a write would meet", RunCheck},
       {"csv-export", "write the memory channels as CSV (krv620 or chirp columns)", RunCsvExport},
       {"csv-import", "read channels from CSV into a data file", RunCsvImport},
+      {"recover", "settle a save that was cut short, or list what saves left", RunRecover},
 #ifdef KRV620_RADIO_VERBS
       {"read", "read a radio over a serial port into a data file", RunRead},
       {"write", "write a data file to a radio over a serial port", RunWrite},
@@ -53,12 +54,15 @@ void PrintUsage(std::ostream& out) {
   }
   out << "\nRun 'krv620-cli COMMAND --help' for the options of a command.\n"
          "Exit status: 0 success, 1 input refused or operation failed, 2 usage error,\n"
-         "130 / 143 a read or write stopped by SIGINT / SIGTERM.\n";
+         "129 / 130 / 143 a read or write stopped by SIGHUP / SIGINT / SIGTERM,\n"
+         "141 standard output closed early (a pipe).\n";
 }
 
-// For the tests that cut a save short: with KRV620_TEST_STOP_AT_RENAME=N the
-// program stops itself (SIGSTOP) just before the N-th rename of a save, so
-// that a test can kill it there.
+#ifdef KRV620_TEST_HOOKS
+// Only in the test build of the program (krv620-cli-test-hooks), for the tests
+// that cut a save short: with KRV620_TEST_STOP_AT_RENAME=N it stops itself
+// (SIGSTOP) just before the N-th rename of a save, so that a test can kill it
+// there. The installed krv620-cli has no such hook.
 class StopAtRename : public krv::SystemFileSystem {
  public:
   explicit StopAtRename(long n) : stopAt_(n) {}
@@ -72,6 +76,7 @@ class StopAtRename : public krv::SystemFileSystem {
   long stopAt_;
   long renames_ = 0;
 };
+#endif
 
 int Run(const std::vector<std::string>& args) {
   if (args.empty()) {
@@ -98,12 +103,14 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   krv::InstallCheckedOutput();
+#ifdef KRV620_TEST_HOOKS
   std::optional<StopAtRename> stopAtRename;
   std::optional<krv::ScopedFileSystem> testFileSystem;
   if (const char* n = std::getenv("KRV620_TEST_STOP_AT_RENAME")) {
     stopAtRename.emplace(std::atol(n));
     testFileSystem.emplace(*stopAtRename);
   }
+#endif
   const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
   return krv::ExitStatusAfterOutput("krv620-cli", status);
 }

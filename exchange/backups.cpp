@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "base/atomic_file.h"
+#include "base/private_folder.h"
 #include "base/program_paths.h"
 #include "files/data_file.h"
 
@@ -44,28 +45,40 @@ fs::path FreeStem(const fs::path& folder, const std::string& stem) {
   return candidate;
 }
 
+// Backups hold the programming and power-on passwords: 0600 whatever the umask.
+void MakePrivate(const std::vector<fs::path>& files) {
+  std::error_code error;
+  for (const fs::path& file : files)
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    error);
+}
+
 BackupResult Write(const ProgramState& state, const RadioImage* image, const fs::path& folder,
                    BackupClock::time_point now, const char* kind) {
   BackupResult result;
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
+  if (const auto error = CreatePrivateFolder(folder)) {
     result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
     return result;
   }
   const fs::path stem = FreeStem(folder, Stamp(now) + SerialPart(state) + "_" + kind);
   const fs::path data = stem.string() + ".dat";
-  std::vector<FileToSave> also;
-  if (image) also.push_back({stem.string() + ".img", {image->begin(), image->end()}});
   Configuration config = state.live;
   config.record.modelName = kModelName;
-  const DataFileResult saved = WriteDataFile(data, config, nullptr, also);
+  const DataFileResult saved = WriteDataFile(data, config);
   if (!saved.ok) {
     result.warning = "no backup: " + saved.reason;
     return result;
   }
   for (const auto& path : DataFilePaths(data, false)) result.written.push_back(path);
-  for (const auto& file : also) result.written.push_back(file.path);
+  // The image is a file of its own: the set's journal names only the set.
+  if (image) {
+    const fs::path file = stem.string() + ".img";
+    if (const SaveResult imageSaved = SaveFile(file, *image); !imageSaved.ok())
+      result.warning = "no backup of the image: " + imageSaved.Describe();
+    else
+      result.written.push_back(file);
+  }
+  MakePrivate(result.written);
   PruneBackups(folder, now);
   return result;
 }
@@ -106,9 +119,7 @@ BackupResult BackupBeforeWrite(const ProgramState& state, const fs::path& folder
 BackupResult BackupImageBeforeWrite(const RadioImage& image, const fs::path& folder,
                                     BackupClock::time_point now) {
   BackupResult result;
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
+  if (const auto error = CreatePrivateFolder(folder)) {
     result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
     return result;
   }
@@ -118,6 +129,7 @@ BackupResult BackupImageBeforeWrite(const RadioImage& image, const fs::path& fol
     return result;
   }
   result.written.push_back(file);
+  MakePrivate(result.written);
   PruneBackups(folder, now);
   return result;
 }

@@ -467,7 +467,11 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
     const std::string where = Trim(values[key]);
     char* end = nullptr;
     const long n = std::strtol(where.c_str(), &end, 10);
-    const int number = static_cast<int>(format == CsvFormat::Chirp ? n + 1 : n);
+    // A number far outside the channels (up to LONG_MAX) is refused before
+    // any arithmetic on it.
+    const int number = n >= 0 && n <= kChannelCapacity
+                           ? static_cast<int>(format == CsvFormat::Chirp ? n + 1 : n)
+                           : 0;
     if (where.empty() || *end != '\0' || !IsMemoryChannel(number)) {
       refuse(key + " \"" + where + "\" is not a memory channel (" +
              (format == CsvFormat::Chirp ? "0-199" : "1-200") + ")");

@@ -27,9 +27,10 @@ void DetectFactoryMode(ProgramState& state) {
 }
 
 fs::path CompanionTestDataPath(const fs::path& dataFile) {
-  const std::string text = dataFile.string();
-  if (text.size() <= 3) return {};
-  return fs::path(text.substr(0, text.size() - 4) + ".ted");
+  // Within the file name: a short name never reaches into its folder's name.
+  const std::string name = dataFile.filename().string();
+  if (name.size() <= 3) return {};
+  return dataFile.parent_path() / (name.substr(0, name.size() - 4) + ".ted");
 }
 
 TestDataLoad ReadTestDataFile(const fs::path& file, TestBlock& destination) {

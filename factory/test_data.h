@@ -19,7 +19,7 @@ inline constexpr const char* kTestDataAccessCode = "KRV620-BENCH-TUNING-ACCESS-C
 // Clears TestBlock and its saved copy, then sets FactoryMode from TestData.ini.
 void DetectFactoryMode(ProgramState& state);
 
-// site1.dat -> site1.ted; empty for a path of three characters or fewer.
+// site1.dat -> site1.ted; empty for a file name of three characters or fewer.
 std::filesystem::path CompanionTestDataPath(const std::filesystem::path& dataFile);
 
 enum class TestDataLoad {

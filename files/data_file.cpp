@@ -14,9 +14,32 @@ namespace krv {
 namespace fs = std::filesystem;
 
 fs::path CompanionPath(const fs::path& dataFile) {
-  std::string text = dataFile.string();
-  text = text.size() >= 3 ? text.substr(0, text.size() - 3) + "fre" : "fre";
-  return fs::path(text);
+  // Within the file name: "sub/ab" must not give "subfre" beside the folder.
+  const std::string name = dataFile.filename().string();
+  if (name.size() < 3) return {};
+  return dataFile.parent_path() / (name.substr(0, name.size() - 3) + "fre");
+}
+
+fs::path DataSetBase(const fs::path& file) {
+  FileSystem& files = ActiveFileSystem();
+  return files.Facts(file, false).kind == FileFacts::Kind::Symlink ? SaveTarget(file, files) : file;
+}
+
+std::optional<std::string> DataSetProblem(const fs::path& file, bool withTestData) {
+  if (file.filename().string().size() < kShortestDataFileName)
+    return "the data file name \"" + file.filename().string() + "\" is too short: its channel " +
+           "file takes its name with the last three characters replaced by \"fre\", so it " +
+           "needs at least " + std::to_string(kShortestDataFileName) + " characters";
+  FileSystem& files = ActiveFileSystem();
+  for (const fs::path& member : DataFilePaths(file, withTestData)) {
+    const FileFacts facts = files.Facts(SaveTarget(member, files), false);
+    if (facts.Exists() && facts.kind != FileFacts::Kind::Regular &&
+        facts.kind != FileFacts::Kind::Directory)
+      return member.string() +
+             " is not a regular file; a configuration is saved as a data file and its channel "
+             "file";
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -83,7 +106,7 @@ DataFileResult ParseDataFile(std::span<const std::uint8_t> data,
 DataFileResult ReadDataFile(const fs::path& file, bool checkModel, Configuration& config) {
   const auto bytes = ReadWholeFile(file);
   if (!bytes) return Failure("cannot read " + file.string());
-  const auto channels = ReadWholeFile(CompanionPath(file));
+  const auto channels = ReadWholeFile(CompanionPath(DataSetBase(file)));
   DataFileResult result =
       ParseDataFile(*bytes, channels ? &*channels : nullptr, checkModel, config);
   if (!result.ok) result.reason = file.string() + ": " + result.reason;
@@ -98,19 +121,23 @@ std::vector<FileToSave> DataFileSet(const fs::path& file, const Configuration& c
     const auto one = StoreChannelRecord(config.channels[static_cast<std::size_t>(i)]);
     channels.insert(channels.end(), one.begin(), one.end());
   }
+  // A link to the data file: the set is the one of the file it points to.
+  const fs::path base = DataSetBase(file);
   std::vector<FileToSave> files;
   files.push_back({file, StoreConfigRecord(config.record)});
-  files.push_back({CompanionPath(file), std::move(channels)});
-  const fs::path testData = CompanionTestDataPath(file);
+  files.push_back({CompanionPath(base), std::move(channels)});
+  const fs::path testData = CompanionTestDataPath(base);
   if (testBlock && !testData.empty())
     files.push_back({testData, TestDataFileBytes(testData, *testBlock)});
   return files;
 }
 
 std::vector<fs::path> DataFilePaths(const fs::path& file, bool withTestData) {
-  std::vector<fs::path> paths = {file, CompanionPath(file)};
-  if (withTestData && !CompanionTestDataPath(file).empty())
-    paths.push_back(CompanionTestDataPath(file));
+  const fs::path base = DataSetBase(file);
+  std::vector<fs::path> paths = {file};
+  if (!CompanionPath(base).empty()) paths.push_back(CompanionPath(base));
+  if (withTestData && !CompanionTestDataPath(base).empty())
+    paths.push_back(CompanionTestDataPath(base));
   return paths;
 }
 
@@ -118,20 +145,16 @@ DataFileResult WriteDataFile(const fs::path& file, const Configuration& config,
                              const TestBlock* testBlock, const std::vector<FileToSave>& alsoSave) {
   DataFileResult result;
   // A configuration is two files (and a third in factory mode): a device or a
-  // pipe as the data file would send its channel file to a made-up name
-  // beside it (/dev/null gives /dev/nfre).
-  std::error_code error;
-  const auto status = fs::status(file, error);
-  if (!error && fs::exists(status) && !fs::is_regular_file(status)) {
-    result.reason = file.string() +
-                    " is not a regular file; a configuration is saved as a data "
-                    "file and its channel file";
+  // pipe in the set would send the rest to made-up names beside it
+  // (/dev/null gives /dev/nfre), or take them into nowhere.
+  if (auto problem = DataSetProblem(file, testBlock != nullptr)) {
+    result.reason = *problem;
     result.save.error = result.reason;
     return result;
   }
   std::vector<FileToSave> files = DataFileSet(file, config, testBlock);
   files.insert(files.end(), alsoSave.begin(), alsoSave.end());
-  result.save = SaveFiles(files);
+  result.save = SaveFiles(files, ActiveFileSystem(), DataFilePaths(file, true));
   result.ok = result.save.ok();
   if (!result.ok) result.reason = result.save.Describe();
   return result;
@@ -151,15 +174,19 @@ bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
     state.SavedConfig = previousSaved;
     state.savedTestBlock = previousTestBlock;
     if (reason) *reason = result.reason;
-    const Msg left = result.save.outcome == SaveOutcome::Mixed ? Msg::FilesFromTwoSaves
-                                                               : Msg::PreviousFilesUnchanged;
-    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
-                        ReasonText(result.save.error, state.LanguageIndex) + "\r\n" +
-                        MessageText(left, state.LanguageIndex));
+    std::string text = MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
+                       ReasonText(result.save.error, state.LanguageIndex);
+    // A journal that could not be removed: the new files are in place.
+    if (result.save.outcome != SaveOutcome::JournalLeft)
+      text += "\r\n" + MessageText(result.save.outcome == SaveOutcome::Mixed
+                                       ? Msg::FilesFromTwoSaves
+                                       : Msg::PreviousFilesUnchanged,
+                                   state.LanguageIndex);
+    dialogs.ShowMessage(text);
     return false;
   }
-  if (withTestData && !CompanionTestDataPath(file).empty())
-    state.LastTestDataFile = CompanionTestDataPath(file).string();
+  if (withTestData && !CompanionTestDataPath(DataSetBase(file)).empty())
+    state.LastTestDataFile = CompanionTestDataPath(DataSetBase(file)).string();
   state.CurrentFileName = file.string();
   state.IsUntitled = false;
   return true;
@@ -171,10 +198,15 @@ namespace {
 // False when the user leaves it as it is, or it cannot be made whole.
 bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::path& file,
                         std::string& reason) {
-  const InterruptedSave found = FindInterruptedSave(file);
+  const std::vector<fs::path> members = DataFilePaths(file, true);
+  const InterruptedSave found = FindInterruptedSave(members);
   bool restore = true;
   switch (found.state) {
     case InterruptedSave::State::None:
+      return true;
+    case InterruptedSave::State::Unknown:
+      dialogs.ShowMessage(ReasonText(UnknownJournalWarning(found.journal), state.LanguageIndex),
+                          MessageIcon::Warning);
       return true;
     case InterruptedSave::State::NothingReplaced:
       break;
@@ -197,8 +229,8 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
       break;
     }
   }
-  const SaveResult finished = FinishInterruptedSave(file, restore);
-  if (finished.outcome == SaveOutcome::Mixed) {
+  const SaveResult finished = FinishInterruptedSave(members, restore);
+  if (finished.outcome == SaveOutcome::Mixed || finished.outcome == SaveOutcome::JournalLeft) {
     reason =
         file.string() + ": its last save was cut short and cannot be undone: " + finished.error;
     dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
@@ -227,7 +259,67 @@ bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
   state.SavedConfig = loaded;
   // Tuning values count as a radio's own only when they came with the file;
   // otherwise a write must not send the ones left in hand.
-  if (state.FactoryMode) state.testBlockValid = LoadCompanionTestData(state, file);
+  if (state.FactoryMode) state.testBlockValid = LoadCompanionTestData(state, DataSetBase(file));
+  ApplySnapshot(state);
+  state.CurrentFileName = file.string();
+  state.IsUntitled = false;
+  return true;
+}
+
+bool ReadConfigurationFile(ProgramState& state, const fs::path& file, bool wholeSetOnly,
+                           std::string& reason, std::string& notice) {
+  const std::vector<fs::path> members = DataFilePaths(file, true);
+  const InterruptedSave found = FindInterruptedSave(members);
+  const std::string settle = "settle it with 'krv620-cli recover " + file.string() +
+                             " --complete' or '--restore-previous'";
+  // Where the data and channel files' bytes are read from: the files, or the
+  // new bytes a save that was cut short left beside them.
+  fs::path data = file, channels = CompanionPath(DataSetBase(file));
+  switch (found.state) {
+    case InterruptedSave::State::None:
+      break;
+    case InterruptedSave::State::Unknown:
+      notice = UnknownJournalWarning(found.journal);
+      break;
+    case InterruptedSave::State::AllReplaced:
+      notice =
+          file.string() + ": its last save was cut short after every file was in place; " + settle;
+      break;
+    case InterruptedSave::State::NothingReplaced:
+    case InterruptedSave::State::Mixed:
+      if (wholeSetOnly) {
+        reason =
+            file.string() + ": its last save was cut short and the set is not whole; " + settle;
+        return false;
+      }
+      if (!found.canComplete) {
+        reason = file.string() +
+                 ": its last save was cut short and the files are from two saves; " + settle;
+        return false;
+      }
+      for (std::size_t i = 0; i < found.files.size(); ++i) {
+        if (found.files[i] == SaveTarget(data)) data = found.newBytes[i];
+        if (found.files[i] == SaveTarget(channels)) channels = found.newBytes[i];
+      }
+      notice = file.string() + ": its last save was cut short; shown as that save would " +
+               "leave it (nothing was changed); " + settle;
+      break;
+  }
+  const auto dataBytes = ReadWholeFile(data);
+  if (!dataBytes) {
+    reason = "cannot read " + file.string();
+    return false;
+  }
+  const auto channelBytes = ReadWholeFile(channels);
+  Configuration loaded;
+  DataFileResult result =
+      ParseDataFile(*dataBytes, channelBytes ? &*channelBytes : nullptr, true, loaded);
+  if (!result.ok) {
+    reason = file.string() + ": " + result.reason;
+    return false;
+  }
+  state.SavedConfig = loaded;
+  if (state.FactoryMode) state.testBlockValid = LoadCompanionTestData(state, DataSetBase(file));
   ApplySnapshot(state);
   state.CurrentFileName = file.string();
   state.IsUntitled = false;
@@ -239,7 +331,7 @@ bool LoadTemplate(ProgramState& state, const fs::path& file) {
   if (!ReadDataFile(file, false, loaded).ok) return false;
   loaded.record.bandCode = state.BandCode;
   state.SavedConfig = loaded;
-  if (state.FactoryMode) LoadCompanionTestData(state, file);
+  if (state.FactoryMode) LoadCompanionTestData(state, DataSetBase(file));
   ApplySnapshot(state);
   return true;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,8 +24,23 @@ namespace krv {
 
 class UserDialogs;
 
-// "C:\x\radio1.dat" -> "C:\x\radio1.fre"; "radio" -> "rafre".
+// "C:\x\radio1.dat" -> "C:\x\radio1.fre"; "radio" -> "rafre": the last
+// three characters of the file name (never of the folder's) replaced. Empty
+// for a file name of fewer than three characters.
 std::filesystem::path CompanionPath(const std::filesystem::path& dataFile);
+
+// The data file whose companions make the set: a symbolic link to a data file
+// is followed, so that "current.dat -> radio-2024.dat" keeps radio-2024.fre
+// with it; any other path as it is.
+std::filesystem::path DataSetBase(const std::filesystem::path& file);
+
+// A data file name needs a character left before the three replaced by "fre".
+constexpr std::size_t kShortestDataFileName = 4;
+
+// Why a configuration cannot be saved as this set (a file name too short, a
+// member that is a device or a named pipe), or nothing. Checked before a
+// transfer and by every save, before anything is written.
+std::optional<std::string> DataSetProblem(const std::filesystem::path& file, bool withTestData);
 
 struct DataFileResult {
   bool ok = false;
@@ -70,6 +86,15 @@ bool SaveConfiguration(ProgramState& state, UserDialogs& dialogs, const std::fil
 // asking whether to restore the previous files.
 bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const std::filesystem::path& file,
                        std::string* reason = nullptr);
+
+// The same for a command that only reads (show, export, encode, write...): it
+// never renames or removes anything. A save of the file that was cut short is
+// read as it would complete when its new files are still at hand (a notice
+// says so and how to settle it), otherwise refused; with wholeSetOnly it is
+// refused whenever the set on disk is not whole. An unknown journal only gives
+// a notice.
+bool ReadConfigurationFile(ProgramState& state, const std::filesystem::path& file,
+                           bool wholeSetOnly, std::string& reason, std::string& notice);
 
 // Template load: no model check, the band code replaced by the current
 // BandCode, then applied. False (nothing applied) when the file cannot be read.

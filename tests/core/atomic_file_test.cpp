@@ -8,7 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
 #include <map>
+#include <random>
 #include <thread>
 
 #include "base/atomic_file.h"
@@ -89,6 +91,8 @@ class SaveSetTest : public ::testing::Test {
     fs::create_directories(dir.path());
     for (const auto& [name, bytes] : oldSet) test::WriteBytes(dir / name, bytes);
   }
+  // The files a journal of this set may name.
+  std::vector<fs::path> Set() const { return {dir / "a.dat", dir / "a.fre", dir / "a.ted"}; }
   std::vector<FileToSave> NewFiles() const {
     std::vector<FileToSave> files;
     for (const char* name : {"a.dat", "a.fre", "a.ted"})
@@ -118,19 +122,24 @@ TEST_F(SaveSetTest, EveryStepThatFailsLeavesTheWholeOldOrTheWholeNewSet) {
       EXPECT_TRUE(Contents(dir.path(), true).empty());
       break;
     }
-    // As the result says: unchanged, or (a failure while tidying up) saved.
+    // As the result says: unchanged, or (a failure while tidying up) saved,
+    // and a journal that stays is a failure of its own.
     ASSERT_NE(result.outcome, SaveOutcome::Mixed) << result.error;
-    EXPECT_EQ(Contents(dir.path()), result.ok() ? newSet : oldSet);
-    if (!result.ok()) {
+    EXPECT_EQ(Contents(dir.path()), result.outcome == SaveOutcome::Unchanged ? oldSet : newSet);
+    if (result.outcome == SaveOutcome::JournalLeft) {
+      EXPECT_EQ(files.hitStep.rfind("remove .krv", 0), 0u);
+      EXPECT_EQ(result.error.rfind("cannot remove the save journal ", 0), 0u) << result.error;
+    }
+    if (result.outcome == SaveOutcome::Unchanged) {
       EXPECT_NE(result.Describe().find("; the previous files are unchanged"), std::string::npos);
       EXPECT_NE(result.error.find("Input/output error"), std::string::npos) << result.error;
     }
     // What a failed tidying step leaves is finished silently by the next open.
-    const InterruptedSave found = FindInterruptedSave(dir / "a.dat");
+    const InterruptedSave found = FindInterruptedSave(Set());
     EXPECT_NE(found.state, InterruptedSave::State::Mixed);
     if (found.state != InterruptedSave::State::None)
-      FinishInterruptedSave(dir / "a.dat", found.state == InterruptedSave::State::NothingReplaced);
-    EXPECT_EQ(Contents(dir.path()), result.ok() ? newSet : oldSet);
+      FinishInterruptedSave(Set(), found.state == InterruptedSave::State::NothingReplaced);
+    EXPECT_EQ(Contents(dir.path()), result.outcome == SaveOutcome::Unchanged ? oldSet : newSet);
     if (files.hitStep.rfind("remove", 0) != 0) {
       EXPECT_TRUE(Contents(dir.path(), true).empty());
     }
@@ -152,19 +161,21 @@ TEST_F(SaveSetTest, APowerCutAtAnyStepIsMadeWholeOnTheNextOpen) {
       if (files.hitStep.empty()) break;
 
       // Power back: what the next open finds.
-      const InterruptedSave found = FindInterruptedSave(dir / "a.dat");
+      const InterruptedSave found = FindInterruptedSave(Set());
       std::map<std::string, Bytes> expected;
       switch (found.state) {
         case InterruptedSave::State::None:
           expected = Contents(dir.path()) == newSet ? newSet : oldSet;
           break;
+        case InterruptedSave::State::Unknown:
+          FAIL() << "its own journal counts as unknown";
         case InterruptedSave::State::NothingReplaced:
           expected = oldSet;
-          ASSERT_NE(FinishInterruptedSave(dir / "a.dat", true).outcome, SaveOutcome::Mixed);
+          ASSERT_NE(FinishInterruptedSave(Set(), true).outcome, SaveOutcome::Mixed);
           break;
         case InterruptedSave::State::AllReplaced:
           expected = newSet;
-          ASSERT_NE(FinishInterruptedSave(dir / "a.dat", false).outcome, SaveOutcome::Mixed);
+          ASSERT_NE(FinishInterruptedSave(Set(), false).outcome, SaveOutcome::Mixed);
           break;
         case InterruptedSave::State::Mixed:
           mixedSeen = true;
@@ -172,11 +183,11 @@ TEST_F(SaveSetTest, APowerCutAtAnyStepIsMadeWholeOnTheNextOpen) {
           EXPECT_NE(Contents(dir.path()), newSet);
           ASSERT_TRUE(found.canComplete);
           expected = restore ? oldSet : newSet;
-          ASSERT_NE(FinishInterruptedSave(dir / "a.dat", restore).outcome, SaveOutcome::Mixed);
+          ASSERT_NE(FinishInterruptedSave(Set(), restore).outcome, SaveOutcome::Mixed);
           break;
       }
       EXPECT_EQ(Contents(dir.path()), expected);
-      EXPECT_EQ(FindInterruptedSave(dir / "a.dat").state, InterruptedSave::State::None);
+      EXPECT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::None);
       // Only a cut before the journal leaves a hidden temporary behind.
       for (const auto& [name, bytes] : Contents(dir.path(), true))
         EXPECT_EQ(name.rfind(".krv", 0), 0u) << name;
@@ -241,7 +252,9 @@ TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
       ScopedFileSystem cut(files);
       ProgramState saving = state;
       SaveConfiguration(saving, dialogs, file);
-      if (FindInterruptedSave(file, files).state == InterruptedSave::State::Mixed) break;
+      if (FindInterruptedSave(DataFilePaths(file, true), files).state ==
+          InterruptedSave::State::Mixed)
+        break;
       ASSERT_LT(at, 100);
     }
     ProgramState opening = test::MakeState(programDir);
@@ -261,11 +274,245 @@ TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
       EXPECT_EQ(Contents(dir.path()), row.answer == MessageAnswer::Yes ? oldFiles : newFiles);
       EXPECT_TRUE(Contents(dir.path(), true).empty());
     } else {
-      EXPECT_EQ(FindInterruptedSave(file).state, InterruptedSave::State::Mixed);
+      EXPECT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state,
+                InterruptedSave::State::Mixed);
       EXPECT_NE(reason.find("cut short"), std::string::npos);
     }
-    FinishInterruptedSave(file, true);
+    FinishInterruptedSave(DataFilePaths(file, true), true);
   }
+}
+
+// The system's file system, with one file's owner told as another user's.
+class ForeignOwner : public SystemFileSystem {
+ public:
+  fs::path file;
+  FileFacts Facts(const fs::path& path, bool followLinks) const override {
+    FileFacts facts = SystemFileSystem::Facts(path, followLinks);
+    if (path == file) facts.owner = CurrentUser() + 4242;
+    return facts;
+  }
+};
+
+// Records the name of the journal a save writes.
+class JournalName : public SystemFileSystem {
+ public:
+  fs::path journal;
+  std::error_code Rename(const fs::path& from, const fs::path& to) override {
+    if (to.extension() == ".set") journal = to;
+    return SystemFileSystem::Rename(from, to);
+  }
+};
+
+std::vector<std::uint8_t> JournalText(const std::vector<std::array<std::string, 3>>& members) {
+  std::string text = "krv620 save set 1";
+  text += '\0';
+  for (const auto& m : members)
+    for (const std::string& field : m) {
+      text += field;
+      text += '\0';
+    }
+  return {text.begin(), text.end()};
+}
+
+TEST_F(SaveSetTest, AJournalThatIsNotOursIsLeftAloneAndNothingItNamesChanges) {
+  // Where the set's journal lies: a save with its name recorded.
+  WriteOld();
+  fs::path journal;
+  {
+    JournalName names;
+    ASSERT_TRUE(SaveFiles(NewFiles(), names).ok());
+    journal = names.journal;
+    ASSERT_FALSE(journal.empty());
+  }
+  test::TempDir other;
+  const fs::path victim = other / "victim", planted = other / ".krv0123456789abcdef.tmp";
+  const fs::path folder = SaveTarget(dir / "a.dat").parent_path();
+  const std::string temp = (folder / ".krv0123456789abcdef.tmp").string();
+  const std::string temp2 = (folder / ".krv0123456789abcdee.tmp").string();
+  const std::string dat = (folder / "a.dat").string(), fre = (folder / "a.fre").string();
+  struct Row {
+    const char* what;
+    std::vector<std::uint8_t> text;
+    unsigned mode = 0600;
+    bool foreign = false;
+    bool link = false;
+    bool ours = false;  // the one row that is obeyed
+  } rows[] = {
+      {"ours", JournalText({{dat, temp, ""}, {fre, temp2, ""}}), 0600, false, false, true},
+      {"foreign owner", JournalText({{dat, temp, ""}}), 0600, true},
+      {"writable by others", JournalText({{dat, temp, ""}}), 0602},
+      {"writable by the group", JournalText({{dat, temp, ""}}), 0620},
+      {"a symbolic link", JournalText({{dat, temp, ""}}), 0600, false, true},
+      {"a file outside the folder",
+       JournalText({{dat, temp, ""}, {victim.string(), planted.string(), ""}})},
+      {"a path with ..",
+       JournalText({{dat, temp, ""}, {(folder / "x" / ".." / "a.fre").string(), temp, ""}})},
+      {"a file of no set", JournalText({{dat, temp, ""}, {(folder / "b.dat").string(), temp, ""}})},
+      {"the main file not first", JournalText({{fre, temp, ""}, {dat, temp, ""}})},
+      {"a temporary of another name", JournalText({{dat, (folder / "evil.tmp").string(), ""}})},
+      {"a temporary in another folder", JournalText({{dat, planted.string(), ""}})},
+      {"a second name of another form", JournalText({{dat, temp, (folder / "a.old").string()}})},
+      {"damaged bytes", {'k', 'r', 'v', 0, 1, 2, 0xFF, 0}},
+      {"cut short",
+       [&] {
+         auto t = JournalText({{dat, temp, ""}});
+         t.resize(t.size() - 3);
+         return t;
+       }()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteOld();
+    test::WriteBytes(dir / ".krv0123456789abcdef.tmp", newSet.at("a.dat"));
+    test::WriteBytes(dir / ".krv0123456789abcdee.tmp", newSet.at("a.fre"));
+    test::WriteBytes(victim, {'v'});
+    test::WriteBytes(planted, {'p'});
+    if (row.link) {
+      test::WriteBytes(other / "journal", row.text);
+      fs::create_symlink(other / "journal", journal);
+    } else {
+      test::WriteBytes(journal, row.text);
+      ASSERT_EQ(::chmod(journal.c_str(), row.mode), 0);
+    }
+    ForeignOwner files;
+    if (row.foreign) files.file = journal;
+    const auto hiddenBefore = Contents(dir.path(), true);
+
+    const InterruptedSave found = FindInterruptedSave(Set(), files);
+    if (row.ours) {
+      EXPECT_EQ(found.state, InterruptedSave::State::NothingReplaced);
+      fs::remove(journal);
+      continue;
+    }
+    EXPECT_EQ(found.state, InterruptedSave::State::Unknown);
+    EXPECT_EQ(found.journal, journal);
+    for (bool restore : {true, false}) {
+      const SaveResult finished = FinishInterruptedSave(Set(), restore, files);
+      EXPECT_EQ(finished.outcome, SaveOutcome::Unchanged);
+      EXPECT_EQ(finished.warning,
+                "an unknown save journal " + journal.string() + " was left alone");
+    }
+    // A save under its name is refused: the journal stays where it is.
+    const SaveResult saved = SaveFiles(NewFiles(), files);
+    EXPECT_EQ(saved.outcome, SaveOutcome::Unchanged);
+    EXPECT_FALSE(saved.warning.empty());
+    EXPECT_EQ(Contents(dir.path()), oldSet);
+    EXPECT_EQ(Contents(dir.path(), true), hiddenBefore);
+    EXPECT_EQ(test::ReadBytes(victim), (Bytes{'v'}));
+    EXPECT_EQ(test::ReadBytes(planted), (Bytes{'p'}));
+    fs::remove(journal);
+  }
+}
+
+TEST_F(SaveSetTest, ADamagedJournalIsNeverObeyed) {
+  // A save cut between its renames: the journal is needed and obeyed...
+  for (int at = 1;; ++at) {
+    ASSERT_LT(at, 100);
+    WriteOld();
+    FaultyFiles cut;
+    cut.mode = FaultyFiles::Mode::PowerCut;
+    cut.at = at;
+    SaveFiles(NewFiles(), cut);
+    if (FindInterruptedSave(Set()).state == InterruptedSave::State::Mixed) break;
+  }
+  const fs::path journal = FindInterruptedSave(Set()).journal;
+  const Bytes intact = test::ReadBytes(journal);
+  const auto plain = Contents(dir.path()), hidden = Contents(dir.path(), true);
+  // ...but not with a byte or three changed anywhere.
+  std::mt19937 random(620);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Bytes damaged = intact;
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
+      damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+    test::WriteBytes(journal, damaged);
+    ASSERT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::Unknown);
+    ASSERT_EQ(FinishInterruptedSave(Set(), round % 2 == 0).outcome, SaveOutcome::Unchanged);
+    ASSERT_EQ(Contents(dir.path()), plain);
+    auto hiddenNow = Contents(dir.path(), true);
+    hiddenNow[journal.filename().string()] = intact;
+    ASSERT_EQ(hiddenNow, hidden);
+  }
+  test::WriteBytes(journal, intact);
+  EXPECT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::Mixed);
+}
+
+TEST_F(SaveSetTest, ASaveThatFinishedIsNeverUndone) {
+  // Every new file in place, but the journal not removed (a failed removal,
+  // or a kill just before it): reported, and the next save goes on from the
+  // new set, whatever becomes of that save.
+  WriteOld();
+  class JournalStays : public SystemFileSystem {
+   public:
+    std::error_code Remove(const fs::path& file) override {
+      if (file.extension() == ".set") return std::make_error_code(std::errc::permission_denied);
+      return SystemFileSystem::Remove(file);
+    }
+  } stays;
+  const mode_t umask = ::umask(002);  // a group-writable default must not make it unknown
+  const SaveResult result = SaveFiles(NewFiles(), stays);
+  ::umask(umask);
+  EXPECT_EQ(result.outcome, SaveOutcome::JournalLeft);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.Describe().find("cannot remove the save journal"), std::string::npos);
+  EXPECT_NE(result.Describe().find("Permission denied; the new files are in place"),
+            std::string::npos)
+      << result.Describe();
+  EXPECT_EQ(Contents(dir.path()), newSet);
+  const InterruptedSave left = FindInterruptedSave(Set());
+  EXPECT_EQ(left.state, InterruptedSave::State::AllReplaced);
+  EXPECT_EQ(fs::status(left.journal).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // "Restore" cannot undo it either.
+  EXPECT_TRUE(FinishInterruptedSave(Set(), true).ok());
+  EXPECT_EQ(Contents(dir.path()), newSet);
+
+  // Left once more; the next save finds no room for its new files.
+  ASSERT_EQ(SaveFiles(NewFiles(), stays).outcome, SaveOutcome::JournalLeft);
+  class DiskFull : public SystemFileSystem {
+   public:
+    std::error_code WriteNewFile(const fs::path&, std::span<const std::uint8_t>,
+                                 const FileFacts*) override {
+      return std::make_error_code(std::errc::no_space_on_device);
+    }
+  } full;
+  auto other = NewFiles();
+  for (auto& f : other) f.bytes.assign(f.bytes.size(), 0x55);
+  const SaveResult next = SaveFiles(other, full);
+  EXPECT_EQ(next.outcome, SaveOutcome::Unchanged) << next.error;
+  EXPECT_EQ(Contents(dir.path()), newSet);
+  EXPECT_TRUE(Contents(dir.path(), true).empty());
+}
+
+TEST_F(SaveSetTest, LeftoversOfKilledSavesGoWithTheNextSaveOfTheSet) {
+  // Killed after writing its temporaries, before the journal.
+  WriteOld();
+  FaultyFiles cut;
+  cut.mode = FaultyFiles::Mode::PowerCut;
+  cut.at = 3;
+  SaveFiles(NewFiles(), cut);
+  ASSERT_EQ(cut.hitStep.rfind("write .krv", 0), 0u) << cut.hitStep;
+  ASSERT_EQ(Contents(dir.path(), true).size(), 2u);
+  // One of no set here.
+  test::WriteBytes(dir / ".krv00000000ffffffff.old", {1});
+
+  const SaveLeftovers found = FindSaveLeftovers(dir.path());
+  EXPECT_TRUE(found.journals.empty());
+  ASSERT_EQ(found.strays.size(), 3u);
+  int ofTheSet = 0;
+  for (const auto& stray : found.strays) {
+    SCOPED_TRACE(stray.path.string());
+    if (stray.path.filename() == ".krv00000000ffffffff.old")
+      EXPECT_TRUE(stray.savedFile.empty());
+    else
+      ofTheSet += stray.savedFile.filename() == "a.dat";
+  }
+  EXPECT_EQ(ofTheSet, 2);
+
+  ASSERT_TRUE(SaveFiles(NewFiles()).ok());
+  EXPECT_EQ(Contents(dir.path()), newSet);
+  const auto hidden = Contents(dir.path(), true);
+  ASSERT_EQ(hidden.size(), 1u);
+  EXPECT_EQ(hidden.begin()->first, ".krv00000000ffffffff.old");
 }
 
 TEST(SaveFile, FollowsLinksAndKeepsModeAndOwner) {

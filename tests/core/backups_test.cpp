@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "exchange/backups.h"
@@ -90,6 +92,27 @@ TEST(Backups, PruningKeepsAYearAndAtLeastTheLastFifty) {
     if (c.recent > 0) {
       EXPECT_TRUE(fs::exists(folder / "2026-06-01_120000_write.dat"));
     }
+  }
+}
+
+TEST(Backups, AreReadableByTheirOwnerOnlyWhateverTheUmask) {
+  // They hold the programming and power-on passwords.
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir);
+  RadioImage image{};
+  const fs::path folder = dir / "state" / "backups";
+  const mode_t umask = ::umask(0);
+  const BackupResult read = BackupAfterRead(state, image, folder, At(2026, 12, 13, 5));
+  const BackupResult write = BackupImageBeforeWrite(image, folder, At(2026, 12, 13, 6));
+  ::umask(umask);
+  ASSERT_EQ(read.warning, "");
+  ASSERT_EQ(write.warning, "");
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+  ASSERT_EQ(Names(folder).size(), 4u);
+  for (const std::string& name : Names(folder)) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs::status(folder / name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
   }
 }
 

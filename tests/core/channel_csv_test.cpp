@@ -116,6 +116,10 @@ TEST(ChannelCsv, QuotingSeparatorsAndByteOrderMark) {
        "outside the band"},
       {"number,rxFrequency\n3,446.00625\n3,446.1\n", 1, "", 3, "comes twice"},
       {"number,rxFrequency\n0,446.00625\n", 0, "", 2, "is not a memory channel (1-200)"},
+      // Beyond int (and long): refused, not wrapped round to channel 3.
+      {"number,rxFrequency\n4294967299,446.00625\n", 0, "", 2, "is not a memory channel"},
+      {"number,rxFrequency\n1,446.00625\n99999999999999999999,446.1\n", 1, "", 3,
+       "is not a memory channel"},
       {"number,bandwidth\n3,30kHz\n", 0, "", 2, "bandwidth: \"30kHz\" is none of"},
       {"number,colour\n3,red\n", 0, "", 1, "unknown column \"colour\""},
       {"number,name\n3,X\n", 0, "", 2, "no receive frequency"},

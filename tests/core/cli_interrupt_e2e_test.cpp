@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,14 +26,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The program with the test hooks the installed krv620-cli has not.
+constexpr const char* kCliWithHooks = "krv620-cli-test-hooks";
+
 // krv620-cli as a child process, stdout and stderr on one pipe, with extra
 // environment variables.
 class CliProcess {
  public:
-  CliProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  CliProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+             const char* program = "krv620-cli") {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
-    const std::string path = (test::RuntimeDir() / "krv620-cli").string();
+    const std::string path = (test::RuntimeDir() / program).string();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -123,7 +128,8 @@ TEST(CliInterrupted, KilledBetweenTheRenamesOfASaveTheNextOpenOffersThePreviousP
   // The save of a band-3 configuration stops before its third rename (the
   // journal, the data file, then the channel file) and is killed there.
   {
-    CliProcess cli({"new", "--band", "3", "-o", file.string()}, {"KRV620_TEST_STOP_AT_RENAME=3"});
+    CliProcess cli({"new", "--band", "3", "-o", file.string()}, {"KRV620_TEST_STOP_AT_RENAME=3"},
+                   kCliWithHooks);
     ASSERT_TRUE(cli.WaitStopped(10s)) << cli.Output();
     cli.Signal(SIGKILL);
     const int status = cli.WaitEnd(5s);
@@ -131,7 +137,31 @@ TEST(CliInterrupted, KilledBetweenTheRenamesOfASaveTheNextOpenOffersThePreviousP
   }
   EXPECT_NE(Bytes(file), oldDat);
   EXPECT_EQ(Bytes(CompanionPath(file)), oldFre);
-  ASSERT_EQ(FindInterruptedSave(file).state, InterruptedSave::State::Mixed);
+  ASSERT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state, InterruptedSave::State::Mixed);
+  const auto cutDat = Bytes(file);
+
+  // Commands that only read change nothing: they show what the save that was
+  // cut short holds and say how to settle it.
+  for (const std::string args : {"show ", "export -o /dev/null ", "check "}) {
+    SCOPED_TRACE(args);
+    const auto run = test::RunProgram("krv620-cli", args + file.string());
+    EXPECT_NE(run.out.find("its last save was cut short"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("krv620-cli recover " + file.string() + " --complete"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(Bytes(file), cutDat);
+    EXPECT_EQ(Bytes(CompanionPath(file)), oldFre);
+  }
+  EXPECT_NE(test::RunProgram("krv620-cli", "show " + file.string()).out.find("BandCode = 3"),
+            std::string::npos);
+  const auto listed = test::RunProgram("krv620-cli", "recover --list " + dir.path().string());
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_NE(listed.out.find(SaveTarget(file).string() + ": its last save was cut short"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_EQ(test::RunProgram("krv620-cli", "recover " + file.string()).status, 2);
+  EXPECT_EQ(Bytes(file), cutDat);
+  ASSERT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state, InterruptedSave::State::Mixed);
 
   // Opening it: the question, and Yes brings the whole previous pair back.
   test::TempDir programDir;
@@ -153,7 +183,8 @@ TEST(CliInterrupted, SigtermDuringTheRenamesWaitsUntilThePairIsWhole) {
   ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 3 -o " + (dir / "b3.dat").string()).status,
             0);
 
-  CliProcess cli({"new", "--band", "3", "-o", file.string()}, {"KRV620_TEST_STOP_AT_RENAME=3"});
+  CliProcess cli({"new", "--band", "3", "-o", file.string()}, {"KRV620_TEST_STOP_AT_RENAME=3"},
+                 kCliWithHooks);
   ASSERT_TRUE(cli.WaitStopped(10s)) << cli.Output();
   cli.Signal(SIGTERM);
   cli.Signal(SIGCONT);
@@ -163,7 +194,78 @@ TEST(CliInterrupted, SigtermDuringTheRenamesWaitsUntilThePairIsWhole) {
   // The signal waited for the last rename: the whole new pair, nothing beside it.
   EXPECT_EQ(Bytes(file), Bytes(dir / "b3.dat"));
   EXPECT_EQ(Bytes(CompanionPath(file)), Bytes(dir / "b3.fre"));
-  EXPECT_EQ(FindInterruptedSave(file).state, InterruptedSave::State::None);
+  EXPECT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state, InterruptedSave::State::None);
+}
+
+TEST(CliInterrupted, RecoverSettlesASaveCutShortOnPurpose) {
+  test::TempDir dir;
+  const fs::path file = dir / "pair.dat";
+  ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 49 -o " + file.string()).status, 0);
+  ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 3 -o " + (dir / "b3.dat").string()).status,
+            0);
+  const auto oldDat = Bytes(file), oldFre = Bytes(CompanionPath(file));
+  struct Row {
+    const char* option;
+    const char* datFrom;  // the pair after recover
+  } rows[] = {{"--restore-previous", "pair.dat"}, {"--complete", "b3.dat"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.option);
+    {
+      CliProcess cli({"new", "--band", "3", "-o", file.string()}, {"KRV620_TEST_STOP_AT_RENAME=3"},
+                     kCliWithHooks);
+      ASSERT_TRUE(cli.WaitStopped(10s)) << cli.Output();
+      cli.Signal(SIGKILL);
+      cli.WaitEnd(5s);
+    }
+    // A write of a set that is not whole sends nothing (refused before the port).
+    const auto write =
+        test::RunProgram("krv620-cli", "write --yes --port /dev/null " + file.string());
+    if (write.out.find("unknown command") == std::string::npos) {
+      EXPECT_EQ(write.status, 1) << write.out;
+      EXPECT_NE(write.out.find("krv620-cli recover"), std::string::npos) << write.out;
+    }
+    const auto run = test::RunProgram("krv620-cli", "recover " + file.string() + " " + row.option);
+    EXPECT_EQ(run.status, 0) << run.out;
+    const bool restored = std::string(row.datFrom) == "pair.dat";
+    EXPECT_EQ(Bytes(file), restored ? oldDat : Bytes(dir / "b3.dat"));
+    EXPECT_EQ(Bytes(CompanionPath(file)), restored ? oldFre : Bytes(dir / "b3.fre"));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    ASSERT_EQ(test::RunProgram("krv620-cli", "new --band 49 -o " + file.string()).status, 0);
+  }
+}
+
+TEST(CliInterrupted, TheInstalledProgramHasNoTestHooks) {
+  test::TempDir dir;
+  CliProcess cli({"new", "-o", (dir / "a.dat").string()}, {"KRV620_TEST_STOP_AT_RENAME=1"});
+  const int status = cli.WaitEnd(10s);
+  ASSERT_TRUE(WIFEXITED(status)) << cli.Output();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(CliFiles, ReadRefusesASetThatIsNoRegularFilesBeforeTheTransfer) {
+  if (test::RunProgram("krv620-cli", "read --help").status != 0)
+    GTEST_SKIP() << "built without the radio verbs";
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.fre").c_str(), 0600), 0);
+  for (const std::string& output : {std::string("/dev/null"), (dir / "pipe.dat").string()}) {
+    SCOPED_TRACE(output);
+    // No radio is needed: the outputs are refused before the port is opened.
+    const auto run = test::RunProgram("krv620-cli", "read --yes --port /dev/null -o " + output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("is not a regular file"), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "pipe.dat"));
+}
+
+TEST(CliFiles, ADataFileNameTooShortForItsChannelFileIsRefused) {
+  test::TempDir dir;
+  fs::create_directory(dir / "sub");
+  const auto run = test::RunProgram("krv620-cli", "new -o " + (dir / "sub" / "ab").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("is too short"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_empty(dir / "sub"));
+  EXPECT_FALSE(fs::exists(dir / "subfre"));
 }
 
 // A read or write against a paced radio (a full transfer takes 15 s), stopped
@@ -192,6 +294,16 @@ TEST(CliInterrupted, ReadAndWriteStoppedBySignalsEndAsTheWindowsCancel) {
        SIGINT,
        130,
        "krv620-cli write: stopped by SIGINT; the radio may hold a partly written configuration"},
+      {"read, SIGHUP",
+       {"read", "--yes", "-o", output.string()},
+       SIGHUP,
+       129,
+       "krv620-cli read: stopped by SIGHUP; nothing was saved"},
+      {"write, SIGHUP",
+       {"write", "--yes", source.string()},
+       SIGHUP,
+       129,
+       "krv620-cli write: stopped by SIGHUP; the radio may hold a partly written configuration"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -72,18 +72,16 @@ TEST(CliOutput, AFailedWriteToStdoutEndsWithWriteErrorAndStatusOne) {
     std::string program;
     std::vector<std::string> args;
     int out;
-    const char* says;
+    const char* says;  // "": nothing at all
+    int status = 1;
   } rows[] = {
       {"show --json to /dev/full",
        "krv620-cli",
        {"show", "--json", file},
        full,
        "krv620-cli: write error: No space left on device"},
-      {"show to a closed pipe",
-       "krv620-cli",
-       {"show", file},
-       broken[1],
-       "krv620-cli: write error: Broken pipe"},
+      // show FILE | head -c 0: quietly, as SIGPIPE ends the coreutils.
+      {"show to a closed pipe", "krv620-cli", {"show", file}, broken[1], "", 141},
       {"show to a closed stdout",
        "krv620-cli",
        {"show", file},
@@ -100,8 +98,11 @@ TEST(CliOutput, AFailedWriteToStdoutEndsWithWriteErrorAndStatusOne) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const ProgramRun run = RunWithStdout(row.program, row.args, row.out);
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, row.status) << run.out;
+    if (*row.says)
+      EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+    else
+      EXPECT_EQ(run.out, "");
   }
 
   // With stdout closed, no file the command opens takes its place: the data

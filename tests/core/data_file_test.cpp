@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
 #include "app/band_state.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
+#include "model/channel_table.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 #include "test_support.h"
@@ -27,6 +30,179 @@ TEST(CompanionPath, LastThreeCharactersBecomeFre) {
   EXPECT_EQ(CompanionPath("radio"), fs::path("rafre"));
   EXPECT_EQ(CompanionTestDataPath("/x/site1.dat"), fs::path("/x/site1.ted"));
   EXPECT_EQ(CompanionTestDataPath("a.d"), fs::path());
+  // Within the file name only: a short name never reaches into its folder.
+  EXPECT_EQ(CompanionPath("sub/abcd"), fs::path("sub/afre"));
+  EXPECT_EQ(CompanionPath("sub/abc"), fs::path("sub/fre"));
+  EXPECT_EQ(CompanionPath("sub/ab"), fs::path());
+  EXPECT_EQ(CompanionTestDataPath("sub/ab"), fs::path());
+  EXPECT_EQ(CompanionTestDataPath("sub/abcd"), fs::path("sub/.ted"));
+}
+
+TEST_F(DataFileTest, ADataFileNameTooShortForItsChannelFileIsRefused) {
+  fs::create_directory(dir / "sub");
+  struct Row {
+    const char* name;
+    bool saved;
+  } rows[] = {{"a", false}, {"ab", false}, {"abc", false}, {"abcd", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DataFileResult result = WriteDataFile(dir / "sub" / row.name, state.live);
+    EXPECT_EQ(result.ok, row.saved) << result.reason;
+    if (!row.saved) {
+      EXPECT_NE(result.reason.find("is too short"), std::string::npos) << result.reason;
+      EXPECT_TRUE(fs::is_empty(dir / "sub"));
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "subfre"));
+  EXPECT_TRUE(fs::exists(dir / "sub" / "afre"));
+}
+
+TEST_F(DataFileTest, ALinkToTheDataFileKeepsTheSetOfTheFileItPointsTo) {
+  // current.dat -> radio-2024.dat (and a channel file that is a link itself).
+  fs::create_directory(dir / "real");
+  ASSERT_TRUE(WriteDataFile(dir / "radio-2024.dat", state.live).ok);
+  ASSERT_TRUE(WriteDataFile(dir / "real" / "other.dat", state.live).ok);
+  fs::create_symlink("radio-2024.dat", dir / "current.dat");
+  fs::rename(dir / "real" / "other.fre", dir / "real" / "b.fre");
+  fs::remove(dir / "real" / "other.dat");
+  ASSERT_TRUE(WriteDataFile(dir / "b.dat", state.live).ok);
+  fs::remove(dir / "b.fre");
+  fs::create_symlink(dir / "real" / "b.fre", dir / "b.fre");
+
+  state.live.record.channelCount = 12;
+  for (int i = 0; i < 12; ++i)
+    state.live.channels[static_cast<std::size_t>(i)] = MakeEmptyChannel(i + 1);
+  for (const char* name : {"current.dat", "b.dat"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WriteDataFile(dir / name, state.live).ok);
+    ProgramState other = test::MakeState(dir);
+    std::string reason;
+    ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / name, &reason)) << reason;
+    EXPECT_EQ(other.live.record.channelCount, 12);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "current.dat"));
+  EXPECT_FALSE(fs::exists(dir / "current.fre"));
+  EXPECT_EQ(test::ReadBytes(dir / "radio-2024.fre").size(), 12u * 108u);
+  EXPECT_TRUE(fs::is_symlink(dir / "b.fre"));
+  EXPECT_EQ(test::ReadBytes(dir / "real" / "b.fre").size(), 12u * 108u);
+  ProgramState other = test::MakeState(dir);
+  ASSERT_TRUE(OpenConfiguration(other, dialogs, dir / "radio-2024.dat"));
+  EXPECT_EQ(other.live.record.channelCount, 12);
+}
+
+TEST_F(DataFileTest, ACompanionThatIsNoRegularFileIsRefusedBeforeAnythingIsWritten) {
+  test::TempDir other;
+  ASSERT_EQ(::mkfifo((other / "pipe").c_str(), 0600), 0);
+  struct Row {
+    const char* what;
+    const char* name;   // the companion replaced by a pipe or a link
+    fs::path linkedTo;  // empty: a named pipe in its place
+    bool testData;
+  } rows[] = {
+      {"channel file a named pipe", "a.fre", {}, false},
+      {"channel file a link to /dev/null", "a.fre", "/dev/null", false},
+      {"channel file a link to a named pipe", "a.fre", other / "pipe", false},
+      {".ted a named pipe", "a.ted", {}, true},
+  };
+  TestBlock block{};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(dir / "set");
+    fs::create_directory(dir / "set");
+    if (row.linkedTo.empty())
+      ASSERT_EQ(::mkfifo((dir / "set" / row.name).c_str(), 0600), 0);
+    else
+      fs::create_symlink(row.linkedTo, dir / "set" / row.name);
+    const DataFileResult result =
+        WriteDataFile(dir / "set" / "a.dat", state.live, row.testData ? &block : nullptr);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find("is not a regular file"), std::string::npos) << result.reason;
+    EXPECT_FALSE(fs::exists(dir / "set" / "a.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "set"), fs::directory_iterator()), 1);
+  }
+}
+
+TEST_F(DataFileTest, AReadingCommandNeverChangesASetWhoseSaveWasCutShort) {
+  state.live.record.option.powerOnMessage = "OLD";
+  const fs::path file = dir / "site.dat";
+  ASSERT_TRUE(WriteDataFile(file, state.live).ok);
+  Configuration newer = state.live;
+  newer.record.option.powerOnMessage = "NEW";
+  newer.record.channelCount = 2;
+  newer.channels[1] = MakeEmptyChannel(7);
+  // Cut after the data file's rename: a new data file beside the old channel file.
+  class StopAfterFirstRename : public SystemFileSystem {
+   public:
+    int renames = 0;
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+      if (to.extension() != ".set" && ++renames > 1)
+        return std::make_error_code(std::errc::io_error);
+      return SystemFileSystem::Rename(from, to);
+    }
+    std::error_code Remove(const fs::path&) override {
+      return std::make_error_code(std::errc::io_error);
+    }
+  } cut;
+  {
+    ScopedFileSystem scoped(cut);
+    ASSERT_FALSE(WriteDataFile(file, newer).ok);
+  }
+  ASSERT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state, InterruptedSave::State::Mixed);
+  auto listing = [&] {
+    std::map<std::string, std::vector<std::uint8_t>> all;
+    for (const auto& e : fs::directory_iterator(dir / "."))
+      if (e.is_regular_file()) all[e.path().filename().string()] = test::ReadBytes(e.path());
+    return all;
+  };
+  const auto before = listing();
+
+  struct Row {
+    const char* what;
+    bool wholeSetOnly;
+    bool lose;            // the hidden files gone: it can neither complete nor be told apart
+    const char* message;  // read, "" refused
+  } rows[] = {
+      {"read as it would complete", false, false, "NEW"},
+      {"a write wants the set whole", true, false, ""},
+      {"cannot complete", false, true, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::map<std::string, std::vector<std::uint8_t>> expected = before;
+    if (row.lose) {
+      for (const auto& [name, bytes] : before)
+        if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".tmp") == 0 ||
+                                name.compare(name.size() - 4, 4, ".old") == 0))
+          fs::remove(dir / name), expected.erase(name);
+    }
+    ProgramState reading = test::MakeState(dir);
+    std::string reason, notice;
+    const bool read = ReadConfigurationFile(reading, file, row.wholeSetOnly, reason, notice);
+    EXPECT_EQ(read, *row.message != '\0') << reason;
+    const std::string said = read ? notice : reason;
+    EXPECT_NE(said.find("cut short"), std::string::npos) << said;
+    EXPECT_NE(said.find("krv620-cli recover " + file.string() + " --complete"), std::string::npos)
+        << said;
+    if (read) {
+      EXPECT_EQ(reading.live.record.option.powerOnMessage.Stripped(), row.message);
+      EXPECT_EQ(reading.live.record.channelCount, 2);
+    }
+    EXPECT_EQ(listing(), expected);
+  }
+
+  // A journal others may write is not the set's: a warning, and File Open
+  // changes nothing either.
+  const fs::path journal = FindInterruptedSave(DataFilePaths(file, true)).journal;
+  ASSERT_EQ(::chmod(journal.c_str(), 0666), 0);
+  const auto planted = listing();
+  ProgramState opening = test::MakeState(dir);
+  dialogs.shown.clear();
+  std::string reason;
+  OpenConfiguration(opening, dialogs, file, &reason);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0].text,
+            "an unknown save journal " + journal.string() + " was left alone");
+  EXPECT_EQ(listing(), planted);
 }
 
 TEST_F(DataFileTest, NewConfigurationFileIsByteExact) {

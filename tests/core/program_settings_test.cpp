@@ -231,6 +231,7 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(paths.programFolder, dir.path());
   EXPECT_EQ(paths.settingsFolder, home / "krv620");
+  EXPECT_EQ(fs::status(paths.settingsFolder).permissions(), fs::perms::owner_all);
   // Seeded from the installed copies; the installed ones are never written.
   EXPECT_EQ(ReadProgramSettings(paths).comPort, 3);
   EXPECT_EQ(ReadOptionPresence(paths).Has5Tone, 1);
