@@ -66,8 +66,11 @@ bool UndoHistory::Change(ProgramState& state, const std::string& label,
 
 void UndoHistory::Record(const ProgramState& state, const std::string& label,
                          ConfigSnapshot before) {
-  const bool document = !SameDocument(before.document, TakeDocument(state));
-  undo_.push_back({label, std::move(before), document});
+  DocumentState after = TakeDocument(state);
+  std::shared_ptr<const DocumentState> made;
+  if (!SameDocument(before.document, after))
+    made = std::make_shared<const DocumentState>(std::move(after));
+  undo_.push_back({label, std::move(before), std::move(made)});
   if (undo_.size() > kMaxSteps) undo_.pop_front();
   redo_.clear();
 }
@@ -86,8 +89,7 @@ bool UndoHistory::Undo(ProgramState& state) {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());
   undo_.pop_back();
-  redo_.push_back({step.label, TakeConfigSnapshot(state), step.document});
-  Restore(state, step);
+  Apply(state, std::move(step), redo_);
   return true;
 }
 
@@ -95,14 +97,20 @@ bool UndoHistory::Redo(ProgramState& state) {
   if (redo_.empty()) return false;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  undo_.push_back({step.label, TakeConfigSnapshot(state), step.document});
-  Restore(state, step);
+  Apply(state, std::move(step), undo_);
   return true;
 }
 
-void UndoHistory::Restore(ProgramState& state, const Step& step) {
+void UndoHistory::Apply(ProgramState& state, Step step, std::deque<Step>& other) {
+  Step opposite{step.label, TakeConfigSnapshot(state), nullptr};
+  if (step.otherDocument) {
+    // The document as the step left it, not as a later save renamed it.
+    opposite.snapshot.document = *step.otherDocument;
+    opposite.otherDocument = std::make_shared<const DocumentState>(step.snapshot.document);
+  }
   RestoreConfigSnapshot(state, step.snapshot);
-  if (step.document) RestoreDocument(state, step.snapshot.document);
+  if (step.otherDocument) RestoreDocument(state, step.snapshot.document);
+  other.push_back(std::move(opposite));
 }
 
 void UndoHistory::Clear() {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "state/program_state.h"
@@ -69,9 +70,13 @@ class UndoHistory {
   struct Step {
     std::string label;
     ConfigSnapshot snapshot;  // for undo: before the step; for redo: after it
-    bool document = false;    // the step replaced the document: it comes back too
+    // Set when the step replaced the document: the document on its other side
+    // (for undo: as the step made it; for redo: as it was before), which the
+    // opposite step puts back.
+    std::shared_ptr<const DocumentState> otherDocument;
   };
-  static void Restore(ProgramState& state, const Step& step);
+  // Takes step back (Undo) or again (Redo); the opposite step goes to other.
+  static void Apply(ProgramState& state, Step step, std::deque<Step>& other);
 
   std::deque<Step> undo_;
   std::deque<Step> redo_;

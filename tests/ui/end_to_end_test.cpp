@@ -1,6 +1,7 @@
 // The main window against the simulated radio on a pseudo-terminal: read,
 // write back, read the embedded information, the password prompt and stopping
 // a write from the progress window.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
