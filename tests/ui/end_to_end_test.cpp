@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "model/channel_table.h"
 #include "model/configuration_ops.h"
 #include "ui/main/navigation_tree.h"
+#include "ui/qt_user_dialogs.h"
 
 using namespace krv;
 using namespace krv::uitest;
@@ -67,6 +69,7 @@ class EndToEndTest : public QObject {
   void progressCancelStopsAWrite();
   void progressClosesBeforeTheFailureMessage_data();
   void progressClosesBeforeTheFailureMessage();
+  void aFailureWhileStopWritingIsAskedEndsTheQuestion();
   void readIsUndoneWithItsFile();
   void verifyAfterWritingReadsBack();
 };
@@ -252,6 +255,56 @@ void EndToEndTest::progressClosesBeforeTheFailureMessage() {
   QCOMPARE(messagesOverProgress, 0);
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());
+}
+
+// With the program's own message boxes: the port fails while "Stop writing?"
+// waits for an answer. The failure message stands alone: the progress window
+// and the question it asked are gone.
+void EndToEndTest::aFailureWhileStopWritingIsAskedEndsTheQuestion() {
+  RadioSim sim;
+  QVERIFY(sim.Start({"--pace"}));  // slow enough to stop halfway
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
+  QtUserDialogs boxes;
+  frmMain window(h.state, boxes);
+  boxes.SetParent(&window);
+  QString failure;
+  bool progressShown = true, questionShown = true;
+  auto click = [](QWidget* box, QMessageBox::StandardButton button) {
+    static_cast<QMessageBox*>(box)->button(button)->click();
+  };
+  WhenModal("QuestionBox", [&](QWidget* writeQuestion) {
+    WhenModal("FrmProgress", [&](QWidget* progress) {
+      auto* poll = new QTimer(progress);
+      QObject::connect(poll, &QTimer::timeout, [&, progress, poll] {
+        if (progress->findChild<QProgressBar*>("ProgressBar1")->value() < 2) return;
+        poll->stop();
+        WhenModal("QuestionBox", [&, progress](QWidget* stopWriting) {
+          WhenModal("MessageBox", [&, progress, stopWriting](QWidget* message) {
+            failure = static_cast<QMessageBox*>(message)->text();
+            progressShown = progress->isVisible();
+            questionShown = stopWriting->isVisible();
+            // A question left standing is answered No once the message is closed.
+            QTimer::singleShot(0, [question = QPointer<QWidget>(stopWriting), click] {
+              if (question && question->isVisible()) click(question, QMessageBox::No);
+            });
+            click(message, QMessageBox::Ok);
+          });
+          window.Link().OnPortFailure("the cable was pulled");
+        });
+        progress->findChild<QPushButton*>("CommandCancel")->click();
+      });
+      poll->start(20);
+    });
+    click(writeQuestion, QMessageBox::Ok);
+  });
+  window.WriteRadio();
+  QVERIFY2(failure.contains(QStringLiteral("the cable was pulled")), qPrintable(failure));
+  QVERIFY(!progressShown);
+  QVERIFY(!questionShown);
+  QVERIFY(!window.Link().Busy());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
 void EndToEndTest::readIsUndoneWithItsFile() {
