@@ -40,14 +40,8 @@ void ReportWhenShown(krv::DesktopProgram& program, std::chrono::steady_clock::ti
   QCoreApplication::exit(0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto start = std::chrono::steady_clock::now();
-  QApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("krv620"));
-  QCoreApplication::setApplicationVersion(QString::fromLatin1(krv::kProgramVersion));
-  QCommandLineParser parser;
+// The description, --help, --version and FILE.
+void DescribeCommandLine(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QStringLiteral("The programming software of the KRV620 radio. A FILE given is opened as "
                      "File Open opens a data file."));
@@ -55,7 +49,33 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("a data file (.dat) to open"),
                                QStringLiteral("[FILE]"));
-  parser.process(app);  // --help and --version print and end the program
+}
+
+// --help and --version print and end the program before the window system is
+// reached, so they work without a display (over SSH, in a build script).
+void AnswerHelpAndVersion(int& argc, char** argv) {
+  const QCoreApplication console(argc, argv);
+  QCommandLineParser parser;
+  // The window system's own options (-platform, -reverse) are read later: a
+  // single-dash word is one option here, never a cluster of letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  DescribeCommandLine(parser);
+  parser.parse(QCoreApplication::arguments());  // what it cannot place waits for the second pass
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  QCoreApplication::setApplicationName(QStringLiteral("krv620"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(krv::kProgramVersion));
+  AnswerHelpAndVersion(argc, argv);
+  QApplication app(argc, argv);
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  parser.process(app);
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
     std::fprintf(stderr, "krv620: one data file at most\n");

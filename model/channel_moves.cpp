@@ -5,11 +5,6 @@
 namespace krv {
 namespace {
 
-// The option's current channel (option value 2) is kept as the radio takes
-// it: the number the grid shows (channel number - 1), 200 and 201 for PA and
-// PB.
-constexpr std::size_t kOptionChannelValue = 2;
-
 // Applies renumber (old number -> new number) to every entry and every
 // channel reference of the settings.
 template <class Fn>
@@ -54,6 +49,57 @@ bool MoveChannel(Configuration& config, int number, int delta) {
     return false;
   if (FindChannelIndex(config, number) < 0 && FindChannelIndex(config, other) < 0) return false;
   Renumber(config, [&](int n) { return n == number ? other : n == other ? number : n; });
+  return true;
+}
+
+std::vector<ChannelClipboard> CopyChannels(const Configuration& config,
+                                           const std::vector<int>& numbers) {
+  std::vector<ChannelClipboard> copies;
+  copies.reserve(numbers.size());
+  for (const int number : numbers) {
+    ChannelClipboard copy;
+    const int i = FindChannelIndex(config, number);
+    if (i >= 0 && config.channels[static_cast<std::size_t>(i)].inUse == 1) {
+      copy.record = config.channels[static_cast<std::size_t>(i)];
+      copy.inUse = 1;
+    }
+    copies.push_back(copy);
+  }
+  return copies;
+}
+
+ChannelPastePlan PlanChannelPaste(const Configuration& config, int number, std::size_t count) {
+  ChannelPastePlan plan;
+  plan.first = number;
+  plan.last = number + static_cast<int>(count) - 1;
+  plan.fits = count > 0 && IsMemoryChannel(number) && plan.last <= kMemoryChannelCount;
+  if (!plan.fits) return plan;
+  int added = 0;  // entries the table gains
+  for (int n = plan.first; n <= plan.last; ++n) {
+    if (ChannelHasData(config, n)) ++plan.inUse;
+    if (FindChannelIndex(config, n) < 0) ++added;
+  }
+  plan.fits = config.record.channelCount + added <= kChannelCapacity;
+  return plan;
+}
+
+bool PasteChannels(Configuration& config, int number, const std::vector<ChannelClipboard>& copies) {
+  if (!PlanChannelPaste(config, number, copies.size()).fits) return false;
+  for (std::size_t k = 0; k < copies.size(); ++k) {
+    const int target = number + static_cast<int>(k);
+    if (copies[k].inUse != 1) {
+      DeleteChannel(config, target);
+      continue;
+    }
+    ChannelRecord record = copies[k].record;
+    record.number = static_cast<std::int16_t>(target);
+    const int i = FindChannelIndex(config, target);
+    if (i >= 0)
+      config.channels[static_cast<std::size_t>(i)] = record;
+    else
+      config.channels[static_cast<std::size_t>(config.record.channelCount++)] = record;
+  }
+  RevalidateChannelRefs(config);
   return true;
 }
 

@@ -4,8 +4,14 @@
 // channels, the emergency channel, the option's channel) follows its channel,
 // then RevalidateChannelRefs runs as after a delete or a paste. The slot order
 // of the table stays.
+//
+// Copying several channels and pasting them onto consecutive memory channels
+// lives here too: it is the several-row form of the grid's copy and paste.
 
-#include "state/config_record.h"
+#include <cstddef>
+#include <vector>
+
+#include "state/program_state.h"
 
 namespace krv {
 
@@ -21,5 +27,25 @@ bool DuplicateChannel(Configuration& config, int number);
 // +1), entries and references alike. False when either is no memory channel
 // or neither has an entry.
 bool MoveChannel(Configuration& config, int number, int delta);
+
+// The channels of numbers, in their order, as the grid's copy takes them: a
+// number without a channel in use copies as an empty one.
+std::vector<ChannelClipboard> CopyChannels(const Configuration& config,
+                                           const std::vector<int>& numbers);
+
+// Where count copies pasted from channel number would go.
+struct ChannelPastePlan {
+  int first = 0;  // the channel numbers pasted on: first..last
+  int last = 0;
+  bool fits = false;  // false: they run past the last memory channel
+  int inUse = 0;      // how many of them hold a channel in use (replaced)
+};
+ChannelPastePlan PlanChannelPaste(const Configuration& config, int number, std::size_t count);
+
+// The copies onto channel number and the channels after it, one each, as a
+// single paste does (an empty copy empties its channel), then the channel
+// references are re-pointed. False, and nothing changed, when they do not fit
+// (PlanChannelPaste).
+bool PasteChannels(Configuration& config, int number, const std::vector<ChannelClipboard>& copies);
 
 }  // namespace krv

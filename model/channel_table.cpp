@@ -1,5 +1,7 @@
 #include "model/channel_table.h"
 
+#include <algorithm>
+
 namespace krv {
 
 int FindChannelIndex(const Configuration& config, int number) {
@@ -70,21 +72,25 @@ void PasteChannel(ProgramState& state, int grid, int number) {
 
 namespace {
 
+// The memory channel in the last table slot that holds one (the last in slot
+// order, not the highest number), or 0 when none does.
+int LastMemoryChannel(const Configuration& config) {
+  int last = 0;
+  const int count = config.record.channelCount;
+  for (int i = 0; i < count && i < kChannelCapacity; ++i) {
+    const int n = config.channels[static_cast<std::size_t>(i)].number;
+    if (IsMemoryChannel(n)) last = n;
+  }
+  return last;
+}
+
 // A reference byte v holds the memory channel number (the number the grid
 // shows plus one); 0 means no channel and stays. A reference to an existing
 // memory channel keeps its value; any other is re-pointed at the memory
 // channel in the last table slot that holds one, or 0 when none does.
 void RevalidateReference(const Configuration& config, std::uint8_t& v) {
-  if (v == 0) return;
-  int lastMemoryNumber = 0;
-  const int count = config.record.channelCount;
-  for (int i = 0; i < count && i < kChannelCapacity; ++i) {
-    const int n = config.channels[static_cast<std::size_t>(i)].number;
-    if (!IsMemoryChannel(n)) continue;
-    if (n == v) return;
-    lastMemoryNumber = n;
-  }
-  v = static_cast<std::uint8_t>(lastMemoryNumber);
+  if (v == 0 || (IsMemoryChannel(v) && FindChannelIndex(config, v) >= 0)) return;
+  v = static_cast<std::uint8_t>(LastMemoryChannel(config));
 }
 
 bool TwoToneInUse(const ConfigRecord& r, int index) {
@@ -103,6 +109,15 @@ int KeepOrFirstInUse(int index, int size, InUse inUse) {
   return 0;
 }
 
+// The option's current channel (option value 2) holds the number the grid
+// shows (channel number - 1), 200 and 201 for PA and PB. One whose channel has
+// no entry is re-pointed as the scan and alert references are. 0 stays: it is
+// the value of a new configuration and of a table without channels.
+void RevalidateOptionChannel(const Configuration& config, std::int16_t& v) {
+  if (v <= 0 || v > kChannelPB - 1 || FindChannelIndex(config, v + 1) >= 0) return;
+  v = static_cast<std::int16_t>(std::max(LastMemoryChannel(config) - 1, 0));
+}
+
 }  // namespace
 
 void RevalidateChannelRefs(Configuration& config) {
@@ -110,6 +125,7 @@ void RevalidateChannelRefs(Configuration& config) {
   RevalidateReference(config, config.record.scan.priority1Channel);
   RevalidateReference(config, config.record.scan.priority2Channel);
   RevalidateReference(config, config.record.alert.emergencyChannel);
+  RevalidateOptionChannel(config, config.record.option.optionValues[kOptionChannelValue]);
 }
 
 void RevalidateToneRefs(Configuration& config, bool afterFiveTone) {

@@ -23,7 +23,12 @@ void CopyChannel(ProgramState& state, int grid, int number);
 void CutChannel(ProgramState& state, int grid, int number);
 void PasteChannel(ProgramState& state, int grid, int number);
 
-// Keeps the scan and alert channel references pointing at memory channels that exist.
+// The option value that names the current channel: the number the grid shows
+// (channel number - 1), 200 and 201 for PA and PB.
+constexpr std::size_t kOptionChannelValue = 2;
+
+// Keeps the scan and alert channel references pointing at memory channels that
+// exist, and the option's current channel at a channel that exists.
 void RevalidateChannelRefs(Configuration& config);
 // Keeps the channels' 2-Tone and 5-Tone code references pointing at entries in
 // use. afterFiveTone also corrects the alert's 5-Tone code number.

@@ -6,8 +6,22 @@
 
 namespace krv {
 
+namespace {
+
+bool SameConfiguration(const Configuration& a, const Configuration& b) {
+  if (!(a.record == b.record)) return false;
+  const int count = std::clamp<int>(a.record.channelCount, 0, kChannelCapacity);
+  return std::equal(a.channels.begin(), a.channels.begin() + count, b.channels.begin());
+}
+
+DocumentState TakeDocument(const ProgramState& state) {
+  return {state.CurrentFileName, state.IsUntitled, state.SavedConfig, state.savedTestBlock};
+}
+
+}  // namespace
+
 ConfigSnapshot TakeConfigSnapshot(const ProgramState& state) {
-  return {state.live, state.BandCode, state.testBlock, state.testBlockValid};
+  return {state.live, state.BandCode, state.testBlock, state.testBlockValid, TakeDocument(state)};
 }
 
 void RestoreConfigSnapshot(ProgramState& state, const ConfigSnapshot& snapshot) {
@@ -17,13 +31,21 @@ void RestoreConfigSnapshot(ProgramState& state, const ConfigSnapshot& snapshot) 
   state.testBlockValid = snapshot.testBlockValid;
 }
 
+void RestoreDocument(ProgramState& state, const DocumentState& document) {
+  state.CurrentFileName = document.fileName;
+  state.IsUntitled = document.untitled;
+  state.SavedConfig = document.saved;
+  state.savedTestBlock = document.savedTestBlock;
+}
+
 bool SameSnapshot(const ConfigSnapshot& a, const ConfigSnapshot& b) {
-  if (a.bandCode != b.bandCode || a.testBlock != b.testBlock ||
-      a.testBlockValid != b.testBlockValid || !(a.config.record == b.config.record))
-    return false;
-  const int count = std::clamp<int>(a.config.record.channelCount, 0, kChannelCapacity);
-  return std::equal(a.config.channels.begin(), a.config.channels.begin() + count,
-                    b.config.channels.begin());
+  return a.bandCode == b.bandCode && a.testBlock == b.testBlock &&
+         a.testBlockValid == b.testBlockValid && SameConfiguration(a.config, b.config);
+}
+
+bool SameDocument(const DocumentState& a, const DocumentState& b) {
+  return a.fileName == b.fileName && a.untitled == b.untitled &&
+         a.savedTestBlock == b.savedTestBlock && SameConfiguration(a.saved, b.saved);
 }
 
 bool UndoHistory::Change(ProgramState& state, const std::string& label,
@@ -33,16 +55,22 @@ bool UndoHistory::Change(ProgramState& state, const std::string& label,
     change();
   } catch (...) {
     RestoreConfigSnapshot(state, before);
+    RestoreDocument(state, before.document);
     throw;
   }
-  if (SameSnapshot(before, TakeConfigSnapshot(state))) return false;
+  const ConfigSnapshot after = TakeConfigSnapshot(state);
+  if (SameSnapshot(before, after) && SameDocument(before.document, after.document)) return false;
   Record(state, label, std::move(before));
   return true;
 }
 
-void UndoHistory::Record(const ProgramState& /*state*/, const std::string& label,
+void UndoHistory::Record(const ProgramState& state, const std::string& label,
                          ConfigSnapshot before) {
-  undo_.push_back({label, std::move(before)});
+  DocumentState after = TakeDocument(state);
+  std::shared_ptr<const DocumentState> made;
+  if (!SameDocument(before.document, after))
+    made = std::make_shared<const DocumentState>(std::move(after));
+  undo_.push_back({label, std::move(before), std::move(made)});
   if (undo_.size() > kMaxSteps) undo_.pop_front();
   redo_.clear();
 }
@@ -61,8 +89,7 @@ bool UndoHistory::Undo(ProgramState& state) {
   if (undo_.empty()) return false;
   Step step = std::move(undo_.back());
   undo_.pop_back();
-  redo_.push_back({step.label, TakeConfigSnapshot(state)});
-  RestoreConfigSnapshot(state, step.snapshot);
+  Apply(state, std::move(step), redo_);
   return true;
 }
 
@@ -70,9 +97,20 @@ bool UndoHistory::Redo(ProgramState& state) {
   if (redo_.empty()) return false;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  undo_.push_back({step.label, TakeConfigSnapshot(state)});
-  RestoreConfigSnapshot(state, step.snapshot);
+  Apply(state, std::move(step), undo_);
   return true;
+}
+
+void UndoHistory::Apply(ProgramState& state, Step step, std::deque<Step>& other) {
+  Step opposite{step.label, TakeConfigSnapshot(state), nullptr};
+  if (step.otherDocument) {
+    // The document as the step left it, not as a later save renamed it.
+    opposite.snapshot.document = *step.otherDocument;
+    opposite.otherDocument = std::make_shared<const DocumentState>(step.snapshot.document);
+  }
+  RestoreConfigSnapshot(state, step.snapshot);
+  if (step.otherDocument) RestoreDocument(state, step.snapshot.document);
+  other.push_back(std::move(opposite));
 }
 
 void UndoHistory::Clear() {

@@ -24,9 +24,11 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<MessageAnswer> answers;
   MessageAnswer defaultAnswer = MessageAnswer::Cancel;
   std::function<void()> onQuestion;  // runs while a question is open
+  std::function<void()> onMessage;   // runs while a message is shown
 
   void ShowMessage(const std::string& text, MessageIcon icon, const std::string&) override {
     shown.push_back({text, icon, MessageButtons::Ok, false});
+    if (onMessage) onMessage();
   }
   MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon,
                     const std::string&) override {

@@ -98,5 +98,40 @@ TEST(ChannelMoves, TheLastMemoryChannelHasNowhereToGo) {
   EXPECT_EQ(Entries(c), "1:N1 199:N200");
 }
 
+// Several copied channels go onto consecutive channels from the one pasted on.
+TEST(ChannelMoves, SeveralChannelsPasteOntoConsecutiveChannels) {
+  struct Row {
+    const char* trace;
+    int number;
+    bool fits;
+    int inUse;
+    const char* entries;
+    const char* refs;
+  };
+  // Copied: channels 3, 4 (no channel) and 5.
+  const Row rows[] = {
+      {"onto free channels", 20, true, 0, "3:N3 5:N5 6:N6 201:N201 20:N3 22:N5", "3 5 6 5"},
+      {"over channels in use", 5, true, 2, "3:N3 5:N3 201:N201 7:N5", "3 5 7 6"},
+      {"up to the last memory channel", 198, true, 0, "3:N3 5:N5 6:N6 201:N201 198:N3 200:N5",
+       "3 5 6 5"},
+      {"past the last memory channel", 199, false, 0, "3:N3 5:N5 6:N6 201:N201", "3 5 6 5"},
+      {"onto PA", 201, false, 0, "3:N3 5:N5 6:N6 201:N201", "3 5 6 5"},
+  };
+  for (const Row& row : rows) {
+    Configuration c = Table({3, 5, 6, 201});
+    c.record.scan.priority1Channel = 3;
+    c.record.scan.priority2Channel = 5;
+    c.record.alert.emergencyChannel = 6;
+    c.record.option.optionValues[2] = 5;  // the grid's "5": channel number 6
+    const std::vector<ChannelClipboard> copies = CopyChannels(c, {3, 4, 5});
+    const ChannelPastePlan plan = PlanChannelPaste(c, row.number, copies.size());
+    EXPECT_EQ(plan.fits, row.fits) << row.trace;
+    EXPECT_EQ(plan.inUse, row.inUse) << row.trace;
+    EXPECT_EQ(PasteChannels(c, row.number, copies), row.fits) << row.trace;
+    EXPECT_EQ(Entries(c), row.entries) << row.trace;
+    EXPECT_EQ(Refs(c), row.refs) << row.trace;
+  }
+}
+
 }  // namespace
 }  // namespace krv

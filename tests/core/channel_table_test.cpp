@@ -110,6 +110,30 @@ TEST(ChannelRefs, PointAtExistingMemoryChannels) {
   }
 }
 
+// The option's current channel holds the number the grid shows (channel
+// number - 1), 200 and 201 for PA and PB.
+TEST(ChannelRefs, OptionChannelPointsAtAChannelThatExists) {
+  struct Case {
+    std::initializer_list<int> table;
+    std::int16_t before, after;
+  } cases[] = {
+      {{3, 7, 203}, 6, 6},        // channel "6" exists
+      {{3, 7, 203}, 4, 6},        // gone: the memory channel in the last slot holding one
+      {{7, 3, 201}, 4, 2},        // last in slot order
+      {{3, 201, 202}, 200, 200},  // PA exists
+      {{3, 7, 202}, 200, 6},      // PA gone
+      {{201, 202, 203}, 8, 0},    // no memory channel at all
+      {{3, 7}, 0, 0},             // a new configuration's value stays
+      {{3, 7}, 250, 250},         // no channel the option list offers: left alone
+  };
+  for (const auto& c : cases) {
+    Configuration config = Table(c.table);
+    config.record.option.optionValues[kOptionChannelValue] = c.before;
+    RevalidateChannelRefs(config);
+    EXPECT_EQ(config.record.option.optionValues[kOptionChannelValue], c.after) << c.before;
+  }
+}
+
 TEST(ToneRefs, PointAtEntriesInUse) {
   Configuration config = Table({1, 2, 3, 4});
   for (auto& e : config.record.twoTone.codes) e.empty = 1;

@@ -75,6 +75,31 @@ TEST_F(UndoHistoryTest, AFailingChangeIsNotHalfApplied) {
   EXPECT_FALSE(history.CanUndo());
 }
 
+// A step that replaced the document (Initialise, a read) takes the file name
+// and the saved copy back; any other step leaves them as they are by then.
+TEST_F(UndoHistoryTest, TheDocumentComesBackOnlyWithTheStepThatReplacedIt) {
+  state.CurrentFileName = "a.dat";
+  state.IsUntitled = false;
+  history.Change(state, "initialise", [&] { NewConfiguration(state, dialogs); });
+  EXPECT_EQ(state.CurrentFileName, "new.dat");
+  Rename("B");
+  state.CurrentFileName = "b.dat";  // saved as b.dat
+  state.IsUntitled = false;
+  TakeSnapshot(state);
+
+  ASSERT_TRUE(history.Undo(state));
+  EXPECT_EQ(state.CurrentFileName, "b.dat");
+  EXPECT_TRUE(IsConfigurationModified(state));
+  ASSERT_TRUE(history.Undo(state));
+  EXPECT_EQ(state.CurrentFileName, "a.dat");
+  EXPECT_FALSE(state.IsUntitled);
+  EXPECT_FALSE(IsConfigurationModified(state));
+  ASSERT_TRUE(history.Redo(state));
+  EXPECT_EQ(state.CurrentFileName, "new.dat");
+  EXPECT_TRUE(state.IsUntitled);
+  EXPECT_FALSE(IsConfigurationModified(state));
+}
+
 TEST_F(UndoHistoryTest, TheBandComesBackWithTheConfiguration) {
   history.Change(state, "band", [&] {
     SetBand(state, 3);

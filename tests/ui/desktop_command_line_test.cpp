@@ -42,18 +42,38 @@ class DesktopCommandLineTest : public QObject {
     QCOMPARE(program.main->Grid()->TextMatrix(row, 3), QStringLiteral("ARGV"));
   }
 
+  // With a window system and without any (over SSH, in a build script).
   void versionAndHelpPrintAndEnd() {
     const QString version = QStringLiteral("--version");
-    for (const QString& option : {version, QStringLiteral("--help")}) {
-      QProcess krv620;
-      krv620.start(QStringLiteral(KRV620_RUNTIME_DIR "/krv620"), {option});
-      QVERIFY(krv620.waitForFinished(20000));
-      QCOMPARE(krv620.exitCode(), 0);
-      const QString out = QString::fromUtf8(krv620.readAllStandardOutput());
-      const QString expected =
-          option == version ? QStringLiteral("krv620 " KRV620_VERSION) : QStringLiteral("[FILE]");
-      QVERIFY2(out.contains(expected), qPrintable(out));
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      noDisplay.remove(QString::fromLatin1(name));
+    for (const bool display : {true, false}) {
+      for (const QString& option : {version, QStringLiteral("-v"), QStringLiteral("--help")}) {
+        const QString trace = option + (display ? " (display)" : " (no display)");
+        QProcess krv620;
+        if (!display) krv620.setProcessEnvironment(noDisplay);
+        krv620.start(QStringLiteral(KRV620_RUNTIME_DIR "/krv620"), {option});
+        QVERIFY2(krv620.waitForFinished(20000), qPrintable(trace));
+        const QString out = QString::fromUtf8(krv620.readAllStandardOutput());
+        const QString err = QString::fromUtf8(krv620.readAllStandardError());
+        QVERIFY2(krv620.exitStatus() == QProcess::NormalExit && krv620.exitCode() == 0,
+                 qPrintable(trace + ": " + err));
+        const QString expected = option.startsWith(QStringLiteral("--h"))
+                                     ? QStringLiteral("[FILE]")
+                                     : QStringLiteral("krv620 " KRV620_VERSION);
+        QVERIFY2(out.contains(expected), qPrintable(trace + ": " + out));
+      }
     }
+    // A window-system option is no version question: -reverse holds a "v".
+    QProcess krv620;
+    krv620.setProcessEnvironment(noDisplay);
+    krv620.start(QStringLiteral(KRV620_RUNTIME_DIR "/krv620"), {QStringLiteral("-reverse")});
+    if (!krv620.waitForFinished(20000)) {
+      krv620.kill();
+      krv620.waitForFinished();
+    }
+    QVERIFY(!QString::fromUtf8(krv620.readAllStandardOutput()).contains(KRV620_VERSION));
   }
 };
 

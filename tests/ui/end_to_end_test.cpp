@@ -1,8 +1,10 @@
 // The main window against the simulated radio on a pseudo-terminal: read,
 // write back, read the embedded information, the password prompt and stopping
 // a write from the progress window.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "model/channel_table.h"
 #include "model/configuration_ops.h"
 #include "ui/main/navigation_tree.h"
+#include "ui/qt_user_dialogs.h"
 
 using namespace krv;
 using namespace krv::uitest;
@@ -64,6 +67,10 @@ class EndToEndTest : public QObject {
   void readWriteAndEmbeddedInformation();
   void passwordPromptBeforeTheTransfer();
   void progressCancelStopsAWrite();
+  void progressClosesBeforeTheFailureMessage_data();
+  void progressClosesBeforeTheFailureMessage();
+  void aFailureWhileStopWritingIsAskedEndsTheQuestion();
+  void readIsUndoneWithItsFile();
   void verifyAfterWritingReadsBack();
 };
 
@@ -195,6 +202,153 @@ void EndToEndTest::progressCancelStopsAWrite() {
   QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
   QVERIFY(!h.window->Link().Busy());
   QVERIFY(!QApplication::activeModalWidget());
+}
+
+void EndToEndTest::progressClosesBeforeTheFailureMessage_data() {
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("Cancel, Stop writing? Yes") << "cancel"
+                                             << "stopped by the user";
+  QTest::newRow("close box, Stop writing? Yes") << "close box"
+                                                << "stopped by the user";
+  QTest::newRow("the port fails while Stop writing? is open") << "port fails"
+                                                              << "the cable was pulled";
+}
+
+void EndToEndTest::progressClosesBeforeTheFailureMessage() {
+  QFETCH(QString, way);
+  QFETCH(QString, reason);
+  RadioSim sim;
+  QVERIFY(sim.Start({"--pace"}));  // slow enough to stop halfway
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
+  h.dialogs.defaultAnswer = MessageAnswer::Ok;
+  int messages = 0, messagesOverProgress = 0;
+  h.dialogs.onMessage = [&] {
+    ++messages;
+    auto* progress = h.window->findChild<QDialog*>("FrmProgress");
+    if (progress && progress->isVisible()) ++messagesOverProgress;
+  };
+  WhenModal("FrmProgress", [&](QWidget* progress) {
+    auto* poll = new QTimer(progress);
+    QObject::connect(poll, &QTimer::timeout, [&h, way, progress, poll] {
+      if (progress->findChild<QProgressBar*>("ProgressBar1")->value() < 2) return;
+      poll->stop();
+      h.dialogs.answers = {MessageAnswer::Yes};  // Stop writing?
+      if (way == "port fails")
+        h.dialogs.onQuestion = [&h] {
+          h.dialogs.onQuestion = nullptr;
+          h.window->Link().OnPortFailure("the cable was pulled");
+        };
+      if (way == "close box")
+        progress->close();
+      else
+        progress->findChild<QPushButton*>("CommandCancel")->click();
+    });
+    poll->start(20);
+  });
+  h.action("MnuProWrite")->trigger();
+  QVERIFY(Shown(h, LanguageText(h.state, 2007) + "\r\n" + LanguageText(h.state, 2009) + "\r\n" +
+                       reason.toStdString()));
+  QCOMPARE(messages, 1);
+  QCOMPARE(messagesOverProgress, 0);
+  QVERIFY(!h.window->Link().Busy());
+  QVERIFY(!QApplication::activeModalWidget());
+}
+
+// With the program's own message boxes: the port fails while "Stop writing?"
+// waits for an answer. The failure message stands alone: the progress window
+// and the question it asked are gone.
+void EndToEndTest::aFailureWhileStopWritingIsAskedEndsTheQuestion() {
+  RadioSim sim;
+  QVERIFY(sim.Start({"--pace"}));  // slow enough to stop halfway
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
+  QtUserDialogs boxes;
+  frmMain window(h.state, boxes);
+  boxes.SetParent(&window);
+  QString failure;
+  bool progressShown = true, questionShown = true;
+  auto click = [](QWidget* box, QMessageBox::StandardButton button) {
+    static_cast<QMessageBox*>(box)->button(button)->click();
+  };
+  WhenModal("QuestionBox", [&](QWidget* writeQuestion) {
+    WhenModal("FrmProgress", [&](QWidget* progress) {
+      auto* poll = new QTimer(progress);
+      QObject::connect(poll, &QTimer::timeout, [&, progress, poll] {
+        if (progress->findChild<QProgressBar*>("ProgressBar1")->value() < 2) return;
+        poll->stop();
+        WhenModal("QuestionBox", [&, progress](QWidget* stopWriting) {
+          WhenModal("MessageBox", [&, progress, stopWriting](QWidget* message) {
+            failure = static_cast<QMessageBox*>(message)->text();
+            progressShown = progress->isVisible();
+            questionShown = stopWriting->isVisible();
+            // A question left standing is answered No once the message is closed.
+            QTimer::singleShot(0, [question = QPointer<QWidget>(stopWriting), click] {
+              if (question && question->isVisible()) click(question, QMessageBox::No);
+            });
+            click(message, QMessageBox::Ok);
+          });
+          window.Link().OnPortFailure("the cable was pulled");
+        });
+        progress->findChild<QPushButton*>("CommandCancel")->click();
+      });
+      poll->start(20);
+    });
+    click(writeQuestion, QMessageBox::Ok);
+  });
+  window.WriteRadio();
+  QVERIFY2(failure.contains(QStringLiteral("the cable was pulled")), qPrintable(failure));
+  QVERIFY(!progressShown);
+  QVERIFY(!questionShown);
+  QVERIFY(!window.Link().Busy());
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void EndToEndTest::readIsUndoneWithItsFile() {
+  RadioSim sim;
+  QVERIFY(sim.Start());
+  MainHarness h;
+  h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;  // picked in the port window
+  h.dialogs.defaultAnswer = MessageAnswer::Ok;
+  QTemporaryDir files;
+  const QString file = files.filePath("site.dat");
+  const int row = h.state.Channels()[0].number;
+  h.files.saveAnswers = {file};
+  h.action("mnuFileSaveAs")->trigger();
+  h.state.Channels()[0].name = "UNSAVED";
+
+  // Saved first (Yes, then OK to overwrite), then read: the radio's channels, untitled.
+  h.dialogs.answers = {MessageAnswer::Yes};
+  h.action("mnuProRead")->trigger();
+  QVERIFY(Shown(h, LanguageText(h.state, 2004)));
+  QCOMPARE(h.grid()->TextMatrix(2, 3), QStringLiteral("CH1"));
+  QVERIFY(h.window->windowTitle().endsWith(QStringLiteral("[File:new.dat]")));
+  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Read from radio"));
+
+  // Undo: the channels, the title and the saved state of the file before.
+  h.action("mnuEditUndo")->trigger();
+  QCOMPARE(h.grid()->TextMatrix(row, 3), QStringLiteral("UNSAVED"));
+  QVERIFY(h.window->windowTitle().endsWith("[File:" + file + "]"));
+  QVERIFY(!h.state.IsUntitled);
+  QVERIFY(!IsConfigurationModified(h.state));
+  // Redo: the radio's configuration, untitled again; undo once more.
+  h.action("mnuEditRedo")->trigger();
+  QVERIFY(h.window->windowTitle().endsWith(QStringLiteral("[File:new.dat]")));
+  QVERIFY(h.state.IsUntitled);
+  h.action("mnuEditUndo")->trigger();
+
+  // Save goes to that file, with no save dialog.
+  h.state.Channels()[0].name = "AFTER";
+  h.dialogs.shown.clear();
+  h.action("mnuFileSave")->trigger();
+  QCOMPARE(h.files.saveInitialNames.size(), qsizetype(1));
+  QVERIFY(!IsConfigurationModified(h.state));
+  QVERIFY(h.dialogs.shown.size() == 1 &&
+          h.dialogs.shown[0].text.find("site.dat") != std::string::npos);
 }
 
 void EndToEndTest::verifyAfterWritingReadsBack() {

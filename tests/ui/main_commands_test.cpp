@@ -1,6 +1,7 @@
 // The main window's commands: file commands with their questions, closing,
 // the channel clipboard, the language switch and the small windows.
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "main_window_support.h"
 #include "model/channel_table.h"
 #include "model/configuration_ops.h"
+#include "model/stored_forms.h"
 #include "ui/main/navigation_tree.h"
 
 using namespace krv;
@@ -60,6 +62,27 @@ void Script(MainHarness& h, const Answers& answers) {
   h.dialogs.answers.assign(answers.begin(), answers.end());
 }
 
+// A channel in use at number (1..203) named name.
+void Put(ProgramState& state, int number, const char* name) {
+  ChannelRecord c = MakeEmptyChannel(number);
+  c.inUse = 1;
+  c.rxFrequency = "044500000";
+  c.name = name;
+  int i = FindChannelIndex(state.live, number);
+  if (i < 0) i = state.live.record.channelCount++;
+  state.live.channels[static_cast<std::size_t>(i)] = c;
+}
+
+// The names rows first..last show, "-" for an empty row.
+QString RowNames(const ChannelGrid* g, int first, int last) {
+  QStringList names;
+  for (int row = first; row <= last; ++row) {
+    const QString name = g->TextMatrix(row, 3);
+    names << (name.isEmpty() ? QStringLiteral("-") : name);
+  }
+  return names.join(' ');
+}
+
 }  // namespace
 
 class MainCommandsTest : public QObject {
@@ -74,6 +97,11 @@ class MainCommandsTest : public QObject {
   void closingAsksToSaveUnsavedChanges();
   void readAsksToSaveFirst();
   void clipboardCommandsPatchTheirRow();
+  void severalRowsCopyAndPasteAsOneStep();
+  void deleteRePointsTheOptionChannel();
+  void initialiseIsAnUndoStep();
+  void refusedOpenSaysWhy_data();
+  void refusedOpenSaysWhy();
   void languageSwitchChangesEveryCaption();
   void menusOpenTheirWindows_data();
   void menusOpenTheirWindows();
@@ -315,6 +343,180 @@ void MainCommandsTest::clipboardCommandsPatchTheirRow() {
   QCOMPARE(rowTexts(25), empty);
   QCOMPARE(rowTexts(2), first);  // other rows stay
   QVERIFY(IsConfigurationModified(h.state));
+}
+
+void MainCommandsTest::severalRowsCopyAndPasteAsOneStep() {
+  MainHarness h;
+  ChannelGrid* g = h.grid();
+  h.state.live.record.channelCount = 0;
+  Put(h.state, 2, "A");
+  Put(h.state, 3, "B");
+  Put(h.state, 21, "X");
+  Put(h.state, 22, "Y");
+  h.state.Config().scan.priority1Channel = 22;
+  TakeSnapshot(h.state);
+  h.window->ShowListByData();
+
+  // Rows "1", "2" and the empty "4" copied; the copy changes nothing.
+  g->SetCurrentCell(2, 1);
+  for (int row : {3, 5})
+    g->selectionModel()->select(g->model()->index(row - 1, 0), QItemSelectionModel::Select);
+  QCOMPARE(g->SelectedRows(), (std::vector<int>{2, 3, 5}));
+  h.action("MnuCHCopy")->trigger();
+  QVERIFY(!h.window->History().CanUndo());
+
+  // Pasted on "19": channels "20" and "21" in use are replaced after one question.
+  g->SetCurrentCell(20, 1);
+  Script(h, {No});
+  h.action("MnuCHPaste")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(1));
+  QCOMPARE(QString::fromStdString(h.dialogs.shown[0].text),
+           QStringLiteral("Channels 19 to 21: 2 of them in use will be replaced.\r\n"
+                          "Paste the copied channels?"));
+  QCOMPARE(RowNames(g, 20, 22), QStringLiteral("- X Y"));
+  Script(h, {Yes});
+  h.action("CHPaste")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(2));
+  QCOMPARE(RowNames(g, 19, 23), QStringLiteral("- A B - -"));
+  QCOMPARE(RowNames(g, 2, 3), QStringLiteral("A B"));
+  // The emptied channel's reference follows, as after a single paste: to the
+  // memory channel in the last table slot, "19" added by this paste.
+  QCOMPARE(int(h.state.Config().scan.priority1Channel), 20);
+  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Paste channels 19 to 21"));
+
+  // Onto free channels: no question.
+  g->SetCurrentCell(40, 1);
+  h.action("MnuCHPaste")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(2));
+  QCOMPARE(RowNames(g, 40, 42), QStringLiteral("A B -"));
+
+  // Past the last memory channel ("199"): refused, nothing changes.
+  g->SetCurrentCell(199, 1);
+  h.action("MnuCHPaste")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(3));
+  QVERIFY2(h.dialogs.shown[2].text.rfind("3 channels pasted from channel 198 run past channel "
+                                         "199",
+                                         0) == 0,
+           h.dialogs.shown[2].text.c_str());
+  QCOMPARE(RowNames(g, 199, 200), QStringLiteral("- -"));
+  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Paste channels 39 to 41"));
+
+  // Each paste is one step.
+  h.action("mnuEditUndo")->trigger();
+  h.action("mnuEditUndo")->trigger();
+  QCOMPARE(RowNames(g, 19, 23), QStringLiteral("- - X Y -"));
+  QCOMPARE(RowNames(g, 40, 42), QStringLiteral("- - -"));
+  QCOMPARE(int(h.state.Config().scan.priority1Channel), 22);
+  QVERIFY(!IsConfigurationModified(h.state));
+
+  // One row copied: a single paste again, without a question.
+  g->SetCurrentCell(3, 1);
+  h.action("MnuCHCopy")->trigger();
+  g->SetCurrentCell(21, 1);
+  h.action("MnuCHPaste")->trigger();
+  QCOMPARE(RowNames(g, 20, 22), QStringLiteral("- B Y"));
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(3));
+}
+
+void MainCommandsTest::deleteRePointsTheOptionChannel() {
+  MainHarness h;
+  h.state.live.record.channelCount = 0;
+  Put(h.state, 3, "A");
+  Put(h.state, 8, "B");
+  h.state.Config().option.optionValues[kOptionChannelValue] = 7;  // channel "7"
+  h.state.Config().scan.priority1Channel = 8;
+  TakeSnapshot(h.state);
+  h.window->ShowListByData();
+
+  h.grid()->SetCurrentCell(8, 1);
+  h.action("MnuCHDelete")->trigger();
+  // Both follow to channel "2", the memory channel left.
+  QCOMPARE(int(h.state.Config().option.optionValues[kOptionChannelValue]), 2);
+  QCOMPARE(int(h.state.Config().scan.priority1Channel), 3);
+  h.action("mnuEditUndo")->trigger();
+  QCOMPARE(int(h.state.Config().option.optionValues[kOptionChannelValue]), 7);
+  QVERIFY(!IsConfigurationModified(h.state));
+}
+
+void MainCommandsTest::initialiseIsAnUndoStep() {
+  MainHarness h;
+  QTemporaryDir files;
+  const QString file = files.filePath("site.dat");
+  h.files.saveAnswers = {file};
+  h.action("mnuFileSaveAs")->trigger();
+  ChangeSomething(h.state);
+  const int row = h.state.Channels()[0].number;
+  h.window->ShowListByData();
+
+  // Not saved, then initialised: one step, which takes the file back as well.
+  Script(h, {No});
+  h.action("MnuSetInit")->trigger();
+  QCOMPARE(h.state.CurrentFileName, std::string("new.dat"));
+  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Initialize"));
+  h.action("mnuEditUndo")->trigger();
+  QCOMPARE(h.grid()->TextMatrix(row, 3), QStringLiteral("CHANGED"));
+  QCOMPARE(QString::fromStdString(h.state.CurrentFileName), file);
+  QVERIFY(!h.state.IsUntitled);
+  QVERIFY(h.window->windowTitle().endsWith("[File:" + file + "]"));
+  QVERIFY(IsConfigurationModified(h.state));  // the edit is still unsaved
+  // Save writes the file again, with no dialog.
+  Script(h, {Ok});
+  h.action("mnuFileSave")->trigger();
+  QCOMPARE(h.files.saveInitialNames.size(), qsizetype(1));
+  QVERIFY(!IsConfigurationModified(h.state));
+
+  // Saved first (Yes): undo comes back to the saved file, unmodified.
+  h.state.Channels()[0].name = "SECOND";
+  Script(h, {Yes, Ok});
+  h.action("MnuSetInit")->trigger();
+  QCOMPARE(h.state.CurrentFileName, std::string("new.dat"));
+  h.action("mnuEditUndo")->trigger();
+  QCOMPARE(h.grid()->TextMatrix(row, 3), QStringLiteral("SECOND"));
+  QVERIFY(!IsConfigurationModified(h.state));
+  h.action("mnuEditRedo")->trigger();
+  QVERIFY(h.window->windowTitle().endsWith(QStringLiteral("[File:new.dat]")));
+
+  // New starts a new history.
+  Script(h, {Ok});
+  h.action("mnuFileNew")->trigger();
+  QVERIFY(!h.window->History().CanUndo());
+}
+
+void MainCommandsTest::refusedOpenSaysWhy_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("no channel file") << "no channel file"
+                                   << "the channel file cannot be read";
+  QTest::newRow("channel count") << "channel count 250"
+                                 << "a channel count of 250";
+}
+
+void MainCommandsTest::refusedOpenSaysWhy() {
+  QFETCH(QString, fault);
+  QFETCH(QString, reason);
+  MainHarness h;
+  QTemporaryDir files;
+  const QString file = files.filePath("bad.dat");
+  h.files.saveAnswers = {file};
+  h.action("mnuFileSaveAs")->trigger();
+  if (fault == "no channel file") {
+    QVERIFY(QFile::remove(files.filePath("bad.fre")));
+  } else {
+    QFile dat(file);
+    QVERIFY(dat.open(QIODevice::ReadWrite));
+    QVERIFY(dat.seek(config_stored::channelCount));
+    QCOMPARE(dat.write(QByteArray("\xFA\x00", 2)), qint64(2));
+  }
+  NewConfiguration(h.state, h.dialogs);
+  h.window->ShowListByData();
+
+  h.files.openAnswers = {file};
+  h.action("mnuFileOpen")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(1));
+  const QString shown = QString::fromStdString(h.dialogs.shown[0].text);
+  QVERIFY2(shown.startsWith(QStringLiteral("file error.\r\n")), qPrintable(shown));
+  QVERIFY2(shown.contains(reason), qPrintable(shown));
+  QCOMPARE(h.state.CurrentFileName, std::string("new.dat"));
 }
 
 void MainCommandsTest::languageSwitchChangesEveryCaption() {

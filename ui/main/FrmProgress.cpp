@@ -135,7 +135,14 @@ void FrmProgress::showEvent(QShowEvent* event) {
 
 void FrmProgress::CloseProgress() {
   ending_ = true;
+  // A question still open on this window ("Stop writing?") has no answer to
+  // wait for any more: the operation is over.
+  for (QDialog* question : findChildren<QDialog*>())
+    if (question->isVisible()) question->reject();
   done(cancelledByUser_ ? Rejected : Accepted);
+  // Hidden at once, also when the close box started this (inside its close
+  // event), so that the message the link shows next stands alone.
+  hide();
 }
 
 void FrmProgress::CommandCancel_Click() {

@@ -21,9 +21,9 @@ class FileCommands {
   FileCommands(ProgramState& state, UserDialogs& dialogs, FileDialogs& files, QWidget* parent)
       : state_(state), dialogs_(dialogs), files_(files), parent_(parent) {}
 
-  // True when the configuration was replaced by a new one.
+  // True when the configuration was replaced by a new one. (Initialise is the
+  // save question, then a new configuration, as one undo step of the window.)
   bool FileNew();
-  bool Initialise();
   // True when a file was opened.
   bool FileOpen();
   // File Open with the file already chosen (a file named on the command line).
@@ -43,7 +43,6 @@ class FileCommands {
   QString DataFileFilter() const;
 
  private:
-  bool NewConfigurationCommand(bool askToClear);
   // Unsaved changes before an open: Yes saves, No goes on; false is Cancel.
   bool AskBeforeOpen();
 

@@ -417,15 +417,18 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
   };
   switch (command) {
     case 'C':
+      if (CopySeveralChannels()) return;
       CopyChannel(state_, gridIndex, number);  // the configuration stays as it is
       return;
     case 'X':
+      copiedRows_.clear();
       ChangeConfiguration(label(kCutStep), [&] {
         CutChannel(state_, gridIndex, number);
         RevalidateChannelRefs(state_.live);
       });
       break;
     case 'V':
+      if (PasteSeveralChannels(number)) return;
       ChangeConfiguration(label(kPasteStep), [&] {
         PasteChannel(state_, gridIndex, number);
         RevalidateChannelRefs(state_.live);
@@ -484,6 +487,7 @@ void frmMain::RunCommand(const QString& name, const std::function<void()>& comma
     reason = "unexpected failure";
   }
   RestoreConfigSnapshot(state_, before);
+  RestoreDocument(state_, before.document);
   RefreshAll();
   dialogs_.ShowMessage(
       FillIn(Pick(kCommandFailed, state_.LanguageIndex),

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/user_dialogs.h"
 #include "editors/signalling_offers.h"
@@ -140,6 +141,12 @@ class frmMain : public QMainWindow, public LinkView {
  private:
   // The refresh after File Open: tree and grid when a file was opened.
   void AfterOpen(bool opened);
+  // Copy with several rows selected takes them all; false when one row is
+  // selected (the single copy goes on).
+  bool CopySeveralChannels();
+  // Paste of several copied channels from channel number, one undo step;
+  // false when the clipboard holds one channel (the single paste goes on).
+  bool PasteSeveralChannels(int number);
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
@@ -199,6 +206,7 @@ class frmMain : public QMainWindow, public LinkView {
   int editCellCol_ = 0;
   UndoHistory history_;
   SignallingOffers offers_;                   // as the menus show them
+  std::vector<ChannelClipboard> copiedRows_;  // a copy of several rows; empty after a single one
   std::optional<ConfigSnapshot> beforeRead_;  // while a read from the radio runs
   RadioImage receivedImage_{};                // the image of the last read, as received
   bool lastLinkSucceeded_ = false;

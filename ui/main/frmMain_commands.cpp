@@ -1,4 +1,6 @@
 // The main window's file commands and the small windows it opens.
+#include "app/bilingual_text.h"
+#include "files/new_configuration.h"
 #include "ui/editors/FrmComSet.h"
 #include "ui/editors/FrmLanguage.h"
 #include "ui/editors/FrmModel.h"
@@ -9,6 +11,9 @@
 #include "ui/main/frmMain.h"
 
 namespace krv {
+namespace {
+constexpr BilingualText kInitialiseStep = {"Initialize", "初始化"};
+}  // namespace
 
 void frmMain::FileNew() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
@@ -22,12 +27,12 @@ void frmMain::FileNew() {
 
 void frmMain::Initialise() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
-  if (files.Initialise()) {
-    history_.Clear();
-    UpdateUndoActions();
-    RefreshSignallingOffers();
-    ShowListByData();
-  }
+  // The save question first: a save is no part of the step, so Undo brings
+  // back the configuration with its file as they were after it.
+  if (!files.OfferToSave()) return;
+  ChangeConfiguration(Pick(kInitialiseStep, state_.LanguageIndex),
+                      [this] { NewConfiguration(state_, dialogs_); });
+  ShowListByData();
 }
 
 void frmMain::FileOpen() {

@@ -20,9 +20,13 @@ constexpr BilingualText kReadStep = {"Read from radio", "从对讲机读取"};
 
 void frmMain::ReadRadio() {
   FileCommands files(state_, dialogs_, *fileDialogs_, this);
-  // A read replaces the configuration: it is one undo step.
+  // A read replaces the configuration and its file: it is one undo step. A
+  // save asked for first is no part of it.
   beforeRead_ = TakeConfigSnapshot(state_);
-  ReadRadioCommand(*link_, [&files] { files.FileSave(); });
+  ReadRadioCommand(*link_, [this, &files] {
+    files.FileSave();
+    beforeRead_ = TakeConfigSnapshot(state_);
+  });
   beforeRead_.reset();
   SetWindowCaption();
 }
