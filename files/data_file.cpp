@@ -253,7 +253,11 @@ bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
   const DataFileResult result = ReadDataFile(file, true, loaded);
   if (!result.ok) {
     if (reason) *reason = result.reason;
-    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex));
+    // The window says why, as the command line does.
+    dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) +
+                        (result.reason.empty()
+                             ? std::string()
+                             : "\r\n" + ReasonText(result.reason, state.LanguageIndex)));
     return false;
   }
   state.SavedConfig = loaded;

@@ -344,7 +344,7 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
     std::string reason;
     EXPECT_FALSE(OpenConfiguration(other, dialogs, file, &reason));
     EXPECT_FALSE(reason.empty());
-    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{"file error."});
+    ASSERT_EQ(dialogs.Texts(), std::vector<std::string>{"file error.\r\n" + reason});
     EXPECT_EQ(other.live.record, before.live.record);
     EXPECT_EQ(other.SavedConfig.record, before.SavedConfig.record);
     EXPECT_EQ(other.BandCode, before.BandCode);

@@ -12,55 +12,6 @@
 #include "ui/ui_text.h"
 
 namespace krv {
-namespace {
-
-// The data file's reader says "file error." alone; the window says why as
-// well, as the command line does. Every other message and question of the
-// open (a save that was cut short) passes through as it comes.
-class FileErrorWithReason : public UserDialogs {
- public:
-  FileErrorWithReason(UserDialogs& shown, int language)
-      : shown_(shown), language_(language), fileError_(MessageText(Msg::FileError, language)) {}
-
-  void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title) override {
-    if (text != fileError_) {
-      shown_.ShowMessage(text, icon, title);
-      return;
-    }
-    held_ = true;
-    icon_ = icon;
-    title_ = title;
-  }
-  MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                    const std::string& title) override {
-    return shown_.Ask(text, buttons, icon, title);
-  }
-  // The held message, followed by the reason the reader gave.
-  void Release(const std::string& reason) {
-    if (!held_) return;
-    shown_.ShowMessage(
-        reason.empty() ? fileError_ : fileError_ + "\r\n" + ReasonText(reason, language_), icon_,
-        title_);
-  }
-
- private:
-  UserDialogs& shown_;
-  int language_;
-  std::string fileError_;
-  bool held_ = false;
-  MessageIcon icon_ = MessageIcon::None;
-  std::string title_;
-};
-
-bool OpenWithReason(ProgramState& state, UserDialogs& dialogs, const QString& path) {
-  FileErrorWithReason shown(dialogs, state.LanguageIndex);
-  std::string reason;
-  const bool opened = OpenConfiguration(state, shown, ToUtf8(path), &reason);
-  shown.Release(reason);
-  return opened;
-}
-
-}  // namespace
 
 QString FileCommands::DataFileFilter() const {
   return FromUtf8(MessageText(Msg::DataFile, state_.LanguageIndex)) + QStringLiteral(" (*.dat)");
@@ -115,12 +66,12 @@ bool FileCommands::FileOpen() {
   if (!AskBeforeOpen()) return false;
   const QString path = files_.OpenFileName(parent_, DataFileFilter());
   if (path.isEmpty()) return false;
-  return OpenWithReason(state_, dialogs_, path);
+  return OpenConfiguration(state_, dialogs_, ToUtf8(path));
 }
 
 bool FileCommands::OpenFile(const QString& path) {
   if (!AskBeforeOpen()) return false;
-  return OpenWithReason(state_, dialogs_, path);
+  return OpenConfiguration(state_, dialogs_, ToUtf8(path));
 }
 
 bool FileCommands::FileSave() {
