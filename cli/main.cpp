@@ -33,6 +33,7 @@ const std::vector<CliCommand>& CliCommands() {
       {"write", "write a data file to a radio over a serial port", RunWrite},
       {"info", "print a radio's embedded information (serial number, dates, dealer)", RunInfo},
       {"ports", "list the serial ports of this computer", RunPorts},
+      {"fleet", "program or read several radios at once, one per serial port", RunFleet},
       {"tuning", "factory mode: read or write a radio's tuning values", RunTuning},
       {"report", "write the printed report of a data file as a PDF file", RunReport},
 #endif
@@ -53,7 +54,7 @@ void PrintUsage(std::ostream& out) {
   }
   out << "\nRun 'krv620-cli COMMAND --help' for the options of a command.\n"
          "Exit status: 0 success, 1 input refused or operation failed, 2 usage error,\n"
-         "130 / 143 a read or write stopped by SIGINT / SIGTERM.\n";
+         "130 / 143 a read, write or fleet stopped by SIGINT / SIGTERM.\n";
 }
 
 // For the tests that cut a save short: with KRV620_TEST_STOP_AT_RENAME=N the

@@ -1,0 +1,42 @@
+#pragma once
+// Pieces the radio verbs share: option help texts, --retries, and the warning
+// of a backup that could not be written.
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "exchange/backups.h"
+
+namespace krv {
+
+inline constexpr const char* kRadioOptionsHelp =
+    "  --port DEV       the serial port: a system name (ttyUSB0, COM3) or a device path\n"
+    "  --password P     the radio's programming password\n"
+    "  --yes            confirm the read or write question\n"
+    "  --retries N      answer Retry N times when the radio stops answering (default 0)\n";
+
+inline constexpr const char* kBackupHelp =
+    "  --no-backup      keep no backup in $XDG_STATE_HOME/krv620/backups\n"
+    "                   (~/.local/state/krv620/backups)\n";
+
+// --retries N (0..1000); 0 when absent.
+inline int RetriesOption(const CliArgs& args) {
+  const auto retries = args.Value("--retries");
+  return retries ? static_cast<int>(ParseWholeNumber(*retries, 0, 1000).value_or(0)) : 0;
+}
+// A usage error of --retries, when there is one.
+inline std::optional<std::string> RetriesProblem(const CliArgs& args) {
+  if (auto retries = args.Value("--retries"); retries && !ParseWholeNumber(*retries, 0, 1000))
+    return "--retries takes a number 0..1000";
+  return std::nullopt;
+}
+
+// A backup that could not be written: a warning, never a failure.
+inline void WarnBackup(const std::string& verb, const BackupResult& backup) {
+  if (!backup.warning.empty())
+    std::cerr << "krv620-cli " << verb << ": warning: " << backup.warning << "\n";
+}
+
+}  // namespace krv
