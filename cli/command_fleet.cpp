@@ -113,7 +113,8 @@ class Fleet : public FleetSession {
  public:
   Fleet(const ProgramState& document, const std::vector<std::string>& ports,
         const TransferOptions& transferOptions, FleetSettings settings)
-      : FleetSession(settings), verb_(settings.write ? "fleet write" : "fleet read"),
+      : FleetSession(settings),
+        verb_(settings.write ? "fleet write" : "fleet read"),
         display_(ports.size()) {
     for (const auto& portName : ports) {
       auto link = std::make_unique<PortLink>();
@@ -168,8 +169,8 @@ class Fleet : public FleetSession {
         break;
       case RadioResult::Failed:
       case RadioResult::None:
-        display_.Message(std::cerr,
-                         "krv620-cli " + verb_ + ": " + t.PortName() + ": " + serial + ": " + reason);
+        display_.Message(
+            std::cerr, "krv620-cli " + verb_ + ": " + t.PortName() + ": " + serial + ": " + reason);
         break;
     }
   }
@@ -284,24 +285,22 @@ int RunFleet(const std::vector<std::string>& argv) {
       return kExitFailed;
     }
     std::string error;
-    options.plan.values =
-        ParseFleetValues(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                          bytes->size()),
-                         error);
+    options.plan.values = ParseFleetValues(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
     if (!options.plan.values) {
       std::cerr << "krv620-cli fleet write: " << *valuesFile << " " << error
                 << "; nothing was written\n";
       return kExitFailed;
     }
   }
-  if (const auto refusal = options.plan.FirstRefusal(
-          document, args.Value("--values").value_or("--values"))) {
+  if (const auto refusal =
+          options.plan.FirstRefusal(document, args.Value("--values").value_or("--values"))) {
     std::cerr << "krv620-cli fleet write: " << *refusal << "; no radio was touched\n";
     return kExitFailed;
   }
   if (!args.Has("--yes")) {
-    std::cerr << "krv620-cli " << what << ": nothing was "
-              << (write ? "written" : "read") << " (confirm with --yes)\n";
+    std::cerr << "krv620-cli " << what << ": nothing was " << (write ? "written" : "read")
+              << " (confirm with --yes)\n";
     return kExitFailed;
   }
 

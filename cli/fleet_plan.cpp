@@ -63,9 +63,8 @@ std::optional<FleetValues> ParseFleetValues(std::string_view text, std::string& 
   }
   for (std::size_t r = 1; r < rows.size(); ++r) {
     if (rows[r].cells.size() != values.paths.size()) {
-      error = "line " + std::to_string(rows[r].line) + ": " +
-              std::to_string(rows[r].cells.size()) + " value(s) for " +
-              std::to_string(values.paths.size()) + " field(s)";
+      error = "line " + std::to_string(rows[r].line) + ": " + std::to_string(rows[r].cells.size()) +
+              " value(s) for " + std::to_string(values.paths.size()) + " field(s)";
       return std::nullopt;
     }
     values.rows.push_back({rows[r].line, rows[r].cells});
@@ -138,8 +137,7 @@ std::string FleetLogHeader() {
 }
 
 std::string FleetLogLine(const FleetLogEntry& e) {
-  return CsvLine(
-      {e.time, e.port, e.serial, e.model, e.firmware, e.values, e.result, e.reason});
+  return CsvLine({e.time, e.port, e.serial, e.model, e.firmware, e.values, e.result, e.reason});
 }
 
 std::set<std::string> LoggedSerials(std::string_view logText) {
@@ -147,8 +145,7 @@ std::set<std::string> LoggedSerials(std::string_view logText) {
   const auto rows = ParseCsv(logText);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const auto& cells = rows[r].cells;
-    if (cells.size() >= 7 && !cells[2].empty() &&
-        (cells[6] == "written" || cells[6] == "verified"))
+    if (cells.size() >= 7 && !cells[2].empty() && (cells[6] == "written" || cells[6] == "verified"))
       serials.insert(cells[2]);
   }
   return serials;

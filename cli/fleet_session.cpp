@@ -115,9 +115,9 @@ bool FleetSession::SaveRead(RadioTransfer& t, std::string& reason) {
 
 void FleetSession::Log(RadioTransfer& t, RadioResult result, const std::string& reason) {
   if (!settings_.logFile) return;
-  const FleetLogEntry entry{FleetLogTime(), t.PortName(), t.Serial(),
-                            t.Model(),      t.Firmware(), ValuesOf(t),
-                            RadioResultName(result), reason};
+  const FleetLogEntry entry{
+      FleetLogTime(),          t.PortName(), t.Serial(), t.Model(), t.Firmware(), ValuesOf(t),
+      RadioResultName(result), reason};
   std::error_code error;
   const bool fresh =
       !fs::exists(*settings_.logFile, error) || fs::file_size(*settings_.logFile, error) == 0;

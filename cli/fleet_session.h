@@ -19,8 +19,8 @@ namespace krv {
 struct FleetSettings {
   bool write = true;
   bool watch = false;
-  bool again = false;     // watching: radios done before are programmed again
-  bool noBackup = false;  // no backups before a write or after a read
+  bool again = false;      // watching: radios done before are programmed again
+  bool noBackup = false;   // no backups before a write or after a read
   std::string readFolder;  // read: where <serial>.dat goes
   std::optional<std::string> logFile;
   FleetPlan plan;

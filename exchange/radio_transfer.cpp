@@ -56,8 +56,7 @@ void RadioTransfer::Stop() {
   stopping_ = true;
   if (engine_.Busy()) {
     engine_.StopLink();  // ends through OnLinkFinished; the radio is reported
-  } else if (phase_ != TransferPhase::Ended &&
-             (next_ == Step::None || next_ == Step::Identify)) {
+  } else if (phase_ != TransferPhase::Ended && (next_ == Step::None || next_ == Step::Identify)) {
     End();
   }
   // A step after a link that has just ended still runs: it reports the radio.

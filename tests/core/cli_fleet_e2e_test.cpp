@@ -77,10 +77,10 @@ class CliFleetE2E : public ::testing::Test {
   std::vector<std::uint8_t> ExpectedImage(const std::string& id) {
     const fs::path data = dir_ / ("expect" + id + ".dat");
     const fs::path image = dir_ / ("expect" + id + ".img");
-    EXPECT_EQ(Cli("set " + Config().string() + " DtmfSettings.selfId=" + id + " -o " +
-                  data.string())
-                  .status,
-              0);
+    EXPECT_EQ(
+        Cli("set " + Config().string() + " DtmfSettings.selfId=" + id + " -o " + data.string())
+            .status,
+        0);
     EXPECT_EQ(Cli("encode " + data.string() + " -o " + image.string()).status, 0);
     const std::string bytes = ReadText(image);
     return {bytes.begin(), bytes.end()};
@@ -92,8 +92,8 @@ class CliFleetE2E : public ::testing::Test {
     const auto csv = ParseCsv(ReadText(log));
     EXPECT_FALSE(csv.empty());
     if (csv.empty()) return rows;
-    EXPECT_EQ(csv[0].cells, (std::vector<std::string>{"time", "port", "serial", "model",
-                                                       "firmware", "values", "result", "reason"}));
+    EXPECT_EQ(csv[0].cells, (std::vector<std::string>{"time", "port", "serial", "model", "firmware",
+                                                      "values", "result", "reason"}));
     for (std::size_t i = 1; i < csv.size(); ++i) rows[csv[i].cells.at(2)] = csv[i].cells;
     return rows;
   }
@@ -209,8 +209,8 @@ TEST_F(CliFleetE2E, WatchTakesTheNextRadioOnTheCable) {
   const fs::path values = dir_ / "values.csv";
   std::ofstream(values) << "DtmfSettings.selfId\n301\n302\n";
   const fs::path log = dir_ / "log.csv";
-  auto first = std::make_unique<FleetRadio>(
-      dir_, "WATCH-A", std::vector<std::string>{"--link", link.string()});
+  auto first = std::make_unique<FleetRadio>(dir_, "WATCH-A",
+                                            std::vector<std::string>{"--link", link.string()});
   ASSERT_NE(first->Device(), "");
   test::SimProcess fleet(test::RuntimeDir() / "krv620-cli",
                          {"fleet", "write", Config().string(), "--port", link.string(), "--values",
@@ -240,9 +240,8 @@ TEST_F(CliFleetE2E, ReadsEveryRadioIntoItsSerialNumbersFile) {
   FleetRadio a(dir_, "READ-A"), b(dir_, "READ-B");
   const fs::path folder = dir_ / "audit";
   fs::create_directory(folder);
-  const auto run =
-      Cli("fleet read --port " + a.Device() + " --port " + b.Device() + " -o " + folder.string() +
-          " --yes");
+  const auto run = Cli("fleet read --port " + a.Device() + " --port " + b.Device() + " -o " +
+                       folder.string() + " --yes");
   ASSERT_EQ(run.status, 0) << run.out;
   for (const char* name : {"READ-A.dat", "READ-A.fre", "READ-B.dat", "READ-B.fre"})
     EXPECT_TRUE(fs::exists(folder / name)) << name;

@@ -17,8 +17,8 @@ TEST(FleetNumber, CountsUpKeepingTheLength) {
     std::optional<std::string> expected;
   };
   const Row rows[] = {
-      {"0101", 0, "0101"}, {"0101", 1, "0102"}, {"0109", 1, "0110"},
-      {"0099", 1, "0100"}, {"99", 1, std::nullopt}, {"000", 999, "999"},
+      {"0101", 0, "0101"},         {"0101", 1, "0102"},     {"0109", 1, "0110"},
+      {"0099", 1, "0100"},         {"99", 1, std::nullopt}, {"000", 999, "999"},
       {"000", 1000, std::nullopt},
   };
   for (const auto& row : rows) {
@@ -35,9 +35,10 @@ TEST(FleetNumber, CountsUpKeepingTheLength) {
 
 TEST(FleetValues, RowsNeedAValueForEveryField) {
   std::string error;
-  const auto values = ParseFleetValues("DtmfSettings.selfId;OptionSettings.powerOnMessage\r\n"
-                                       "101;\"A;B\"\r\n\r\n102;C\r\n",
-                                       error);
+  const auto values = ParseFleetValues(
+      "DtmfSettings.selfId;OptionSettings.powerOnMessage\r\n"
+      "101;\"A;B\"\r\n\r\n102;C\r\n",
+      error);
   ASSERT_TRUE(values) << error;
   EXPECT_EQ(values->paths.size(), 2u);
   ASSERT_EQ(values->rows.size(), 2u);
@@ -80,8 +81,8 @@ TEST(FleetLog, DoneSerialsAreTheWrittenOrVerifiedOnes) {
   const char* serials[] = {"S1", "S2", "S3", "S4", ""};
   for (int i = 0; i < 5; ++i)
     log += FleetLogLine({"2026-12-13 10:00:00", "/dev/pts/1", serials[i], "KRV620", "V100",
-                         "DtmfSettings.selfId=101; OptionSettings.powerOnMessage=A,B",
-                         results[i], ""});
+                         "DtmfSettings.selfId=101; OptionSettings.powerOnMessage=A,B", results[i],
+                         ""});
   EXPECT_EQ(LoggedSerials(log), (std::set<std::string>{"S1", "S2"}));
   EXPECT_EQ(SerialFileStem("SN/01 2"), "SN_01_2");
   EXPECT_EQ(SerialFileStem(".."), "_.");
