@@ -235,6 +235,24 @@ TEST_F(CliFleetE2E, WatchTakesTheNextRadioOnTheCable) {
   EXPECT_TRUE(WrittenRangeIs(memory, ExpectedImage("302")));
 }
 
+// SIGTERM ends a watch that never runs out (a counting field) once its link
+// has ended: status 143, the radio done before it logged.
+TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {
+  FleetRadio radio(dir_, "SIGNAL-1");
+  const fs::path log = dir_ / "log.csv";
+  test::SimProcess fleet(test::RuntimeDir() / "krv620-cli",
+                         {"fleet", "write", Config().string(), "--port", radio.Device(), "--number",
+                          "DtmfSettings.selfId=701", "--log", log.string(), "--watch", "--yes"});
+  for (int i = 0; i < 300 && ReadText(log).find("SIGNAL-1") == std::string::npos; ++i)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_NE(ReadText(log).find("SIGNAL-1"), std::string::npos);
+  fleet.Terminate();
+  EXPECT_EQ(fleet.WaitExit(10000ms), 143);
+  const auto rows = LogRows(log);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.at("SIGNAL-1")[6], "written");
+}
+
 // fleet read: every radio into FOLDER/<serial>.dat.
 TEST_F(CliFleetE2E, ReadsEveryRadioIntoItsSerialNumbersFile) {
   FleetRadio a(dir_, "READ-A"), b(dir_, "READ-B");

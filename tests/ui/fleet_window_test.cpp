@@ -65,7 +65,8 @@ class FleetWindowTest : public QObject {
       FrmFleet window(state, dialogs, nullptr, [] { return std::vector<SerialPortEntry>{}; });
       window.AddPort(QString::fromStdString(first.Device()), QStringLiteral("simulated radio"));
       window.AddPort(QString::fromStdString(second.Device()), QStringLiteral("simulated radio"));
-      Edit(&window, QStringLiteral("txtNumber"))->setText(QStringLiteral("DtmfSettings.selfId=501"));
+      Edit(&window, QStringLiteral("txtNumber"))
+          ->setText(QStringLiteral("DtmfSettings.selfId=501"));
       Edit(&window, QStringLiteral("txtLog"))->setText(radios.filePath(QStringLiteral("log.csv")));
       Child<QCheckBox>(&window, QStringLiteral("chkVerify"))->setChecked(true);
       window.show();
@@ -81,8 +82,8 @@ class FleetWindowTest : public QObject {
 
       auto* table = Child<QTableWidget>(&window, QStringLiteral("tblFleet"));
       QCOMPARE(table->rowCount(), 2);
-      const QString verified = language.index == kEnglish ? QStringLiteral("verified")
-                                                          : QString::fromUtf8("已校验");
+      const QString verified =
+          language.index == kEnglish ? QStringLiteral("verified") : QString::fromUtf8("已校验");
       for (const auto& [device, serial] :
            {std::pair{first.Device(), "UI-0001"}, std::pair{second.Device(), "UI-0002"}}) {
         const int row = RowOf(table, device);
@@ -98,7 +99,8 @@ class FleetWindowTest : public QObject {
       QVERIFY(log.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(log.readAll());
       QCOMPARE(text.count(QStringLiteral("DtmfSettings.selfId=50")), 2);
-      QVERIFY(text.contains(QStringLiteral("selfId=501")) && text.contains(QStringLiteral("selfId=502")));
+      QVERIFY(text.contains(QStringLiteral("selfId=501")) &&
+              text.contains(QStringLiteral("selfId=502")));
       QVERIFY(text.contains(QStringLiteral("UI-0001")) && text.contains(QStringLiteral("UI-0002")));
     }
   }

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "link/qt/qt_step_timer.h"
 #include "link/qt/serial_port_list.h"
 #include "ui/editors/small_window.h"
+#include "ui/main/file_dialogs.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -130,10 +133,22 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   close_ = MakeButton(QStringLiteral("cmdClose"), this);
   stop_->setEnabled(false);
 
+  auto* browseValues = new QPushButton(QStringLiteral("..."), this);
+  browseValues->setObjectName(QStringLiteral("cmdValues"));
+  auto* browseLog = new QPushButton(QStringLiteral("..."), this);
+  browseLog->setObjectName(QStringLiteral("cmdLog"));
+  const auto withButton = [this](QLineEdit* edit, QPushButton* button) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    return row;
+  };
   auto* grid = MakeFieldGrid(this);
-  AddFieldRow(grid, 0, QStringLiteral("lblValues"), values_);
+  AddFieldRow(grid, 0, QStringLiteral("lblValues"), withButton(values_, browseValues));
   AddFieldRow(grid, 1, QStringLiteral("lblNumber"), number_);
-  AddFieldRow(grid, 2, QStringLiteral("lblLog"), log_);
+  AddFieldRow(grid, 2, QStringLiteral("lblLog"), withButton(log_, browseLog));
   grid->addWidget(verify_, 3, 1);
   grid->addWidget(watch_, 4, 1);
   grid->setColumnStretch(1, 1);
@@ -143,6 +158,17 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   layout->addWidget(summary_);
   layout->addLayout(MakeButtonRow({start_, stop_, close_}));
 
+  const QString csvFilter = FileFilter(QStringLiteral("CSV"), QStringLiteral("csv"));
+  connect(browseValues, &QPushButton::clicked, this, [this, csvFilter] {
+    const QString file = QtFileDialogs().OpenFileName(this, csvFilter);
+    if (!file.isEmpty()) values_->setText(file);
+  });
+  connect(browseLog, &QPushButton::clicked, this, [this, csvFilter] {
+    // An existing log is appended to, never replaced: no overwrite question.
+    const QString file = QFileDialog::getSaveFileName(this, {}, log_->text(), csvFilter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (!file.isEmpty()) log_->setText(file);
+  });
   connect(start_, &QPushButton::clicked, this, [this] { StartFleet(); });
   connect(stop_, &QPushButton::clicked, this, [this] { StopFleet(); });
   connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
@@ -235,9 +261,8 @@ bool FrmFleet::StartFleet() {
       return false;
     }
     const QByteArray bytes = file.readAll();
-    settings.plan.values =
-        ParseFleetValues(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                         error);
+    settings.plan.values = ParseFleetValues(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
     if (!settings.plan.values) {
       dialogs_.ShowMessage(ToUtf8(valuesFile) + ": " + error);
       return false;
@@ -277,8 +302,7 @@ bool FrmFleet::StartFleet() {
     link->port.SetEventSink(&link->transfer->Link());
     session_->AddTransfer(*link->transfer);
     const int row = RowOf(FromUtf8(port));
-    for (int column = kState; column < kColumns; ++column)
-      table_->item(row, column)->setText({});
+    for (int column = kState; column < kColumns; ++column) table_->item(row, column)->setText({});
     links_.push_back(std::move(link));
   }
   summary_->clear();
@@ -300,7 +324,8 @@ void FrmFleet::OnRowChanged(RadioTransfer& t) {
   for (const auto& p : kPhases)
     if (p.phase == t.Phase()) table_->item(row, kState)->setText(FromUtf8(Pick(p.text, language)));
   const bool moving = t.Phase() == TransferPhase::Writing || t.Phase() == TransferPhase::Verifying;
-  table_->item(row, kProgress)->setText(moving ? QStringLiteral("%1%").arg(t.Percent()) : QString());
+  table_->item(row, kProgress)
+      ->setText(moving ? QStringLiteral("%1%").arg(t.Percent()) : QString());
   if (t.Phase() != TransferPhase::Waiting && t.Phase() != TransferPhase::Ended) {
     table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
     // The row of the values file, or the counted values without one.
