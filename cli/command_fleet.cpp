@@ -70,7 +70,7 @@ constexpr const char* kFleetHelp =
 // plain line when a port changes phase.
 class FleetDisplay {
  public:
-  explicit FleetDisplay(std::size_t ports) : lines_(ports) {}
+  explicit FleetDisplay(const std::vector<std::string>& ports) : lines_(ports) {}
 
   void Update(std::size_t index, const std::string& line, bool phaseChanged) {
     if (lines_[index] == line) return;
@@ -115,7 +115,7 @@ class Fleet : public FleetSession {
         const TransferOptions& transferOptions, FleetSettings settings)
       : FleetSession(settings),
         verb_(settings.write ? "fleet write" : "fleet read"),
-        display_(ports.size()) {
+        display_(ports) {
     for (const auto& portName : ports) {
       auto link = std::make_unique<PortLink>();
       PortLink* raw = link.get();
