@@ -107,7 +107,11 @@ bool FleetSession::SaveRead(RadioTransfer& t, std::string& reason) {
     if (!backup.warning.empty()) OnWarning(backup.warning);
   }
   SilentDialogs dialogs;
-  const fs::path file = fs::path(settings_.readFolder) / (SerialFileStem(t.Serial()) + ".dat");
+  // Two radios of one run never share a file (an empty or repeated serial number).
+  std::string stem = SerialFileStem(t.Serial());
+  for (int n = 2; !savedStems_.insert(stem).second; ++n)
+    stem = SerialFileStem(t.Serial()) + "-" + std::to_string(n);
+  const fs::path file = fs::path(settings_.readFolder) / (stem + ".dat");
   if (!SaveConfiguration(t.State(), dialogs, file, &reason)) return false;
   reason = "saved as " + file.string();
   return true;

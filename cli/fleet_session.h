@@ -67,8 +67,9 @@ class FleetSession : public TransferEvents {
   void EndIdlePortsOnceValuesRunOut(RadioTransfer* justDone);
 
   FleetSettings settings_;
-  std::set<std::string> logged_;  // serial numbers the log records as done
-  std::set<std::string> done_;    // serial numbers done in this run
+  std::set<std::string> logged_;      // serial numbers the log records as done
+  std::set<std::string> done_;        // serial numbers done in this run
+  std::set<std::string> savedStems_;  // file names a read of this run has taken
   std::vector<RadioTransfer*> transfers_;
   std::map<const RadioTransfer*, std::string> values_;
   std::map<const RadioTransfer*, int> rows_;

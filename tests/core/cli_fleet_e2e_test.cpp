@@ -253,15 +253,19 @@ TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {
   EXPECT_EQ(rows.at("SIGNAL-1")[6], "written");
 }
 
-// fleet read: every radio into FOLDER/<serial>.dat.
+// fleet read: every radio into FOLDER/<serial>.dat; a second radio of the same
+// serial number does not replace the first one's file.
 TEST_F(CliFleetE2E, ReadsEveryRadioIntoItsSerialNumbersFile) {
   FleetRadio a(dir_, "READ-A"), b(dir_, "READ-B");
+  const test::TempDir twinDir;  // another radio with A's serial number
+  FleetRadio twin(twinDir, "READ-A");
   const fs::path folder = dir_ / "audit";
   fs::create_directory(folder);
-  const auto run = Cli("fleet read --port " + a.Device() + " --port " + b.Device() + " -o " +
-                       folder.string() + " --yes");
+  const auto run = Cli("fleet read --port " + a.Device() + " --port " + b.Device() + " --port " +
+                       twin.Device() + " -o " + folder.string() + " --yes");
   ASSERT_EQ(run.status, 0) << run.out;
-  for (const char* name : {"READ-A.dat", "READ-A.fre", "READ-B.dat", "READ-B.fre"})
+  for (const char* name :
+       {"READ-A.dat", "READ-A.fre", "READ-B.dat", "READ-B.fre", "READ-A-2.dat", "READ-A-2.fre"})
     EXPECT_TRUE(fs::exists(folder / name)) << name;
 }
 
