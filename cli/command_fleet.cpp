@@ -151,7 +151,10 @@ class Fleet : public FleetSession {
     display_.Update(index, line, phaseChanged);
   }
 
-  void OnRadioReported(RadioTransfer& t, RadioResult result, const std::string& reason) override {
+  void OnRadioReported(RadioTransfer& t, RadioResult result,
+                       const std::string& linkReason) override {
+    const std::string reason =
+        t.PasswordRefused() ? PasswordFailure(!t.State().EnteredPassword.empty()) : linkReason;
     const std::string serial = t.Serial().empty() ? "no serial number" : "serial " + t.Serial();
     const std::string values = ValuesOf(t);
     switch (result) {

@@ -118,10 +118,7 @@ struct RadioSession {
   int Failed(const char* verb) {
     if (StopSignals::Received()) return Stopped(verb);
     std::string reason = engine.FailureReason();
-    if (view.passwordAsked)
-      reason = state.EnteredPassword.empty()
-                   ? "the radio has a programming password: give it with --password"
-                   : "the password given with --password is not the radio's";
+    if (view.passwordAsked) reason = PasswordFailure(!state.EnteredPassword.empty());
     if (!reason.empty()) std::cerr << "krv620-cli " << verb << ": " << reason << "\n";
     return kExitFailed;
   }

@@ -33,6 +33,13 @@ inline std::optional<std::string> RetriesProblem(const CliArgs& args) {
   return std::nullopt;
 }
 
+// Why a radio with a programming password was not read or written, in the
+// terms of the options.
+inline std::string PasswordFailure(bool passwordGiven) {
+  return passwordGiven ? "the password given with --password is not the radio's"
+                       : "the radio has a programming password: give it with --password";
+}
+
 // A backup that could not be written: a warning, never a failure.
 inline void WarnBackup(const std::string& verb, const BackupResult& backup) {
   if (!backup.warning.empty())

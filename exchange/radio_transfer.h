@@ -122,6 +122,8 @@ class RadioTransfer : private LinkView {
   const std::string& Firmware() const { return firmware_; }
   RadioResult Result() const { return result_; }
   const std::string& Reason() const { return reason_; }
+  // The radio in hand asked for a password that was not given, or not its own.
+  bool PasswordRefused() const { return passwordAsked_; }
   // Radios done on this port (skipped ones not counted).
   int RadiosDone() const { return radiosDone_; }
   // The program state of the radio in hand: the owner's values go here before

@@ -154,20 +154,30 @@ TEST_F(CliFleetE2E, WritesThreeRadiosWithCountedIdsAndLogsEach) {
 }
 
 // A radio that stops answering in the middle of the write is reported partly
-// written with its serial number; the others are written and verified.
+// written with its serial number, one with a password not given fails; the
+// others are written and verified.
 TEST_F(CliFleetE2E, OneRadioFailingLeavesTheOthersWritten) {
   FleetRadio good1(dir_, "GOOD-1"), good2(dir_, "GOOD-2");
   FleetRadio stalls(dir_, "STALLS-1", {"--stall", "60"});
   FleetRadio drops(dir_, "DROPS-1", {"--drop-reply", "2"});  // the handshake's reply lost
+  FleetRadio locked(dir_, "LOCKED-1", {"--password", "1234"});
   const fs::path log = dir_ / "log.csv";
-  const auto run = Cli("fleet write " + Config().string() + " --port " + good1.Device() +
-                       " --port " + stalls.Device() + " --port " + good2.Device() + " --port " +
-                       drops.Device() + " --verify --log " + log.string() + " --yes");
+  const auto run =
+      Cli("fleet write " + Config().string() + " --port " + good1.Device() + " --port " +
+          stalls.Device() + " --port " + good2.Device() + " --port " + drops.Device() + " --port " +
+          locked.Device() + " --verify --log " + log.string() + " --yes");
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("serial STALLS-1: partly written"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3 radio(s) written, 1 failed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(locked.Device() +
+                         ": no serial number: the radio has a programming password: give it "
+                         "with --password"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("3 radio(s) written, 2 failed"), std::string::npos) << run.out;
   const auto rows = LogRows(log);
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows.at("")[1], locked.Device());  // its serial number is behind the password
+  EXPECT_EQ(rows.at("")[6], "failed");
   EXPECT_EQ(rows.at("GOOD-1")[6], "verified");
   EXPECT_EQ(rows.at("GOOD-2")[6], "verified");
   EXPECT_EQ(rows.at("DROPS-1")[6], "verified");  // a lost reply is sent again
