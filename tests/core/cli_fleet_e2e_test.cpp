@@ -245,6 +245,41 @@ TEST_F(CliFleetE2E, WatchTakesTheNextRadioOnTheCable) {
   EXPECT_TRUE(WrittenRangeIs(memory, ExpectedImage("302")));
 }
 
+// Watching, a radio the log records as written is skipped; --again writes it.
+TEST_F(CliFleetE2E, WatchSkipsRadiosInTheLogUnlessAgain) {
+  FleetRadio radio(dir_, "LOGGED-1");
+  const std::string before = ReadText(radio.StateFile());
+  const fs::path log = dir_ / "log.csv";
+  std::ofstream(log) << "time,port,serial,model,firmware,values,result,reason\r\n"
+                        "2026-12-01 09:00:00,/dev/ttyUSB0,LOGGED-1,KRV620,V100,,written,\r\n";
+  const fs::path values = dir_ / "values.csv";
+  std::ofstream(values) << "DtmfSettings.selfId\n401\n";
+  const std::string command = (test::RuntimeDir() / "krv620-cli").string() + " fleet write " +
+                              Config().string() + " --port " + radio.Device() + " --values " +
+                              values.string() + " --log " + log.string() + " --watch --yes";
+  {
+    // Its lines, stderr included, until it has found the radio and left it alone.
+    test::SimProcess fleet("/bin/sh", {"-c", "exec " + command + " 2>&1"});
+    std::string line;
+    for (int i = 0; i < 20 && line.find("skipped") == std::string::npos; ++i)
+      line = fleet.ReadLine();
+    EXPECT_NE(line.find("serial LOGGED-1 was programmed before; skipped"), std::string::npos)
+        << line;
+    fleet.Terminate();
+    EXPECT_EQ(fleet.WaitExit(10000ms), 143);
+  }
+  EXPECT_EQ(LogRows(log).size(), 1u);
+  EXPECT_TRUE(ReadText(radio.StateFile()) == before) << "the logged radio was written";
+  test::SimProcess fleet("/bin/sh", {"-c", "exec " + command + " --again"});
+  EXPECT_EQ(fleet.WaitExit(30000ms), 0);  // the one values row is used up
+  const auto rows = LogRows(log);
+  ASSERT_EQ(rows.size(), 1u);  // by serial number: the new row replaced the old in the map
+  EXPECT_EQ(rows.at("LOGGED-1")[5], "DtmfSettings.selfId=401");
+  sim::RadioMemory memory;
+  ASSERT_TRUE(radio.StopAndLoad(memory));
+  EXPECT_TRUE(WrittenRangeIs(memory, ExpectedImage("401")));
+}
+
 // SIGTERM ends a watch that never runs out (a counting field) once its link
 // has ended: status 143, the radio done before it logged.
 TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {
