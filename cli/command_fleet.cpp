@@ -6,11 +6,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
