@@ -5,11 +5,6 @@
 //
 // Usage: link_bench [--runs N]   (medians of N runs, default 3)
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/cli_bench_support.h"
 #include "tests/core/sim_process.h"
 
 namespace {
 namespace fs = std::filesystem;
+using krv::bench::Median;
+using krv::bench::TimeCli;
 
 // The wire: every byte 10 bit times at 9600 baud; the echo of a frame comes
 // back while it is sent, so an exchange costs its frame and its reply.
@@ -36,28 +34,6 @@ constexpr int kConversationExchanges = 4;
 constexpr int kConversationBytes = (7 + 3) + (1 + 16) + (4 + 22) + (3 + 1);
 
 const fs::path kRuntimeDir = KRV620_RUNTIME_DIR;
-
-// Runs krv620-cli with its output in log; the elapsed seconds, or a negative
-// number when it failed.
-double TimeCli(const std::vector<std::string>& args, const fs::path& log) {
-  const std::string program = (kRuntimeDir / "krv620-cli").string();
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed.count() : -1.0;
-}
 
 struct RunTimes {
   double read = 0;
@@ -76,8 +52,9 @@ bool ReadAndWrite(const fs::path& dir, bool paced, RunTimes& times) {
   }
   const std::string data = (dir / "bench.dat").string();
   const fs::path log = dir / "cli.log";
-  times.read = TimeCli({"read", "--yes", "--port", device, "-o", data}, log);
-  if (times.read >= 0) times.write = TimeCli({"write", "--yes", "--port", device, data}, log);
+  times.read = TimeCli(kRuntimeDir, {"read", "--yes", "--port", device, "-o", data}, log);
+  if (times.read >= 0)
+    times.write = TimeCli(kRuntimeDir, {"write", "--yes", "--port", device, data}, log);
   if (times.read < 0 || times.write < 0) {
     std::fprintf(stderr, "link_bench: krv620-cli %s failed; its output is in %s\n",
                  times.read < 0 ? "read" : "write", log.c_str());
@@ -85,12 +62,6 @@ bool ReadAndWrite(const fs::path& dir, bool paced, RunTimes& times) {
   }
   sim.Stop();
   return true;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace

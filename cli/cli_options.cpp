@@ -40,7 +40,10 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args,
     return out;
   }
   for (const auto& [name, option] : values)
-    if (option->count() > 0) out.values[name] = option->as<std::string>();
+    if (option->count() > 0) {
+      out.values[name] = option->as<std::string>();
+      out.allValues[name] = option->results();
+    }
   for (const auto& [name, option] : flags)
     if (option->count() > 0) out.flags.insert(name);
   return out;

@@ -14,14 +14,20 @@ namespace krv {
 struct CliArgs {
   std::vector<std::string> positionals;
   std::map<std::string, std::string> values;  // --name VALUE, -o VALUE
-  std::set<std::string> flags;                // --name
-  std::string error;                          // set when the arguments do not parse
+  // Every value of an option given more than once (--port A --port B), in order.
+  std::map<std::string, std::vector<std::string>> allValues;
+  std::set<std::string> flags;  // --name
+  std::string error;            // set when the arguments do not parse
 
   bool Has(const std::string& flag) const { return flags.count(flag) > 0; }
   std::optional<std::string> Value(const std::string& name) const {
     auto it = values.find(name);
     if (it == values.end()) return std::nullopt;
     return it->second;
+  }
+  std::vector<std::string> Values(const std::string& name) const {
+    auto it = allValues.find(name);
+    return it == allValues.end() ? std::vector<std::string>{} : it->second;
   }
 };
 

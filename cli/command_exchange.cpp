@@ -13,6 +13,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "cli/field_changes.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
 #include "exchange/config_text.h"
@@ -140,6 +141,27 @@ int RunImport(const std::vector<std::string>& argv) {
   return kExitOk;
 }
 
+std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
+                                            const std::vector<FieldChange>& changes) {
+  std::vector<ValueProblem> refused;
+  std::set<int> channelsChanged;
+  for (const auto& [path, value] : changes) {
+    const auto problems = SetConfigurationValue(state.live, path, value);
+    refused.insert(refused.end(), problems.begin(), problems.end());
+    if (problems.empty() && path.rfind("channels.", 0) == 0)
+      channelsChanged.insert(std::atoi(path.c_str() + 9));
+  }
+  // A changed memory channel passes the channel editor's rules, as in the window.
+  for (const int number : channelsChanged) {
+    const int at = FindChannelIndex(state.live, number);
+    if (at < 0 || !IsMemoryChannel(number)) continue;
+    if (auto reason =
+            CheckImportedChannel(state, state.live.channels[static_cast<std::size_t>(at)]))
+      refused.push_back({0, "channels." + std::to_string(number), *reason});
+  }
+  return refused;
+}
+
 int RunSet(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
   if (WantsHelp(args,
@@ -159,29 +181,16 @@ int RunSet(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
-  int refused = 0;
-  std::set<int> channelsChanged;
+  std::vector<FieldChange> changes;
   for (std::size_t i = 1; i < args.positionals.size(); ++i) {
     const std::string& assignment = args.positionals[i];
     const auto eq = assignment.find('=');
     if (eq == std::string::npos) return UsageFailure("set", args, "each change is PATH=VALUE");
-    const std::string path = assignment.substr(0, eq);
-    const auto problems = SetConfigurationValue(state.live, path, assignment.substr(eq + 1));
-    PrintProblems("set", problems);
-    refused += static_cast<int>(problems.size());
-    if (problems.empty() && path.rfind("channels.", 0) == 0)
-      channelsChanged.insert(std::atoi(path.c_str() + 9));
+    changes.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
   }
-  // A changed memory channel passes the channel editor's rules, as in the window.
-  for (const int number : channelsChanged) {
-    const int at = FindChannelIndex(state.live, number);
-    if (at < 0 || !IsMemoryChannel(number)) continue;
-    if (auto reason =
-            CheckImportedChannel(state, state.live.channels[static_cast<std::size_t>(at)])) {
-      std::cerr << "set: channels." << number << ": " << *reason << "\n";
-      ++refused;
-    }
-  }
+  const auto problems = ApplyFieldChanges(state, changes);
+  PrintProblems("set", problems);
+  const int refused = static_cast<int>(problems.size());
   if (refused > 0) {
     std::cerr << "krv620-cli set: " << refused << " value(s) refused; nothing written\n";
     return kExitFailed;

@@ -2,12 +2,10 @@
 // line. The link runs on a Qt event loop exactly as in the desktop program;
 // questions are answered from the options.
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -21,6 +19,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "cli/radio_options.h"
+#include "cli/stop_signals.h"
 #include "cli/text_escape.h"
 #include "editors/test_data_rules.h"
 #include "exchange/backups.h"
@@ -81,70 +81,6 @@ class CliLinkView : public LinkView {
   bool progressShown_ = false;
 };
 
-// SIGINT, SIGTERM and SIGHUP (a dropped SSH session) while a read or write
-// runs: the handler only notes the
-// signal and wakes the event loop through a pipe; the link is then ended as
-// the progress window's Cancel ends it.
-volatile sig_atomic_t stopSignal = 0;
-int stopPipe = -1;
-
-void OnStopSignal(int signal) {
-  if (!stopSignal) stopSignal = signal;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(stopPipe, &byte, 1);
-}
-
-class StopSignals {
- public:
-  explicit StopSignals(std::function<void()> onStop) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    readEnd_ = fds[0];
-    stopPipe = fds[1];
-    notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this, onStop = std::move(onStop)] {
-                       char buffer[16];
-                       while (::read(readEnd_, buffer, sizeof buffer) > 0) {
-                       }
-                       onStop();
-                     });
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previousInt_);
-    ::sigaction(SIGTERM, &action, &previousTerm_);
-    ::sigaction(SIGHUP, &action, &previousHup_);
-  }
-  ~StopSignals() {
-    if (readEnd_ < 0) return;
-    ::sigaction(SIGINT, &previousInt_, nullptr);
-    ::sigaction(SIGTERM, &previousTerm_, nullptr);
-    ::sigaction(SIGHUP, &previousHup_, nullptr);
-    notifier_.reset();
-    ::close(readEnd_);
-    ::close(stopPipe);
-    stopPipe = -1;
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
-  // SIGINT, SIGTERM or SIGHUP, or 0.
-  static int Received() { return stopSignal; }
-  static const char* Name(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
-  }
-  // The exit status of a command stopped by the signal: 130, 143 or 129.
-  static int ExitStatus(int signal) { return 128 + signal; }
-
- private:
-  int readEnd_ = -1;
-  std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction previousInt_ {};
-  struct sigaction previousTerm_ {};
-  struct sigaction previousHup_ {};
-};
-
 // Everything one radio command needs, wired together.
 struct RadioSession {
   ProgramState state = MakeCliProgramState();
@@ -162,8 +98,7 @@ struct RadioSession {
     state.settings.portName = device;
     if (auto password = args.Value("--password")) state.EnteredPassword = *password;
     dialogs.yes = args.Has("--yes");
-    if (auto retries = args.Value("--retries"))
-      dialogs.retries = static_cast<int>(ParseWholeNumber(*retries, 0, 1000).value_or(0));
+    dialogs.retries = RetriesOption(args);
     DetectFactoryMode(state);
   }
 
@@ -184,10 +119,7 @@ struct RadioSession {
   int Failed(const char* verb) {
     if (StopSignals::Received()) return Stopped(verb);
     std::string reason = engine.FailureReason();
-    if (view.passwordAsked)
-      reason = state.EnteredPassword.empty()
-                   ? "the radio has a programming password: give it with --password"
-                   : "the password given with --password is not the radio's";
+    if (view.passwordAsked) reason = PasswordFailure(!state.EnteredPassword.empty());
     if (!reason.empty()) std::cerr << "krv620-cli " << verb << ": " << reason << "\n";
     return kExitFailed;
   }
@@ -203,29 +135,8 @@ std::optional<std::string> UsageError(const CliArgs& args, std::size_t positiona
   if (!args.error.empty()) return args.error;
   if (!args.Value("--port")) return "--port DEV is required";
   if (args.positionals.size() != positionals) return "wrong number of arguments";
-  if (auto retries = args.Value("--retries"); retries && !ParseWholeNumber(*retries, 0, 1000))
-    return "--retries takes a number 0..1000";
-  // Nothing longer can match a radio's password: refuse it before the radio is asked.
-  if (auto password = args.Value("--password"); password && password->size() > kRadioPasswordLength)
-    return "--password takes at most " + std::to_string(kRadioPasswordLength) +
-           " characters, the most a radio holds";
+  if (auto problem = RetriesProblem(args)) return problem;
   return std::nullopt;
-}
-
-constexpr const char* kRadioOptionsHelp =
-    "  --port DEV       the serial port: a system name (ttyUSB0, COM3) or a device path\n"
-    "  --password P     the radio's programming password\n"
-    "  --yes            confirm the read or write question\n"
-    "  --retries N      answer Retry N times when the radio stops answering (default 0)\n";
-
-constexpr const char* kBackupHelp =
-    "  --no-backup      keep no backup in $XDG_STATE_HOME/krv620/backups\n"
-    "                   (~/.local/state/krv620/backups)\n";
-
-// A backup that could not be written: a warning, never a failure.
-void Warn(const char* verb, const BackupResult& backup) {
-  if (!backup.warning.empty())
-    std::cerr << "krv620-cli " << verb << ": warning: " << backup.warning << "\n";
 }
 
 // The band byte of the embedded information in an image.
@@ -307,7 +218,7 @@ int RunRead(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success || StopSignals::Received()) return session.Failed("read");
-  if (!args.Has("--no-backup")) Warn("read", BackupAfterRead(state, session.view.received));
+  if (!args.Has("--no-backup")) WarnBackup("read", BackupAfterRead(state, session.view.received));
   std::string reason;
   if (!SaveConfiguration(state, session.dialogs, *output, &reason)) {
     std::cerr << "krv620-cli read: " << reason << "\n";
@@ -423,7 +334,8 @@ int RunWrite(const std::vector<std::string>& argv) {
   }
   if (StopSignals::Received()) return session.Stopped("write");
   if (!args.Has("--no-backup"))
-    Warn("write", imageFile ? BackupImageBeforeWrite(image) : BackupBeforeWrite(session.state));
+    WarnBackup("write",
+               imageFile ? BackupImageBeforeWrite(image) : BackupBeforeWrite(session.state));
   if (!(imageFile
             ? WriteImageCommand(session.engine, image)
             : WriteRadioCommand(session.engine, tuning ? TuningWrite::Send : TuningWrite::Skip))) {

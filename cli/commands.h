@@ -43,6 +43,8 @@ int RunWrite(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunPorts(const std::vector<std::string>& args);
 int RunTuning(const std::vector<std::string>& args);  // factory mode
+// Several radios at once, one per port (command_fleet.cpp; built with Qt only).
+int RunFleet(const std::vector<std::string>& args);
 // The printed report as a PDF file (command_report.cpp; built with Qt only).
 int RunReport(const std::vector<std::string>& args);
 

@@ -34,6 +34,7 @@ const std::vector<CliCommand>& CliCommands() {
       {"write", "write a data file to a radio over a serial port", RunWrite},
       {"info", "print a radio's embedded information (serial number, dates, dealer)", RunInfo},
       {"ports", "list the serial ports of this computer", RunPorts},
+      {"fleet", "program or read several radios at once, one per serial port", RunFleet},
       {"tuning", "factory mode: read or write a radio's tuning values", RunTuning},
       {"report", "write the printed report of a data file as a PDF file", RunReport},
 #endif
@@ -54,7 +55,7 @@ void PrintUsage(std::ostream& out) {
   }
   out << "\nRun 'krv620-cli COMMAND --help' for the options of a command.\n"
          "Exit status: 0 success, 1 input refused or operation failed, 2 usage error,\n"
-         "129 / 130 / 143 a read or write stopped by SIGHUP / SIGINT / SIGTERM,\n"
+         "129 / 130 / 143 a read, write or fleet stopped by SIGHUP / SIGINT / SIGTERM,\n"
          "141 standard output closed early (a pipe).\n";
 }
 

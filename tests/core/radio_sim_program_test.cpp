@@ -37,6 +37,8 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
                                   "--stunned",
                                   "--password",
                                   "12",
+                                  "--serial",
+                                  "FLEET-000007",
                                   "--state",
                                   "radio.bin",
                                   "--link",
@@ -62,6 +64,7 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
   EXPECT_EQ(o.identity.padByte, 0xFF);
   EXPECT_TRUE(o.identity.killed && o.identity.stunned);
   EXPECT_EQ(o.password, "12");
+  EXPECT_EQ(o.serial, "FLEET-000007");
   EXPECT_EQ(o.stateFile, "radio.bin");
   EXPECT_EQ(o.linkPath, "/tmp/x");
   EXPECT_EQ(o.faults.dropReply, 3);
@@ -79,7 +82,8 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
   EXPECT_EQ(d.options.identity.bandCode, 49);
   EXPECT_EQ(d.options.identity.version, "V100");
   EXPECT_EQ(d.options.identity.optionBits, 0xE0);
-  EXPECT_FALSE(d.options.password || d.options.faults.dropReply || d.options.faults.stallAfter);
+  EXPECT_FALSE(d.options.password || d.options.serial || d.options.faults.dropReply ||
+               d.options.faults.stallAfter);
   EXPECT_FALSE(d.options.version);
   EXPECT_TRUE(ParseSimOptions({"--version"}).options.version);
 }
@@ -88,15 +92,25 @@ TEST(RadioSimOptions, ParsesTheRadioAndItsFaults) {
 // the options.
 TEST(RadioSimOptions, RefusesWhatTheRadioCannotHold) {
   const std::vector<std::vector<std::string>> rows = {
-      {"--model", "KRV620XX"}, {"--firmware", "V1000"},
-      {"--password", "12345"}, {"--band", "256"},
-      {"--band", "0x"},        {"--band", "49a"},
-      {"--options", "-1"},     {"--pad", "0x20"},
-      {"--drop-reply", "0"},   {"--exit-after", "0"},
-      {"--nak", "many"},       {"--state"},
-      {"--frobnicate"},        {"extra"},
-      {"--state", ""},         {"--version", "V100"},
+      {"--model", "KRV620XX"},
+      {"--firmware", "V1000"},
+      {"--password", "12345"},
+      {"--band", "256"},
+      {"--band", "0x"},
+      {"--band", "49a"},
+      {"--options", "-1"},
+      {"--pad", "0x20"},
+      {"--drop-reply", "0"},
+      {"--exit-after", "0"},
+      {"--nak", "many"},
+      {"--state"},
+      {"--frobnicate"},
+      {"extra"},
+      {"--state", ""},
+      {"--version", "V100"},
       {"--", "--quiet"},
+      {"--serial", ""},
+      {"--serial", "FLEET-0000007"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row[0] + (row.size() > 1 ? " " + row[1] : ""));

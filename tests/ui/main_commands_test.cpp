@@ -564,6 +564,8 @@ void MainCommandsTest::menusOpenTheirWindows_data() {
                                   << "FrmComSet";
   QTest::newRow("password") << "MnuProPassWord"
                             << "FrmPassWord";
+  QTest::newRow("several radios") << "MnuProFleet"
+                                  << "FrmFleet";
   QTest::newRow("model") << "MnuModelInfo"
                          << "FrmModel";
   QTest::newRow("about") << "MnuHelpAbout"

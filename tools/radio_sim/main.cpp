@@ -101,8 +101,10 @@ int Run(const SimOptions& options) {
   RadioMemory memory;
   if (!LoadMemory(options, memory)) return kExitFailed;
   if (options.password) SetProgrammingPassword(memory, *options.password);
+  if (options.serial) SetSerialNumber(memory, *options.serial);
   SimulatedRadio radio(options.identity, options.faults, memory);
-  if (options.password && !options.stateFile.empty() && !SaveState(options, radio))
+  if ((options.password || options.serial) && !options.stateFile.empty() &&
+      !SaveState(options, radio))
     return kExitFailed;
 
   PtyDevice device;
@@ -121,6 +123,7 @@ int Run(const SimOptions& options) {
                    id.version + "\", options " + HexText(id.optionBits) +
                    (id.killed ? ", killed" : "") + (id.stunned ? ", stunned" : "") +
                    ", password \"" + ProgrammingPassword(radio.Memory()) + "\"" +
+                   (options.serial ? ", serial \"" + *options.serial + "\"" : "") +
                    (options.pace ? ", paced at 9600 baud" : "") + " on " + device.DevicePath());
 
   PacedQueue queue(options.pace);

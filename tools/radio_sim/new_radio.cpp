@@ -95,6 +95,10 @@ void WriteEmbeddedInfoArea(RadioMemory& memory, int bandCode, const std::string&
   PutText(memory, embedded_area::serviceNote, info.serviceNote);
 }
 
+void SetSerialNumber(RadioMemory& memory, const std::string& serialNumber) {
+  PutText(memory, embedded_area::serialNumber, 12, serialNumber);
+}
+
 RadioMemory MakeNewRadioMemory(int bandCode, const std::string& versionText,
                                const std::filesystem::path& programFolder) {
   // The configuration area, made as the program makes it for a write.

@@ -27,4 +27,8 @@ RadioMemory MakeNewRadioMemory(int bandCode, const std::string& versionText,
 void WriteEmbeddedInfoArea(RadioMemory& memory, int bandCode, const std::string& versionText,
                            const EmbeddedInfo& info);
 
+// Replaces the serial number in the embedded-information area (12 bytes at
+// 0x0024, NUL bytes after the text); everything else stays.
+void SetSerialNumber(RadioMemory& memory, const std::string& serialNumber);
+
 }  // namespace krv::sim

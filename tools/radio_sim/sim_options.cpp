@@ -46,6 +46,8 @@ std::string SimUsageText() {
          "  --stunned              the radio reports itself stunned\n"
          "  --password TEXT        programming password (up to 4 characters, at 0x004C);\n"
          "                         an empty text removes it\n"
+         "  --serial TEXT          serial number in the embedded information, up to 12\n"
+         "                         characters (several radios told apart by it)\n"
          "  --state FILE           the radio's memory, kept in FILE: 16384 image bytes,\n"
          "                         then the 16-byte test block (16400 bytes). A missing\n"
          "                         file starts as a new radio of the band. Saved after\n"
@@ -77,9 +79,9 @@ std::string SimUsageText() {
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(
       argv,
-      {"--model", "--band", "--firmware", "--options", "--pad", "--password", "--state", "--link",
-       "--exit-after", "--drop-reply", "--corrupt-checksum", "--nak", "--stall", "--noise",
-       "--flip-after-write"},
+      {"--model", "--band", "--firmware", "--options", "--pad", "--password", "--serial", "--state",
+       "--link", "--exit-after", "--drop-reply", "--corrupt-checksum", "--nak", "--stall",
+       "--noise", "--flip-after-write"},
       {"--killed", "--stunned", "--pace", "--quiet", "--no-echo", "--help", "-h", "--version"});
   SimOptionsResult result;
   SimOptions& o = result.options;
@@ -109,6 +111,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   if (auto v = text("--model", 7, true)) o.identity.model = *v;
   if (auto v = text("--firmware", 4, true)) o.identity.version = *v;
   o.password = text("--password", 4, true);
+  o.serial = text("--serial", 12, false);
   if (auto v = number("--band", 0, 255)) o.identity.bandCode = static_cast<std::uint8_t>(*v);
   if (auto v = number("--options", 0, 255)) o.identity.optionBits = static_cast<std::uint8_t>(*v);
   if (auto v = number("--pad", 0, 255)) {

@@ -13,6 +13,7 @@ struct SimOptions {
   RadioIdentityOptions identity;
   RadioFaults faults;
   std::optional<std::string> password;  // replaces the radio's password when given
+  std::optional<std::string> serial;    // replaces the serial number of its embedded information
   std::string stateFile;                // empty: a new radio in memory only
   std::string linkPath;                 // symbolic link to the device
   bool pace = false;

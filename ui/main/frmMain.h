@@ -91,6 +91,8 @@ class frmMain : public QMainWindow, public LinkView {
   void Initialise();
   void ReadRadio();
   void WriteRadio();
+  // Program > Program several radios: this configuration to several radios at once.
+  void OpenFleetWindow();
   // Settings > Open backup folder: the automatic backups in the file manager.
   void OpenBackupFolder();
   void ReadRMGDataFromRadio();

@@ -5,6 +5,7 @@
 #include "ui/editors/FrmLanguage.h"
 #include "ui/editors/FrmModel.h"
 #include "ui/editors/FrmPassWord.h"
+#include "ui/fleet/FrmFleet.h"
 #include "ui/main/FrmPrintList.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/frmAbout.h"
@@ -105,6 +106,10 @@ void frmMain::OpenPasswordWindow() {
 
 void frmMain::OpenModelWindow() {
   FrmModel(state_, dialogs_, this).exec();
+}
+
+void frmMain::OpenFleetWindow() {
+  FrmFleet(state_, dialogs_, this).exec();
 }
 
 void frmMain::OpenAboutWindow() {

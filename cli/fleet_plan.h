@@ -1,0 +1,85 @@
+#pragma once
+// What a fleet write gives each radio and what it records: the values file
+// (one row per radio, fields named by their `set` paths), a counting field
+// (--number PATH=START), and the log of programmed radios.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/field_changes.h"
+#include "state/program_state.h"
+
+namespace krv {
+
+// --number PATH=START: the field counts up from START, keeping its length.
+struct FleetNumber {
+  std::string path;
+  std::string start;  // decimal digits
+};
+// Nothing (and error set) when the text is not PATH=DIGITS.
+std::optional<FleetNumber> ParseFleetNumber(const std::string& text, std::string& error);
+// The value of the radio at index (0 the first): START + index in as many
+// digits as START; nothing when it no longer fits ("99" has no third radio... "100").
+std::optional<std::string> NumberFor(const FleetNumber& number, std::size_t index);
+
+struct FleetValueRow {
+  int line = 0;  // line of the values file
+  std::vector<std::string> cells;
+};
+
+struct FleetValues {
+  std::vector<std::string> paths;  // the header
+  std::vector<FleetValueRow> rows;
+};
+
+// A values file's text: a header of `set` paths, then one row per radio with
+// as many cells. Nothing (and error set, with its line) when it is not that.
+std::optional<FleetValues> ParseFleetValues(std::string_view text, std::string& error);
+
+// What a fleet gives its radios, in the order they start.
+struct FleetPlan {
+  std::optional<FleetValues> values;
+  std::vector<FleetNumber> numbers;
+
+  // Radios the plan has values for; nothing when it never runs out (no values file).
+  std::optional<std::size_t> RadioLimit() const;
+  // The changes of the radio at index; nothing when the values ran out or a
+  // number no longer fits (reason set).
+  std::optional<std::vector<FieldChange>> ChangesFor(std::size_t index, std::string& reason) const;
+  // Every values row (and each number's first value) applied to a copy of the
+  // document by the rules of `set`, before any radio is touched: the first
+  // refusal as "VALUES.csv line N: path: reason" ("--number ..." for a number).
+  std::optional<std::string> FirstRefusal(const ProgramState& document,
+                                          const std::string& valuesName) const;
+};
+
+// "path=value; path=value" (the log's values column).
+std::string DescribeChanges(const std::vector<FieldChange>& changes);
+
+// One radio in the log.
+struct FleetLogEntry {
+  std::string time;  // local time, "2026-12-13 10:25:00"
+  std::string port;
+  std::string serial;
+  std::string model;
+  std::string firmware;
+  std::string values;
+  std::string result;  // written, verified, failed, partly written (read for a fleet read)
+  std::string reason;
+};
+
+// The log's header line and one entry's line (CSV, CR LF).
+std::string FleetLogHeader();
+std::string FleetLogLine(const FleetLogEntry& entry);
+// The serial numbers of the radios a log records as done (written or verified).
+std::set<std::string> LoggedSerials(std::string_view logText);
+// The local time as the log writes it.
+std::string FleetLogTime();
+
+// A serial number as a file name: letters, digits, "-", "_" and "." kept,
+// anything else "_"; "unknown" when empty.
+std::string SerialFileStem(const std::string& serial);
+
+}  // namespace krv

@@ -1,0 +1,371 @@
+#include "ui/fleet/FrmFleet.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/bilingual_text.h"
+#include "app/message_table.h"
+#include "cli/fleet_session.h"
+#include "link/qt/qt_serial_link.h"
+#include "link/qt/qt_step_timer.h"
+#include "link/qt/serial_port_list.h"
+#include "ui/editors/small_window.h"
+#include "ui/main/file_dialogs.h"
+#include "ui/ui_text.h"
+
+namespace krv {
+namespace {
+
+constexpr int kRescanMs = 1000;
+
+enum Column { kPort, kCable, kState, kProgress, kSerial, kRow, kResult, kColumns };
+
+// clang-format off
+constexpr BilingualText kTitle = {"Program several radios", "批量写频"};
+constexpr BilingualText kColumnTexts[kColumns] = {
+    {"Port", "端口"}, {"Cable", "数据线"}, {"State", "状态"}, {"Progress", "进度"},
+    {"Serial number", "序列号"}, {"Values row", "数值行"}, {"Result", "结果"}};
+constexpr BilingualText kValuesLabel = {"Values file (CSV):", "数值文件 (CSV):"};
+constexpr BilingualText kNumberLabel = {"Counting field (PATH=START):", "递增字段 (路径=起始值):"};
+constexpr BilingualText kLogLabel = {"Log file (CSV):", "记录文件 (CSV):"};
+constexpr BilingualText kVerify = {"&Verify after writing", "写入后校验(&V)"};
+constexpr BilingualText kWatch = {"&Watch for the next radio", "等待下一台对讲机(&W)"};
+constexpr BilingualText kStart = {"&Start", "开始(&S)"};
+constexpr BilingualText kStop = {"S&top", "停止(&T)"};
+constexpr BilingualText kClose = {"&Close", "关闭(&C)"};
+constexpr BilingualText kNoPort = {"Tick the ports with a radio first.", "请先勾选连接对讲机的端口。"};
+constexpr BilingualText kSummary = {"%1 radio(s) written, %2 failed", "已写入 %1 台，失败 %2 台"};
+constexpr BilingualText kRunning = {"Stop the radios being written first.", "请先停止正在写入的对讲机。"};
+// clang-format on
+
+struct PhaseText {
+  TransferPhase phase;
+  BilingualText text;
+};
+constexpr PhaseText kPhases[] = {
+    {TransferPhase::Waiting, {"waiting", "等待"}},
+    {TransferPhase::Identifying, {"identifying", "识别中"}},
+    {TransferPhase::Writing, {"writing", "写入中"}},
+    {TransferPhase::Verifying, {"verifying", "校验中"}},
+    {TransferPhase::Reading, {"reading", "读取中"}},
+    {TransferPhase::Ended, {"ended", "结束"}},
+};
+
+struct ResultText {
+  RadioResult result;
+  BilingualText text;
+};
+constexpr ResultText kResults[] = {
+    {RadioResult::None, {"", ""}},
+    {RadioResult::Written, {"written", "已写入"}},
+    {RadioResult::Verified, {"verified", "已校验"}},
+    {RadioResult::Read, {"read", "已读取"}},
+    {RadioResult::Failed, {"failed", "失败"}},
+    {RadioResult::PartlyWritten, {"partly written", "部分写入"}},
+};
+
+}  // namespace
+
+// The fleet's rules, reporting into the table.
+class FrmFleet::Session : public FleetSession {
+ public:
+  Session(FrmFleet& window, FleetSettings settings)
+      : FleetSession(std::move(settings)), window_(window) {}
+
+ protected:
+  void OnProgress(RadioTransfer& t) override { window_.OnRowChanged(t); }
+  void OnRadioReported(RadioTransfer& t, RadioResult result, const std::string& reason) override {
+    window_.OnRadioReported(t, result, reason);
+  }
+  void OnAllEnded() override {
+    QTimer::singleShot(0, &window_, [w = &window_] { w->OnFinished(); });
+  }
+
+ private:
+  FrmFleet& window_;
+};
+
+struct FrmFleet::PortLink {
+  QtSerialLink port;
+  std::unique_ptr<QtStepTimer> step;
+  std::unique_ptr<RadioTransfer> transfer;
+};
+
+FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* parent,
+                   SerialPortLister listPorts)
+    : QDialog(parent), document_(document), dialogs_(dialogs), listPorts_(std::move(listPorts)) {
+  setObjectName(QStringLiteral("FrmFleet"));
+  setModal(true);
+  setSizeGripEnabled(true);
+  if (!listPorts_) listPorts_ = ListSystemSerialPorts;
+  setMinimumWidth(TwipsToPixels(11000, this));
+
+  table_ = new QTableWidget(0, kColumns, this);
+  table_->setObjectName(QStringLiteral("tblFleet"));
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  values_ = new QLineEdit(this);
+  values_->setObjectName(QStringLiteral("txtValues"));
+  number_ = new QLineEdit(this);
+  number_->setObjectName(QStringLiteral("txtNumber"));
+  number_->setPlaceholderText(QStringLiteral("DtmfSettings.selfId=101"));
+  log_ = new QLineEdit(this);
+  log_->setObjectName(QStringLiteral("txtLog"));
+  verify_ = new QCheckBox(this);
+  verify_->setObjectName(QStringLiteral("chkVerify"));
+  watch_ = new QCheckBox(this);
+  watch_->setObjectName(QStringLiteral("chkWatch"));
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("lblSummary"));
+  start_ = MakeButton(QStringLiteral("cmdStart"), this);
+  stop_ = MakeButton(QStringLiteral("cmdStop"), this);
+  close_ = MakeButton(QStringLiteral("cmdClose"), this);
+  stop_->setEnabled(false);
+
+  auto* browseValues = new QPushButton(QStringLiteral("..."), this);
+  browseValues->setObjectName(QStringLiteral("cmdValues"));
+  auto* browseLog = new QPushButton(QStringLiteral("..."), this);
+  browseLog->setObjectName(QStringLiteral("cmdLog"));
+  const auto withButton = [this](QLineEdit* edit, QPushButton* button) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    return row;
+  };
+  auto* grid = MakeFieldGrid(this);
+  AddFieldRow(grid, 0, QStringLiteral("lblValues"), withButton(values_, browseValues));
+  AddFieldRow(grid, 1, QStringLiteral("lblNumber"), number_);
+  AddFieldRow(grid, 2, QStringLiteral("lblLog"), withButton(log_, browseLog));
+  grid->addWidget(verify_, 3, 1);
+  grid->addWidget(watch_, 4, 1);
+  grid->setColumnStretch(1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(table_, 1);
+  layout->addLayout(grid);
+  layout->addWidget(summary_);
+  layout->addLayout(MakeButtonRow({start_, stop_, close_}));
+
+  const QString csvFilter = FileFilter(QStringLiteral("CSV"), QStringLiteral("csv"));
+  connect(browseValues, &QPushButton::clicked, this, [this, csvFilter] {
+    const QString file = QtFileDialogs().OpenFileName(this, csvFilter);
+    if (!file.isEmpty()) values_->setText(file);
+  });
+  connect(browseLog, &QPushButton::clicked, this, [this, csvFilter] {
+    // An existing log is appended to, never replaced: no overwrite question.
+    const QString file = QFileDialog::getSaveFileName(this, {}, log_->text(), csvFilter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (!file.isEmpty()) log_->setText(file);
+  });
+  connect(start_, &QPushButton::clicked, this, [this] { StartFleet(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { StopFleet(); });
+  connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+  rescan_ = new QTimer(this);
+  connect(rescan_, &QTimer::timeout, this, [this] { RescanPorts(); });
+  rescan_->start(kRescanMs);
+  ApplyTexts();
+  RescanPorts();
+}
+
+FrmFleet::~FrmFleet() {
+  if (session_) session_->StopAll();
+  links_.clear();
+}
+
+void FrmFleet::ApplyTexts() {
+  const int language = document_.LanguageIndex;
+  auto text = [language](const BilingualText& t) { return FromUtf8(Pick(t, language)); };
+  setWindowTitle(text(kTitle));
+  QStringList headers;
+  for (const auto& column : kColumnTexts) headers << text(column);
+  table_->setHorizontalHeaderLabels(headers);
+  findChild<QLabel*>(QStringLiteral("lblValues"))->setText(text(kValuesLabel));
+  findChild<QLabel*>(QStringLiteral("lblNumber"))->setText(text(kNumberLabel));
+  findChild<QLabel*>(QStringLiteral("lblLog"))->setText(text(kLogLabel));
+  verify_->setText(text(kVerify));
+  watch_->setText(text(kWatch));
+  start_->setText(text(kStart));
+  stop_->setText(text(kStop));
+  close_->setText(text(kClose));
+}
+
+int FrmFleet::RowOf(const QString& port) const {
+  for (int row = 0; row < table_->rowCount(); ++row)
+    if (table_->item(row, kPort)->data(Qt::UserRole).toString() == port) return row;
+  return -1;
+}
+
+void FrmFleet::AddPort(const QString& device, const QString& cable) {
+  if (RowOf(device) >= 0) return;
+  const int row = table_->rowCount();
+  table_->insertRow(row);
+  auto* port = new QTableWidgetItem(device);
+  port->setData(Qt::UserRole, device);
+  port->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+  port->setCheckState(Qt::Checked);
+  table_->setItem(row, kPort, port);
+  for (int column = kCable; column < kColumns; ++column)
+    table_->setItem(row, column, new QTableWidgetItem);
+  table_->item(row, kCable)->setText(cable);
+}
+
+// New cables appear as they are plugged in; a port that went away keeps its
+// row (its result stays readable).
+void FrmFleet::RescanPorts() {
+  for (const SerialPortEntry& entry : listPorts_()) {
+    const QString device = FromUtf8(entry.location.empty() ? entry.name : entry.location);
+    if (RowOf(device) >= 0) continue;
+    AddPort(device, FromUtf8(SerialPortDetails(entry)));
+    // A cable plugged in while radios are written waits for the next Start.
+    if (Running()) table_->item(RowOf(device), kPort)->setCheckState(Qt::Unchecked);
+  }
+}
+
+bool FrmFleet::Running() const {
+  return session_ && session_->Running();
+}
+
+bool FrmFleet::StartFleet() {
+  if (Running()) return false;
+  const int language = document_.LanguageIndex;
+  std::vector<std::string> ports;
+  for (int row = 0; row < table_->rowCount(); ++row)
+    if (table_->item(row, kPort)->checkState() == Qt::Checked)
+      ports.push_back(ToUtf8(table_->item(row, kPort)->data(Qt::UserRole).toString()));
+  if (ports.empty()) {
+    dialogs_.ShowMessage(Pick(kNoPort, language));
+    return false;
+  }
+  FleetSettings settings;
+  settings.write = true;
+  settings.watch = watch_->isChecked();
+  if (!log_->text().trimmed().isEmpty()) settings.logFile = ToUtf8(log_->text().trimmed());
+  std::string error;
+  const QString valuesFile = values_->text().trimmed();
+  if (!valuesFile.isEmpty()) {
+    QFile file(valuesFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+      dialogs_.ShowMessage(MessageText(Msg::FileError, language) + "\r\n" + ToUtf8(valuesFile));
+      return false;
+    }
+    const QByteArray bytes = file.readAll();
+    settings.plan.values = ParseFleetValues(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+    if (!settings.plan.values) {
+      dialogs_.ShowMessage(ToUtf8(valuesFile) + ": " + error);
+      return false;
+    }
+  }
+  if (!number_->text().trimmed().isEmpty()) {
+    const auto number = ParseFleetNumber(ToUtf8(number_->text().trimmed()), error);
+    if (!number) {
+      dialogs_.ShowMessage(error);
+      return false;
+    }
+    settings.plan.numbers.push_back(*number);
+  }
+  // Every values row is checked before any radio is touched.
+  if (const auto refusal = settings.plan.FirstRefusal(document_, ToUtf8(valuesFile))) {
+    dialogs_.ShowMessage(*refusal);
+    return false;
+  }
+  if (dialogs_.Ask(MessageText(Msg::WriteQuestion, language), MessageButtons::OkCancel,
+                   MessageIcon::Question) != MessageAnswer::Ok)
+    return false;
+
+  TransferOptions options;
+  options.write = true;
+  options.verify = verify_->isChecked();
+  options.watch = settings.watch;
+  options.password = document_.EnteredPassword;
+  links_.clear();
+  session_ = std::make_unique<Session>(*this, std::move(settings));
+  session_->LoadLog();
+  for (const std::string& port : ports) {
+    auto link = std::make_unique<PortLink>();
+    PortLink* raw = link.get();
+    link->step = std::make_unique<QtStepTimer>([raw] { raw->transfer->OnStepTimer(); });
+    link->transfer = std::make_unique<RadioTransfer>(document_, port, link->port, link->port,
+                                                     *link->step, *session_, options);
+    link->port.SetEventSink(&link->transfer->Link());
+    session_->AddTransfer(*link->transfer);
+    const int row = RowOf(FromUtf8(port));
+    for (int column = kState; column < kColumns; ++column) table_->item(row, column)->setText({});
+    links_.push_back(std::move(link));
+  }
+  summary_->clear();
+  start_->setEnabled(false);
+  stop_->setEnabled(true);
+  close_->setEnabled(false);
+  session_->StartAll();
+  return true;
+}
+
+void FrmFleet::StopFleet() {
+  if (session_) session_->StopAll();
+}
+
+void FrmFleet::OnRowChanged(RadioTransfer& t) {
+  const int row = RowOf(FromUtf8(t.PortName()));
+  if (row < 0) return;
+  const int language = document_.LanguageIndex;
+  for (const auto& p : kPhases)
+    if (p.phase == t.Phase()) table_->item(row, kState)->setText(FromUtf8(Pick(p.text, language)));
+  const bool moving = t.Phase() == TransferPhase::Writing || t.Phase() == TransferPhase::Verifying;
+  table_->item(row, kProgress)
+      ->setText(moving ? QStringLiteral("%1%").arg(t.Percent()) : QString());
+  if (t.Phase() != TransferPhase::Waiting && t.Phase() != TransferPhase::Ended) {
+    table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
+    // The row of the values file, or the counted values without one.
+    const int valuesRow = session_ ? session_->RowOf(t) : 0;
+    const QString values = session_ ? FromUtf8(session_->ValuesOf(t)) : QString();
+    table_->item(row, kRow)->setText(valuesRow > 0 ? QString::number(valuesRow) : values);
+    table_->item(row, kRow)->setToolTip(values);
+  }
+}
+
+void FrmFleet::OnRadioReported(RadioTransfer& t, RadioResult result, const std::string& reason) {
+  const int row = RowOf(FromUtf8(t.PortName()));
+  if (row < 0) return;
+  const int language = document_.LanguageIndex;
+  QString text;
+  for (const auto& r : kResults)
+    if (r.result == result) text = FromUtf8(Pick(r.text, language));
+  if (!reason.empty()) text += QStringLiteral(": ") + FromUtf8(reason);
+  table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
+  table_->item(row, kResult)->setText(text);
+  table_->item(row, kResult)->setToolTip(text);
+}
+
+void FrmFleet::OnFinished() {
+  if (!session_) return;
+  summary_->setText(FromUtf8(Pick(kSummary, document_.LanguageIndex))
+                        .arg(session_->Succeeded())
+                        .arg(session_->Failed()));
+  start_->setEnabled(true);
+  stop_->setEnabled(false);
+  close_->setEnabled(true);
+}
+
+void FrmFleet::done(int result) {
+  if (Running()) {
+    dialogs_.ShowMessage(Pick(kRunning, document_.LanguageIndex));
+    return;
+  }
+  rescan_->stop();
+  QDialog::done(result);
+}
+
+}  // namespace krv
