@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
+#include "formats/value_names.h"
 
 namespace krv {
 namespace {
 
-constexpr int kAlarmModeTexts[] = {2630, 2631, 2632, 2633};
-constexpr int kTextNone = 2436;
 constexpr int kChannelSelectTexts[] = {2634, 2635};
 constexpr int kTextCycleOff = 2636;
 // Captions of Combo1(0..9), the frame, Check1 and Combo2(0..1).
@@ -35,8 +35,8 @@ ChoiceList Numbers(int first, int last, int valueOfFirst) {
 
 AlertRules::AlertRules(const ProgramState& state) : state_(state), work_(state.Config().alert) {
   auto text = [&](int id) { return LanguageText(state_, id); };
-  for (int k = 0; k < 4; ++k) lists_.alarmMode.Add(text(kAlarmModeTexts[k]), k);
-  lists_.idCodeType = ChoiceList::Numbered({text(kTextNone), "DTMF", "5Tone"});
+  lists_.alarmMode = NamedChoices(state_, value_names::alertAlarmMode);
+  lists_.idCodeType = NamedChoices(state_, value_names::alertIdCodeType);
   lists_.seconds = Numbers(1, 255, 1);
   for (int k = 0; k < 2; ++k) lists_.channelSelect.Add(text(kChannelSelectTexts[k]), k);
   lists_.channels = ChannelReferenceChoices(state.live);

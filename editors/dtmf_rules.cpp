@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "formats/digit_strings.h"
+#include "formats/value_names.h"
 
 namespace krv {
 namespace {
 
 // Captions of the window (section OTHER unless noted).
 constexpr int kTextOff = 1755;
-constexpr int kTextOn = 1756;
 constexpr int kTextMs = 1780;
-constexpr int kTextBegin = 1765;
-constexpr int kTextEnd = 1766;
-constexpr int kTextBoth = 1767;
 constexpr int kLabelAni = 1740;
 constexpr int kLabelSendDuration = 1741;
 constexpr int kLabelOwnId = 3002;
@@ -63,10 +61,9 @@ DtmfRules::DtmfRules(const ProgramState& state) : DtmfRules(state, state.Config(
 DtmfRules::DtmfRules(const ProgramState& state, const DtmfSettings& settings)
     : state_(state), work_(settings) {
   auto text = [&](int id) { return LanguageText(state_, id); };
-  lists_.aniMode = ChoiceList::Numbered({text(kTextOff), text(kTextOn)});
+  lists_.aniMode = NamedChoices(state_, value_names::dtmfAniMode);
   for (int i = 0; i < 6; ++i) lists_.sendDuration.Add(kSendDurations[i] + text(kTextMs), i);
-  lists_.pttIdMode =
-      ChoiceList::Numbered({text(kTextOff), text(kTextBegin), text(kTextEnd), text(kTextBoth)});
+  lists_.pttIdMode = NamedChoices(state_, value_names::dtmfPttIdMode);
   for (int i = 0; i < 6; ++i) lists_.separator.Add(std::string(1, kSeparatorKeys[i]), 10 + i);
   lists_.groupCode.Add(text(kTextOff), kGroupOff);
   for (int i = 0; i < 6; ++i) lists_.groupCode.Add(std::string(1, kSeparatorKeys[i]), 10 + i);

@@ -1,7 +1,9 @@
 #include "editors/scan_rules.h"
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
+#include "formats/value_names.h"
 
 namespace krv {
 namespace {
@@ -13,7 +15,6 @@ constexpr int kTextSelected = 2432;
 constexpr int kTextTalkback = 2433;
 constexpr int kTextLastCalled = 2434;
 constexpr int kTextLastUsed = 2435;
-constexpr int kScanTypeTexts[] = {2436, 2437, 2438, 2439};
 // Captions of Combo1(0..12) (0: none) and of Check1.
 constexpr int kLabelIds[] = {2402, 2403, 2404, 0,    2405, 0,   2406,
                              2407, 2408, 2409, 2410, 2411, 2412};
@@ -41,7 +42,7 @@ ScanRules::ScanRules(const ProgramState& state) : state_(state), work_(state.Con
                             priority + "1" + talkback, priority + "2" + talkback});
   for (int k = 0; k <= 45; ++k) lists_.lookBackTime.Add(TenthsText(k + 5), k);
   for (int k = 0; k <= 49; ++k) lists_.resumeDelay.Add(TenthsText(k + 1), k);
-  for (int k = 0; k < 4; ++k) lists_.scanType.Add(text(kScanTypeTexts[k]), k);
+  lists_.scanType = NamedChoices(state_, value_names::scanType);
   for (int v = 2; v <= 255; ++v) lists_.waitTime.Add(std::to_string(v * 25), v);
   // A tone value the check box cannot show is off.
   if (work_.scanEntryTone > 1) work_.scanEntryTone = 0;
