@@ -319,6 +319,8 @@ int RunCsvImport(const std::vector<std::string>& argv) {
               << " row(s) refused; nothing written\n";
     return kExitFailed;
   }
+  for (const auto& n : rows.notes)
+    std::cerr << input << ": line " << n.line << ": " << n.reason << "\n";
   ApplyChannels(state.live, rows.accepted);
   if (!Save(*output, state.live)) return kExitFailed;
   std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output

@@ -23,6 +23,8 @@ constexpr BilingualText kRefusedRows = {"%1 row(s) of the file are refused:",
                                         "文件中有 %1 行被拒绝："};
 constexpr BilingualText kApplyGoodRows = {"Apply the %1 other row(s)?", "应用其余 %1 行？"};
 constexpr BilingualText kNothingImported = {"No channel was imported.", "没有导入任何信道。"};
+constexpr BilingualText kChangedRows = {"%1 row(s) of the file were changed on the way in:",
+                                        "文件中有 %1 行在导入时被修改："};
 constexpr int kRefusalsShown = 20;
 
 QString Text(const BilingualText& text, int language) {
@@ -89,6 +91,14 @@ void frmMain::FileImportChannels() {
   history_.Record(state_, Pick(kImportStep, language), before);
   UpdateUndoActions();
   RefreshAll();
+  // A power rounded to a level, a name upper-cased or cut.
+  if (!rows.notes.empty()) {
+    std::string list = Text(kChangedRows, language).arg(rows.notes.size()).toStdString();
+    for (std::size_t i = 0; i < rows.notes.size() && i < kRefusalsShown; ++i)
+      list += "\r\n" + std::to_string(rows.notes[i].line) + ": " + rows.notes[i].reason;
+    if (rows.notes.size() > kRefusalsShown) list += "\r\n…";
+    dialogs_.ShowMessage(list, MessageIcon::Information);
+  }
 }
 
 }  // namespace krv
