@@ -10,9 +10,6 @@
 #include "base/version.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
-#ifdef KRV620_RADIO_VERBS
-#include "platform/record_text.h"
-#endif
 
 namespace krv {
 
@@ -101,9 +98,6 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   krv::InstallCheckedOutput();
-#ifdef KRV620_RADIO_VERBS
-  krv::RegisterRecordCodePages();
-#endif
   std::optional<StopAtRename> stopAtRename;
   std::optional<krv::ScopedFileSystem> testFileSystem;
   if (const char* n = std::getenv("KRV620_TEST_STOP_AT_RENAME")) {

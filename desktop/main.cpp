@@ -20,7 +20,6 @@
 
 #include "base/program_paths.h"
 #include "base/version.h"
-#include "platform/record_text.h"
 #include "ui/main/desktop_program.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/toolbar_icons.h"
@@ -64,7 +63,6 @@ int main(int argc, char** argv) {
   }
   // Frequencies are written and read with "." whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
-  krv::RegisterRecordCodePages();
   QGuiApplication::setDesktopFileName(QStringLiteral("krv620"));
   QApplication::setWindowIcon(krv::ProgramIcon());
 

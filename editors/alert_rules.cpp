@@ -112,31 +112,33 @@ void AlertRules::Save(const AlertForm& form) {
 }
 
 PrintedRows AlertRules::Rows() const {
-  const AlertForm f = Form();
+  // What is stored, in the window's texts.
+  const AlertSettings& a = work_;
   auto label = [&](int id) { return LanguageText(state_, id); };
   const ChoiceList* lists[] = {
       &lists_.alarmMode, &lists_.idCodeType,    nullptr, &lists_.seconds,  &lists_.seconds,
       &lists_.seconds,   &lists_.channelSelect, nullptr, &lists_.channels, &lists_.alarmCycle};
-  const int values[] = {f.alarmMode,        f.idCodeType,  f.idCodeNumber,  f.alarmTime,
-                        f.alarmTxTime,      f.alarmRxTime, f.channelSelect, 0,
-                        f.emergencyChannel, f.alarmCycle};
+  const int values[] = {a.alarmMode,        a.idCodeType,  a.idCodeNumber,  a.alarmTime,
+                        a.alarmTxTime,      a.alarmRxTime, a.channelSelect, 0,
+                        a.emergencyChannel, a.alarmCycle};
   PrintedRows rows;
   for (int i = 0; i <= 9; ++i) {
     if (i == 7) continue;  // the group list holds no setting
     std::string value;
     if (i == 2)
-      value = IdCodes(f.idCodeType).TextOfValue(f.idCodeNumber);
+      value = StoredChoiceText(IdCodes(a.idCodeType), a.idCodeNumber);
     else if (i == 8)
-      value = lists_.channels.TextOfValue(f.emergencyChannel);  // none: empty
+      value = a.emergencyChannel == 0 ? std::string()
+                                      : StoredChoiceText(lists_.channels, a.emergencyChannel);
     else
-      value = ChoiceTextOrFirst(*lists[i], values[i]);
+      value = StoredChoiceText(*lists[i], values[i]);
     rows.push_back({label(kLabelIds[i]), value});
   }
   rows.push_back({label(kFrameLoneWorker), ""});
-  rows.push_back({label(kLabelAutoDetect), CheckText(f.autoDetect, state_.LanguageIndex)});
-  rows.push_back({label(kLabelPreAlert), ChoiceTextOrFirst(lists_.preAlertTime, f.preAlertTime)});
+  rows.push_back({label(kLabelAutoDetect), CheckText(a.autoDetect == 1, state_.LanguageIndex)});
+  rows.push_back({label(kLabelPreAlert), StoredChoiceText(lists_.preAlertTime, a.preAlertTime)});
   rows.push_back(
-      {label(kLabelLoneWorker), ChoiceTextOrFirst(lists_.loneWorkerTime, f.loneWorkerTime)});
+      {label(kLabelLoneWorker), StoredChoiceText(lists_.loneWorkerTime, a.loneWorkerTime)});
   return rows;
 }
 

@@ -161,22 +161,23 @@ std::string DtmfRules::CodeLabel(int field) const {
 }
 
 PrintedRows DtmfRules::Rows() const {
+  // The stored values in the window's texts (the codes and own ID as shown).
   const DtmfForm form = Form();
+  const DtmfSettings& d = work_;
   auto text = [&](int id) { return LanguageText(state_, id); };
   PrintedRows rows;
-  rows.push_back({text(kLabelAni), ChoiceTextOrFirst(lists_.aniMode, form.aniMode)});
+  rows.push_back({text(kLabelAni), StoredChoiceText(lists_.aniMode, d.aniMode)});
   rows.push_back(
-      {text(kLabelSendDuration), ChoiceTextOrFirst(lists_.sendDuration, form.sendDurationIndex)});
+      {text(kLabelSendDuration), StoredChoiceText(lists_.sendDuration, d.sendDurationIndex)});
   rows.push_back({text(kLabelOwnId), form.ownId});
   const ChoiceList* lists[] = {
       &lists_.separator,    &lists_.groupCode, &lists_.decodeResponse, &lists_.firstDigitDelay,
       &lists_.preSendDelay, &lists_.resetTime, &lists_.postSendDelay,  &lists_.pauseTime};
-  const int values[] = {form.separatorCode,   form.groupCode,    form.decodeResponse,
-                        form.firstDigitDelay, form.preSendDelay, form.resetTime,
-                        form.postSendDelay,   form.pauseTime};
+  const int values[] = {d.separatorCode, d.groupCode, d.decodeResponse, d.firstDigitDelay,
+                        d.preSendDelay,  d.resetTime, d.postSendDelay,  d.pauseTime};
   for (int i = 0; i < 8; ++i)
-    rows.push_back({text(kLabelSeparator + i), ChoiceTextOrFirst(*lists[i], values[i])});
-  rows.push_back({text(kLabelSideTone), CheckText(form.sideTone, state_.LanguageIndex)});
+    rows.push_back({text(kLabelSeparator + i), StoredChoiceText(*lists[i], values[i])});
+  rows.push_back({text(kLabelSideTone), CheckText(d.sideTone == 1, state_.LanguageIndex)});
   for (int i = 0; i < dtmf_field::count; ++i)
     rows.push_back({CodeLabel(i), form.codes[static_cast<std::size_t>(i)]});
   return rows;

@@ -119,18 +119,22 @@ void ScanRules::Save(const ScanSettings& shown) {
 }
 
 PrintedRows ScanRules::Rows() const {
-  const ScanSettings s = Shown();
+  // What is stored, in the window's texts.
+  const ScanSettings& s = work_;
   auto label = [&](int control) { return LanguageText(state_, kLabelIds[control]); };
+  auto channel = [&](int value) {
+    return value == 0 ? std::string() : StoredChoiceText(lists_.channels, value);
+  };
   PrintedRows rows;
-  rows.push_back({label(0), ChoiceTextOrFirst(lists_.scanEnable, s.scanEnable)});
-  rows.push_back({label(1), ChoiceTextOrFirst(lists_.priorityMode, s.priorityMode)});
-  rows.push_back({label(2), lists_.channels.TextOfValue(s.priority1Channel)});
-  rows.push_back({label(4), lists_.channels.TextOfValue(s.priority2Channel)});
-  rows.push_back({label(6), ChoiceTextOrFirst(RevertChoices(s.priorityMode), s.revertChannel)});
-  rows.push_back({label(7), ChoiceTextOrFirst(lists_.lookBackTime, s.lookBackTimeA)});
-  rows.push_back({label(8), ChoiceTextOrFirst(lists_.lookBackTime, s.lookBackTimeB)});
-  rows.push_back({label(9), ChoiceTextOrFirst(lists_.resumeDelay, s.rxResumeDelay)});
-  rows.push_back({label(10), ChoiceTextOrFirst(lists_.resumeDelay, s.txResumeDelay)});
+  rows.push_back({label(0), StoredChoiceText(lists_.scanEnable, s.scanEnable)});
+  rows.push_back({label(1), StoredChoiceText(lists_.priorityMode, s.priorityMode)});
+  rows.push_back({label(2), channel(s.priority1Channel)});
+  rows.push_back({label(4), channel(s.priority2Channel)});
+  rows.push_back({label(6), StoredChoiceText(lists_.revertMaster, s.revertChannel)});
+  rows.push_back({label(7), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeA)});
+  rows.push_back({label(8), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeB)});
+  rows.push_back({label(9), StoredChoiceText(lists_.resumeDelay, s.rxResumeDelay)});
+  rows.push_back({label(10), StoredChoiceText(lists_.resumeDelay, s.txResumeDelay)});
   rows.push_back({LanguageText(state_, kLabelEntryTone),
                   CheckText(s.scanEntryTone == 1, state_.LanguageIndex)});
   return rows;

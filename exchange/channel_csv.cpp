@@ -325,7 +325,8 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
     const auto bytes = page.FromUtf8(text);
     if (!bytes) return "Name \"" + text + "\" has a character the interface's code page lacks";
     std::string name;
-    for (char c : *bytes) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // ASCII letters only: the other bytes are the code page's.
+    for (char c : *bytes) name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     if (name != *bytes) notes.push_back("Name \"" + text + "\" upper-cased");
     if (name.size() > 7) {
       name.resize(7);

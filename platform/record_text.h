@@ -19,7 +19,7 @@ std::string RecordTextFromQt(const QString& text, int languageIndex);
 // unchanged text gives back exactly those bytes (GBK cannot show every byte
 // sequence, and a round trip through it would change them).
 // Registers the code pages above for the core's exchange of record texts
-// (CSV names as UTF-8); the program calls it once at start.
+// (CSV names as UTF-8); the windows that write or read CSV call it first.
 void RegisterRecordCodePages();
 
 class RecordTextValue {

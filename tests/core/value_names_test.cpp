@@ -6,9 +6,12 @@
 
 #include <set>
 
+#include "app/language_text.h"
 #include "base/user_dialogs.h"
 #include "cli/config_fields.h"
+#include "editors/alert_rules.h"
 #include "editors/channel_editor_rules.h"
+#include "editors/scan_rules.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_text.h"
 #include "formats/value_names.h"
@@ -180,6 +183,24 @@ TEST(ValueNames, ReportRowsShowWhatIsStoredInTheEditorsTexts) {
     EXPECT_EQ(rows[1].value, k.tx) << k.number;
     EXPECT_EQ(rows[5].value, k.power) << k.number;
   }
+}
+
+TEST(ValueNames, SettingsRowsShowStoredValuesNotTheWindowsFirstItem) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir);
+  ScanSettings& scan = state.live.record.scan;
+  AlertSettings& alert = state.live.record.alert;
+  scan.lookBackTimeA = 200;  // no item stands for it
+  scan.rxResumeDelay = 3;
+  alert.alarmMode = 3;
+  alert.alarmCycle = 0;
+  alert.preAlertTime = 0;  // the list starts at 1
+  const PrintedRows scanRows = ScanRules(state).Rows();
+  EXPECT_EQ(scanRows[5].value, "200");
+  EXPECT_EQ(scanRows[7].value, ScanRules(state).Lists().resumeDelay.TextOfValue(3));
+  const PrintedRows alertRows = AlertRules(state).Rows();
+  EXPECT_EQ(alertRows[0].value, LanguageText(state, 2633));
+  EXPECT_EQ(alertRows[alertRows.size() - 2].value, "0");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/reason_text.h"
 #include "base/atomic_file.h"
 #include "exchange/channel_csv.h"
+#include "platform/record_text.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/frmMain.h"
 
@@ -35,6 +36,7 @@ QString Text(const BilingualText& text, int language) {
 
 void frmMain::FileExportChannels() {
   const int language = state_.LanguageIndex;
+  RegisterRecordCodePages();  // names as UTF-8 through GBK in the Chinese interface
   const MessageAnswer chirp = dialogs_.Ask(Pick(kChirpQuestion, language),
                                            MessageButtons::YesNoCancel, MessageIcon::Question);
   if (chirp == MessageAnswer::Cancel) return;
@@ -56,6 +58,7 @@ void frmMain::FileExportChannels() {
 
 void frmMain::FileImportChannels() {
   const int language = state_.LanguageIndex;
+  RegisterRecordCodePages();
   const QString path = fileDialogs_->OpenFileName(
       this, FileFilter(Text(kCsvFiles, language), QStringLiteral("csv")));
   if (path.isEmpty()) return;
