@@ -259,5 +259,22 @@ TEST(ChirpColumns, ExportThenImportIntoTheSameFileGivesNoDifferences) {
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
+// Every combination the full configuration holds (directions, transmit
+// inhibit, tone types on either side, unnamed values): what is read back
+// from an export is what was there.
+TEST(ChirpColumns, EveryChannelOfAFullConfigurationReadsBackUnchanged) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir);
+  test::FillFullConfiguration(state);
+  const CsvChannels rows =
+      ReadChannelsCsv(state, ChannelsCsv(state, CsvFormat::Chirp), CsvFormat::Chirp);
+  EXPECT_TRUE(rows.notes.empty()) << rows.notes.front().reason;
+  EXPECT_FALSE(rows.accepted.empty());
+  for (const ChannelRecord& ch : rows.accepted)
+    EXPECT_EQ(
+        ch, state.live.channels[static_cast<std::size_t>(FindChannelIndex(state.live, ch.number))])
+        << "channel " << ch.number;
+}
+
 }  // namespace
 }  // namespace krv
