@@ -59,7 +59,7 @@ ChoiceList Steps(int firstValue, int lastValue, bool tenths) {
 DtmfRules::DtmfRules(const ProgramState& state) : DtmfRules(state, state.Config().dtmf) {}
 
 DtmfRules::DtmfRules(const ProgramState& state, const DtmfSettings& settings)
-    : state_(state), work_(settings) {
+    : state_(state), stored_(settings), work_(settings) {
   auto text = [&](int id) { return LanguageText(state_, id); };
   lists_.aniMode = NamedChoices(state_, value_names::dtmfAniMode);
   for (int i = 0; i < 6; ++i) lists_.sendDuration.Add(kSendDurations[i] + text(kTextMs), i);
@@ -163,7 +163,7 @@ std::string DtmfRules::CodeLabel(int field) const {
 PrintedRows DtmfRules::Rows() const {
   // The stored values in the window's texts (the codes and own ID as shown).
   const DtmfForm form = Form();
-  const DtmfSettings& d = work_;
+  const DtmfSettings& d = stored_;
   auto text = [&](int id) { return LanguageText(state_, id); };
   PrintedRows rows;
   rows.push_back({text(kLabelAni), StoredChoiceText(lists_.aniMode, d.aniMode)});

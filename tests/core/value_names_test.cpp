@@ -11,6 +11,7 @@
 #include "cli/config_fields.h"
 #include "editors/alert_rules.h"
 #include "editors/channel_editor_rules.h"
+#include "editors/dtmf_rules.h"
 #include "editors/scan_rules.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_text.h"
@@ -201,6 +202,13 @@ TEST(ValueNames, SettingsRowsShowStoredValuesNotTheWindowsFirstItem) {
   const PrintedRows alertRows = AlertRules(state).Rows();
   EXPECT_EQ(alertRows[0].value, LanguageText(state, 2633));
   EXPECT_EQ(alertRows[alertRows.size() - 2].value, "0");
+  DtmfSettings& dtmf = state.live.record.dtmf;
+  dtmf.aniMode = 5;       // the window would show Off
+  dtmf.preSendDelay = 0;  // the list starts at 1
+  dtmf.pttIdMode = 2;
+  const PrintedRows dtmfRows = DtmfRules(state).Rows();
+  EXPECT_EQ(dtmfRows[0].value, "5");
+  EXPECT_EQ(dtmfRows[7].value, "0");
 }
 
 }  // namespace
