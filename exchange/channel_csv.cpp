@@ -19,6 +19,7 @@
 #include "formats/tone_tables.h"
 #include "formats/value_names.h"
 #include "model/channel_table.h"
+#include "model/record_io.h"
 
 namespace krv {
 namespace {
@@ -450,6 +451,15 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
   return std::nullopt;
 }
 
+// The fields in which after differs from before, in record order.
+std::vector<std::string> ChangedFields(const ChannelRecord& before, const ChannelRecord& after) {
+  std::vector<std::string> changed;
+  fields::ForEach<ChannelRecord>([&](const auto& field) {
+    if (!(field.Of(before) == field.Of(after))) changed.emplace_back(field.name);
+  });
+  return changed;
+}
+
 // Messages of the editor's rules are the reasons of a refusal.
 class CollectedDialogs : public SilentDialogs {
  public:
@@ -573,6 +583,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
     ch.txCtcssIndex = ch.rxCtcssIndex = 20;
     const int at = FindChannelIndex(state.live, number);
     if (at >= 0) ch = state.live.channels[static_cast<std::size_t>(at)];
+    const ChannelRecord before = ch;
     if (format == CsvFormat::Chirp) {
       std::vector<std::string> notes;
       if (auto error = ApplyChirpRow(values, lists, page, ch, notes)) {
@@ -601,6 +612,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       continue;
     }
     result.accepted.push_back(ch);
+    result.fields.push_back(ChangedFields(before, ch));
   }
   return result;
 }

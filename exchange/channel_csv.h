@@ -46,6 +46,10 @@ struct CsvChannels {
   // Rows taken with a change the file did not ask for: a power in watts
   // rounded to a level, a name upper-cased or cut to 7 characters.
   std::vector<CsvRefusal> notes;
+  // For each accepted channel, the fields its row changes (record field
+  // names; all that differ from a new channel's defaults for a new one), so
+  // that a caller may apply just those.
+  std::vector<std::vector<std::string>> fields;
 };
 
 // The rows of text as channels for state's configuration; nothing changes.

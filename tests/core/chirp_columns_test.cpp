@@ -205,6 +205,8 @@ TEST(ChirpColumns, ARowChangesOnlyWhatChirpExpresses) {
   expected.scanSkip = 1;
   expected.txPower = 1;
   EXPECT_EQ(rows.accepted[0], expected);
+  EXPECT_EQ(rows.fields[0], (std::vector<std::string>{"scanSkip", "rxFrequency", "name", "txPower",
+                                                      "txToneType", "txCtcssIndex"}));
 
   ChannelRecord fresh = Channel(32, "044620000");
   fresh.name = "FRESH";
