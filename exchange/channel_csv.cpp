@@ -323,16 +323,27 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
 
   if (changed({"Name"})) {
     const std::string text = get("Name");
-    const auto bytes = page.FromUtf8(text);
-    if (!bytes) return "Name \"" + text + "\" has a character the interface's code page lacks";
+    if (!page.FromUtf8(text))
+      return "Name \"" + text + "\" has a character the interface's code page lacks";
+    // A character at a time, so that a cut never splits one; ASCII letters
+    // are upper-cased, the other bytes are the code page's.
     std::string name;
-    // ASCII letters only: the other bytes are the code page's.
-    for (char c : *bytes) name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    if (name != *bytes) notes.push_back("Name \"" + text + "\" upper-cased");
-    if (name.size() > 7) {
-      name.resize(7);
-      notes.push_back("Name \"" + text + "\" cut to 7 characters: \"" + page.ToUtf8(name) + "\"");
+    bool upper = false, cut = false;
+    for (std::size_t at = 0; at < text.size() && !cut;) {
+      const std::size_t from = at;
+      if (!NextCodePoint(text, at)) break;
+      std::string piece = page.FromUtf8(text.substr(from, at - from)).value_or("");
+      for (char& c : piece)
+        if (c >= 'a' && c <= 'z') {
+          c = static_cast<char>(c - 'a' + 'A');
+          upper = true;
+        }
+      cut = name.size() + piece.size() > 7;
+      if (!cut) name += piece;
     }
+    if (upper) notes.push_back("Name \"" + text + "\" upper-cased");
+    if (cut)
+      notes.push_back("Name \"" + text + "\" cut to 7 characters: \"" + page.ToUtf8(name) + "\"");
     ch.name = name;
   }
   const auto rx = changed({"Frequency"}) ? ParseMHz(get("Frequency")) : StoredUnits(ch, false);

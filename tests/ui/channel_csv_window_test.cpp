@@ -89,6 +89,23 @@ void ChannelCsvWindowTest::chineseNamesTravelAsUtf8() {
   h.files.openAnswers = {path};
   h.action("mnuFileImportChannels")->trigger();
   QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(), bytes);
+
+  // Four characters of two bytes each: the cut keeps three whole ones.
+  QByteArray longer = text;
+  longer.replace("\xE4\xB8\xAD\xE6\x96\x87\xEF\x9E\x80",
+                 "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87");
+  QFile out(path);
+  QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(longer);
+  out.close();
+  h.files.openAnswers = {path};
+  h.dialogs.shown.clear();
+  h.action("mnuFileImportChannels")->trigger();
+  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(),
+           std::string("\xD6\xD0\xCE\xC4\xD6\xD0"));
+  QVERIFY(!h.dialogs.shown.empty());
+  QVERIFY2(h.dialogs.shown.back().text.find("cut to 7 characters") != std::string::npos,
+           h.dialogs.shown.back().text.c_str());
 }
 
 QTEST_MAIN(ChannelCsvWindowTest)
