@@ -72,6 +72,7 @@ constexpr ValueName kAlarmMode[] = {
     {2, "localAndRemote", 2632, ""},
     {3, "silent",         2633, ""},
 };
+// The scan editor composes its texts ("Priority1 + Priority2").
 constexpr ValueName kPriorityMode[] = {
     {0, "off",       2430, ""},
     {1, "priority1", 0,    ""},
