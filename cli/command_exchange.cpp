@@ -269,7 +269,8 @@ int RunCsvExport(const std::vector<std::string>& argv) {
   if (WantsHelp(args,
                 "Usage: krv620-cli csv-export FILE -o OUT.csv [--format krv620|chirp]\n"
                 "Writes the memory channels of the data file FILE as CSV: every field of a\n"
-                "channel (krv620, the default) or CHIRP's columns (chirp).\n"))
+                "channel (krv620, the default) or CHIRP's columns (chirp: Power in watts,\n"
+                "High 4.0W, Middle 2.0W, Low 0.5W; names in UTF-8).\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
@@ -329,6 +330,8 @@ int RunCsvImport(const std::vector<std::string>& argv) {
               << " row(s) refused; nothing written\n";
     return kExitFailed;
   }
+  for (const auto& n : rows.notes)
+    std::cerr << input << ": line " << n.line << ": " << n.reason << "\n";
   ApplyChannels(state.live, rows.accepted);
   if (!Save(*output, state.live)) return kExitFailed;
   std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output

@@ -1,6 +1,7 @@
 #include "cli/config_fields.h"
 
 #include "cli/text_escape.h"
+#include "formats/value_names.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,8 +17,17 @@ class TextListing : public FieldSink {
   void EndObject() override { frames_.pop_back(); }
   void BeginArray(const std::string& name) override { frames_.push_back({Path(name), true, 0}); }
   void EndArray() override { frames_.pop_back(); }
+  // An enumerated field by the name of its value (a value without one by its number).
   void Number(const std::string& name, std::int64_t value) override {
-    out += Path(name) + " = " + std::to_string(value) + "\n";
+    const ValueNames* names = nullptr;
+    if (!frames_.empty() && !frames_.back().isArray) {
+      const std::string& group = frames_.back().path;
+      names = group.rfind("ChannelTable[", 0) == 0 ? ChannelValueNames(name)
+                                                   : SettingsValueNames(group, name);
+    }
+    const std::string path = Path(name);
+    out += path + " = " +
+           (names ? NameOrNumber(*names, static_cast<int>(value)) : std::to_string(value)) + "\n";
   }
   void Text(const std::string& name, const std::string& bytes) override {
     out += Path(name) + " = \"" + PrintableBytes(bytes) + "\"\n";

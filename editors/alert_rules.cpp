@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
+#include "formats/value_names.h"
 
 namespace krv {
 namespace {
 
-constexpr int kAlarmModeTexts[] = {2630, 2631, 2632, 2633};
-constexpr int kTextNone = 2436;
 constexpr int kChannelSelectTexts[] = {2634, 2635};
 constexpr int kTextCycleOff = 2636;
 // Captions of Combo1(0..9), the frame, Check1 and Combo2(0..1).
@@ -35,8 +35,8 @@ ChoiceList Numbers(int first, int last, int valueOfFirst) {
 
 AlertRules::AlertRules(const ProgramState& state) : state_(state), work_(state.Config().alert) {
   auto text = [&](int id) { return LanguageText(state_, id); };
-  for (int k = 0; k < 4; ++k) lists_.alarmMode.Add(text(kAlarmModeTexts[k]), k);
-  lists_.idCodeType = ChoiceList::Numbered({text(kTextNone), "DTMF", "5Tone"});
+  lists_.alarmMode = NamedChoices(state_, value_names::alertAlarmMode);
+  lists_.idCodeType = NamedChoices(state_, value_names::alertIdCodeType);
   lists_.seconds = Numbers(1, 255, 1);
   for (int k = 0; k < 2; ++k) lists_.channelSelect.Add(text(kChannelSelectTexts[k]), k);
   lists_.channels = ChannelReferenceChoices(state.live);
@@ -112,31 +112,33 @@ void AlertRules::Save(const AlertForm& form) {
 }
 
 PrintedRows AlertRules::Rows() const {
-  const AlertForm f = Form();
+  // What is stored, in the window's texts.
+  const AlertSettings& a = work_;
   auto label = [&](int id) { return LanguageText(state_, id); };
   const ChoiceList* lists[] = {
       &lists_.alarmMode, &lists_.idCodeType,    nullptr, &lists_.seconds,  &lists_.seconds,
       &lists_.seconds,   &lists_.channelSelect, nullptr, &lists_.channels, &lists_.alarmCycle};
-  const int values[] = {f.alarmMode,        f.idCodeType,  f.idCodeNumber,  f.alarmTime,
-                        f.alarmTxTime,      f.alarmRxTime, f.channelSelect, 0,
-                        f.emergencyChannel, f.alarmCycle};
+  const int values[] = {a.alarmMode,        a.idCodeType,  a.idCodeNumber,  a.alarmTime,
+                        a.alarmTxTime,      a.alarmRxTime, a.channelSelect, 0,
+                        a.emergencyChannel, a.alarmCycle};
   PrintedRows rows;
   for (int i = 0; i <= 9; ++i) {
     if (i == 7) continue;  // the group list holds no setting
     std::string value;
     if (i == 2)
-      value = IdCodes(f.idCodeType).TextOfValue(f.idCodeNumber);
+      value = StoredChoiceText(IdCodes(a.idCodeType), a.idCodeNumber);
     else if (i == 8)
-      value = lists_.channels.TextOfValue(f.emergencyChannel);  // none: empty
+      value = a.emergencyChannel == 0 ? std::string()
+                                      : StoredChoiceText(lists_.channels, a.emergencyChannel);
     else
-      value = ChoiceTextOrFirst(*lists[i], values[i]);
+      value = StoredChoiceText(*lists[i], values[i]);
     rows.push_back({label(kLabelIds[i]), value});
   }
   rows.push_back({label(kFrameLoneWorker), ""});
-  rows.push_back({label(kLabelAutoDetect), CheckText(f.autoDetect, state_.LanguageIndex)});
-  rows.push_back({label(kLabelPreAlert), ChoiceTextOrFirst(lists_.preAlertTime, f.preAlertTime)});
+  rows.push_back({label(kLabelAutoDetect), CheckText(a.autoDetect == 1, state_.LanguageIndex)});
+  rows.push_back({label(kLabelPreAlert), StoredChoiceText(lists_.preAlertTime, a.preAlertTime)});
   rows.push_back(
-      {label(kLabelLoneWorker), ChoiceTextOrFirst(lists_.loneWorkerTime, f.loneWorkerTime)});
+      {label(kLabelLoneWorker), StoredChoiceText(lists_.loneWorkerTime, a.loneWorkerTime)});
   return rows;
 }
 

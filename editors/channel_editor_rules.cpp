@@ -8,10 +8,12 @@
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
+#include "formats/value_names.h"
 #include "model/channel_table.h"
 
 namespace krv {
@@ -23,11 +25,8 @@ const std::array<const char*, kFixedTxCount> kFixedTxFrequencies = {
 
 namespace {
 
-constexpr int kNone = 1206;
 constexpr int kOutOfBand = 2001;
 constexpr const char* kVfoNotEmpty = "VFO can't be null!";
-constexpr int kSquelchTexts[] = {1784, 1785, 1786, 1787, 1788};
-constexpr int kPttIdTexts[] = {1755, 1765, 1766, 1767};
 constexpr int kDtmfCodes = 16;
 
 bool FixedTxChannel(int number) {
@@ -111,14 +110,12 @@ bool ReportRowShown(const SignallingOffers& offers, int row) {
 ChannelLists ChannelEditorRules::BaseLists(const ProgramState& state) {
   ChannelLists l;
   l.step = ChoiceList::Numbered(StepList(state.BandCode));
-  l.bandwidth = ChoiceList::Numbered({"25KHz", "20KHz", "12.5KHz"});
-  l.txPower = ChoiceList::Numbered(
-      {LanguageText(state, 1204), LanguageText(state, 1221), LanguageText(state, 1205)});
-  const std::string none = LanguageText(state, kNone);
-  l.toneType = ChoiceList::Numbered({none, "CTCSS", "DCS"});
+  l.bandwidth = NamedChoices(state, value_names::bandwidth);
+  l.txPower = NamedChoices(state, value_names::txPower);
+  l.toneType = NamedChoices(state, value_names::toneType);
   for (int i = 0; i < kCtcssCount; ++i) l.ctcss.Add(CtcssText(i), i);
   for (int i = 0; i < kDcsCount; ++i) l.dcs.Add(DcsDisplayText(i), i);
-  l.signalling = ChoiceList::Numbered({none, "DTMF", "2Tone", "5Tone"});
+  l.signalling = NamedChoices(state, value_names::signalling);
   for (int i = 0; i < kDtmfCodes; ++i) l.dtmfCodes.Add("M" + std::to_string(i + 1), i);
   const ConfigRecord& r = state.Config();
   for (int i = 0; i < 32; ++i)
@@ -129,14 +126,10 @@ ChannelLists ChannelEditorRules::BaseLists(const ProgramState& state) {
       l.fiveToneCodes.Add(std::to_string(i), i);
   for (int i = 0; i < kFixedTxCount; ++i)
     l.fixedTx.Add(kFixedTxFrequencies[static_cast<std::size_t>(i)], i);
-  std::vector<std::string> ptt;
-  for (int id : kPttIdTexts) ptt.push_back(LanguageText(state, id));
-  l.pttIdModes = ChoiceList::Numbered(ptt);
-  l.scrambler = ChoiceList::Numbered({LanguageText(state, 1755), LanguageText(state, 1756)});
-  l.busyLock = ChoiceList::Numbered({LanguageText(state, 1755), "Repeater", "Busy"});
-  std::vector<std::string> squelch;
-  for (int id : kSquelchTexts) squelch.push_back(LanguageText(state, id));
-  l.squelchModes = ChoiceList::Numbered(squelch);
+  l.pttIdModes = NamedChoices(state, value_names::pttIdMode);
+  l.scrambler = NamedChoices(state, value_names::scrambler);
+  l.busyLock = NamedChoices(state, value_names::busyLock);
+  l.squelchModes = NamedChoices(state, value_names::squelchMode);
   l.offers = OfferedSignalling(state);
   return l;
 }
@@ -489,33 +482,49 @@ std::vector<std::string> ChannelReportColumns(const ProgramState& state) {
 }
 
 PrintedRows ChannelEditorRules::Rows() const {
-  const ChannelForm& f = form_;
+  // What is stored, in the editor's texts: not what the editor's OK would
+  // make of it (a power fixed on channels 1-8, a transmit frequency picked for
+  // channels 9-15), so that the report shows what the radio holds.
+  const ChannelRecord& c = work_;
   const ChannelLists& l = lists_;
   const int language = state_.LanguageIndex;
   auto mhz = [](const std::string& t) { return t.empty() ? t : t + " MHz"; };
+  auto shown = [](const ChoiceList& list, int value) {
+    return list.TextOfValue(value, std::to_string(value));
+  };
   const std::string none = l.toneType.TextOfValue(0);
-  std::string tx = f.txText;
-  if (!tx.empty() && !Trimmed(f.rxText).empty()) tx = FormatFixed(ParseDecimal(tx), 5);
+  const std::string rx = form_.rxText;
+  std::string tx;
+  if (!Trimmed(rx).empty()) {
+    const std::string offsetText = StoredToOffsetText(c.offset.Str(), dialogs_);
+    tx = FormatFixed(ParseDecimal(rx), 5);
+    if (!offsetText.empty() && (c.offsetDirection == 1 || c.offsetDirection == 2)) {
+      const std::int64_t units = Units(rx), offset = Units(offsetText);
+      tx = FormatFixed(
+          static_cast<double>(c.offsetDirection == 1 ? units - offset : units + offset) / 100000.0,
+          5);
+    }
+  }
   const std::string values[kRowCount] = {
-      mhz(f.rxText),
-      mhz(Trimmed(f.rxText).empty() ? std::string() : tx),
-      f.name,
-      l.step.TextOfValue(f.step),
-      l.bandwidth.TextOfValue(f.bandwidth),
-      l.txPower.TextOfValue(f.txPower),
-      ToneDisplayText(f.rxToneType, f.rxCtcss, f.rxDcs, none),
-      ToneDisplayText(f.txToneType, f.txCtcss, f.txDcs, none),
-      ChannelSignallingText(work_, none),
-      l.squelchModes.TextOfValue(f.squelchMode),
-      l.pttIdModes.TextOfValue(f.dtmfPttId),
-      l.pttIdModes.TextOfValue(f.fiveTonePttId),
-      l.scrambler.TextOfValue(f.scrambler),
-      l.busyLock.TextOfValue(f.busyLock),
-      CheckText(f.txInhibit, language),
-      CheckText(f.compander, language),
-      CheckText(f.scanSkip, language),
-      CheckText(f.reverse, language),
-      CheckText(f.talkAround, language),
+      mhz(rx),
+      mhz(tx),
+      StripFixedText(c.name.View()).substr(0, 7),
+      shown(l.step, c.step),
+      shown(l.bandwidth, c.bandwidth),
+      shown(l.txPower, c.txPower),
+      ToneDisplayText(c.rxToneType, c.rxCtcssIndex, c.rxDcsIndex, none),
+      ToneDisplayText(c.txToneType, c.txCtcssIndex, c.txDcsIndex, none),
+      ChannelSignallingText(c, none),
+      shown(l.squelchModes, c.squelchMode),
+      shown(l.pttIdModes, c.dtmfPttId),
+      shown(l.pttIdModes, c.fiveTonePttId),
+      shown(l.scrambler, c.scrambler),
+      shown(l.busyLock, c.busyLock),
+      CheckText(c.txInhibit != 0, language),
+      CheckText(c.compander != 0, language),
+      CheckText(c.scanSkip != 0, language),
+      CheckText(c.reverse != 0, language),
+      CheckText(c.talkAround != 0, language),
   };
   PrintedRows rows;
   for (int row = 0; row < kRowCount; ++row)

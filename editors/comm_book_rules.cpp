@@ -5,6 +5,7 @@
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "editors/signalling_common.h"
+#include "formats/record_code_page.h"
 #include "image/image_codecs.h"
 
 namespace krv {
@@ -238,10 +239,12 @@ CsvImport CommBookRules::ParseCsv(const std::string& text) const {
 }
 
 std::string CommBookRules::CsvText() const {
+  // UTF-8, as every CSV of the program: names through the interface's code page.
+  const RecordCodePage& page = InterfaceCodePage(state_.LanguageIndex);
   std::string csv = std::string(kCallIdHeading) + ",Name\r\n";
   for (const CommBookEntry& e : work_) {
     const std::string id = e.callId.Stripped();
-    const std::string name = e.name.Stripped();
+    const std::string name = page.ToUtf8(e.name.Stripped());
     if (id.empty() && name.empty()) continue;
     csv += CsvQuoted(id) + "," + CsvQuoted(name) + "\r\n";
   }

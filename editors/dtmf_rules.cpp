@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "formats/digit_strings.h"
+#include "formats/value_names.h"
 
 namespace krv {
 namespace {
 
 // Captions of the window (section OTHER unless noted).
 constexpr int kTextOff = 1755;
-constexpr int kTextOn = 1756;
 constexpr int kTextMs = 1780;
-constexpr int kTextBegin = 1765;
-constexpr int kTextEnd = 1766;
-constexpr int kTextBoth = 1767;
 constexpr int kLabelAni = 1740;
 constexpr int kLabelSendDuration = 1741;
 constexpr int kLabelOwnId = 3002;
@@ -61,12 +59,11 @@ ChoiceList Steps(int firstValue, int lastValue, bool tenths) {
 DtmfRules::DtmfRules(const ProgramState& state) : DtmfRules(state, state.Config().dtmf) {}
 
 DtmfRules::DtmfRules(const ProgramState& state, const DtmfSettings& settings)
-    : state_(state), work_(settings) {
+    : state_(state), stored_(settings), work_(settings) {
   auto text = [&](int id) { return LanguageText(state_, id); };
-  lists_.aniMode = ChoiceList::Numbered({text(kTextOff), text(kTextOn)});
+  lists_.aniMode = NamedChoices(state_, value_names::dtmfAniMode);
   for (int i = 0; i < 6; ++i) lists_.sendDuration.Add(kSendDurations[i] + text(kTextMs), i);
-  lists_.pttIdMode =
-      ChoiceList::Numbered({text(kTextOff), text(kTextBegin), text(kTextEnd), text(kTextBoth)});
+  lists_.pttIdMode = NamedChoices(state_, value_names::dtmfPttIdMode);
   for (int i = 0; i < 6; ++i) lists_.separator.Add(std::string(1, kSeparatorKeys[i]), 10 + i);
   lists_.groupCode.Add(text(kTextOff), kGroupOff);
   for (int i = 0; i < 6; ++i) lists_.groupCode.Add(std::string(1, kSeparatorKeys[i]), 10 + i);
@@ -164,22 +161,23 @@ std::string DtmfRules::CodeLabel(int field) const {
 }
 
 PrintedRows DtmfRules::Rows() const {
+  // The stored values in the window's texts (the codes and own ID as shown).
   const DtmfForm form = Form();
+  const DtmfSettings& d = stored_;
   auto text = [&](int id) { return LanguageText(state_, id); };
   PrintedRows rows;
-  rows.push_back({text(kLabelAni), ChoiceTextOrFirst(lists_.aniMode, form.aniMode)});
+  rows.push_back({text(kLabelAni), StoredChoiceText(lists_.aniMode, d.aniMode)});
   rows.push_back(
-      {text(kLabelSendDuration), ChoiceTextOrFirst(lists_.sendDuration, form.sendDurationIndex)});
+      {text(kLabelSendDuration), StoredChoiceText(lists_.sendDuration, d.sendDurationIndex)});
   rows.push_back({text(kLabelOwnId), form.ownId});
   const ChoiceList* lists[] = {
       &lists_.separator,    &lists_.groupCode, &lists_.decodeResponse, &lists_.firstDigitDelay,
       &lists_.preSendDelay, &lists_.resetTime, &lists_.postSendDelay,  &lists_.pauseTime};
-  const int values[] = {form.separatorCode,   form.groupCode,    form.decodeResponse,
-                        form.firstDigitDelay, form.preSendDelay, form.resetTime,
-                        form.postSendDelay,   form.pauseTime};
+  const int values[] = {d.separatorCode, d.groupCode, d.decodeResponse, d.firstDigitDelay,
+                        d.preSendDelay,  d.resetTime, d.postSendDelay,  d.pauseTime};
   for (int i = 0; i < 8; ++i)
-    rows.push_back({text(kLabelSeparator + i), ChoiceTextOrFirst(*lists[i], values[i])});
-  rows.push_back({text(kLabelSideTone), CheckText(form.sideTone, state_.LanguageIndex)});
+    rows.push_back({text(kLabelSeparator + i), StoredChoiceText(*lists[i], values[i])});
+  rows.push_back({text(kLabelSideTone), CheckText(d.sideTone == 1, state_.LanguageIndex)});
   for (int i = 0; i < dtmf_field::count; ++i)
     rows.push_back({CodeLabel(i), form.codes[static_cast<std::size_t>(i)]});
   return rows;

@@ -114,6 +114,7 @@ class DtmfRules {
   void Normalise();
 
   const ProgramState& state_;
+  DtmfSettings stored_;  // as given, for the report
   DtmfSettings work_;
   DtmfLists lists_;
 };

@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <set>
 
+#include "app/language_text.h"
+#include "editors/named_choices.h"
+#include "formats/value_names.h"
+
 namespace krv {
+
+ChoiceList NamedChoices(const ProgramState& state, const ValueNames& names) {
+  ChoiceList list;
+  for (const ValueName& v : names.values)
+    list.Add(v.textId ? LanguageText(state, v.textId) : std::string(v.shown), v.value);
+  return list;
+}
 
 ChoiceList ChoiceList::Numbered(const std::vector<std::string>& texts, int first) {
   ChoiceList list;

@@ -1,7 +1,9 @@
 #include "editors/scan_rules.h"
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
+#include "formats/value_names.h"
 
 namespace krv {
 namespace {
@@ -13,7 +15,6 @@ constexpr int kTextSelected = 2432;
 constexpr int kTextTalkback = 2433;
 constexpr int kTextLastCalled = 2434;
 constexpr int kTextLastUsed = 2435;
-constexpr int kScanTypeTexts[] = {2436, 2437, 2438, 2439};
 // Captions of Combo1(0..12) (0: none) and of Check1.
 constexpr int kLabelIds[] = {2402, 2403, 2404, 0,    2405, 0,   2406,
                              2407, 2408, 2409, 2410, 2411, 2412};
@@ -41,7 +42,7 @@ ScanRules::ScanRules(const ProgramState& state) : state_(state), work_(state.Con
                             priority + "1" + talkback, priority + "2" + talkback});
   for (int k = 0; k <= 45; ++k) lists_.lookBackTime.Add(TenthsText(k + 5), k);
   for (int k = 0; k <= 49; ++k) lists_.resumeDelay.Add(TenthsText(k + 1), k);
-  for (int k = 0; k < 4; ++k) lists_.scanType.Add(text(kScanTypeTexts[k]), k);
+  lists_.scanType = NamedChoices(state_, value_names::scanType);
   for (int v = 2; v <= 255; ++v) lists_.waitTime.Add(std::to_string(v * 25), v);
   // A tone value the check box cannot show is off.
   if (work_.scanEntryTone > 1) work_.scanEntryTone = 0;
@@ -118,18 +119,22 @@ void ScanRules::Save(const ScanSettings& shown) {
 }
 
 PrintedRows ScanRules::Rows() const {
-  const ScanSettings s = Shown();
+  // What is stored, in the window's texts.
+  const ScanSettings& s = work_;
   auto label = [&](int control) { return LanguageText(state_, kLabelIds[control]); };
+  auto channel = [&](int value) {
+    return value == 0 ? std::string() : StoredChoiceText(lists_.channels, value);
+  };
   PrintedRows rows;
-  rows.push_back({label(0), ChoiceTextOrFirst(lists_.scanEnable, s.scanEnable)});
-  rows.push_back({label(1), ChoiceTextOrFirst(lists_.priorityMode, s.priorityMode)});
-  rows.push_back({label(2), lists_.channels.TextOfValue(s.priority1Channel)});
-  rows.push_back({label(4), lists_.channels.TextOfValue(s.priority2Channel)});
-  rows.push_back({label(6), ChoiceTextOrFirst(RevertChoices(s.priorityMode), s.revertChannel)});
-  rows.push_back({label(7), ChoiceTextOrFirst(lists_.lookBackTime, s.lookBackTimeA)});
-  rows.push_back({label(8), ChoiceTextOrFirst(lists_.lookBackTime, s.lookBackTimeB)});
-  rows.push_back({label(9), ChoiceTextOrFirst(lists_.resumeDelay, s.rxResumeDelay)});
-  rows.push_back({label(10), ChoiceTextOrFirst(lists_.resumeDelay, s.txResumeDelay)});
+  rows.push_back({label(0), StoredChoiceText(lists_.scanEnable, s.scanEnable)});
+  rows.push_back({label(1), StoredChoiceText(lists_.priorityMode, s.priorityMode)});
+  rows.push_back({label(2), channel(s.priority1Channel)});
+  rows.push_back({label(4), channel(s.priority2Channel)});
+  rows.push_back({label(6), StoredChoiceText(lists_.revertMaster, s.revertChannel)});
+  rows.push_back({label(7), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeA)});
+  rows.push_back({label(8), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeB)});
+  rows.push_back({label(9), StoredChoiceText(lists_.resumeDelay, s.rxResumeDelay)});
+  rows.push_back({label(10), StoredChoiceText(lists_.resumeDelay, s.txResumeDelay)});
   rows.push_back({LanguageText(state_, kLabelEntryTone),
                   CheckText(s.scanEntryTone == 1, state_.LanguageIndex)});
   return rows;

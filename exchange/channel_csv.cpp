@@ -16,8 +16,11 @@
 #include "exchange/config_text.h"
 #include "exchange/csv_text.h"
 #include "formats/band_table.h"
+#include "formats/record_code_page.h"
 #include "formats/tone_tables.h"
+#include "formats/value_names.h"
 #include "model/channel_table.h"
+#include "model/record_io.h"
 
 namespace krv {
 namespace {
@@ -103,10 +106,28 @@ int StepIndex(const ChoiceList& steps, const std::string& text) {
   return -1;
 }
 
-std::vector<std::string> ChirpRow(const ChannelLists& lists, const ChannelRecord& ch) {
-  std::map<std::string, std::string> v;
+// "4.0W", as CHIRP writes a power level.
+std::string WattsText(double watts) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1fW", watts);
+  return text;
+}
+
+// The watts of a stored level; a level without a name counts as the lowest.
+double LevelWatts(int txPower) {
+  for (const PowerWatts& level : kChirpPowerLevels)
+    if (level.txPower == txPower) return level.watts;
+  return kChirpPowerLevels.back().watts;
+}
+
+using ChirpValues = std::map<std::string, std::string>;
+
+// The CHIRP columns of a channel as it is stored.
+ChirpValues ChirpColumnsOf(const ChannelLists& lists, const RecordCodePage& page,
+                           const ChannelRecord& ch) {
+  ChirpValues v;
   v["Location"] = std::to_string(ch.number - 1);
-  v["Name"] = ch.name.Stripped();
+  v["Name"] = page.ToUtf8(ch.name.Stripped());
   v["Frequency"] = ChirpMHz(StoredUnits(ch, false).value_or(0));
   v["Duplex"] = ch.txInhibit              ? "off"
                 : ch.offsetDirection == 1 ? "-"
@@ -140,7 +161,13 @@ std::vector<std::string> ChirpRow(const ChannelLists& lists, const ChannelRecord
   v["Mode"] = ch.bandwidth == 2 ? "NFM" : "FM";
   v["TStep"] = ChirpStep(lists.step.TextOfValue(ch.step, "5K"));
   v["Skip"] = ch.scanSkip ? "S" : "";
-  v["Power"] = lists.txPower.TextOfValue(ch.txPower, std::to_string(ch.txPower));
+  v["Power"] = WattsText(LevelWatts(ch.txPower));
+  return v;
+}
+
+std::vector<std::string> ChirpRow(const ChannelLists& lists, const RecordCodePage& page,
+                                  const ChannelRecord& ch) {
+  ChirpValues v = ChirpColumnsOf(lists, page, ch);
   std::vector<std::string> row;
   for (const auto& column : kChirpColumns) row.push_back(v[column]);
   return row;
@@ -164,118 +191,199 @@ int DcsIndex(const std::string& text) {
   return -1;
 }
 
-// One CHIRP row over ch (a new channel's defaults); the reason when refused.
-std::optional<std::string> FromChirp(const std::map<std::string, std::string>& v,
-                                     const ChannelLists& lists, ChannelRecord& ch) {
+// A Power column: watts ("4.0W", "5 W", "0.5") to the nearest level, or a
+// level's name or text as older exports of this program wrote it.
+struct LevelRead {
+  int txPower = 0;
+  bool rounded = false;
+};
+std::optional<LevelRead> ChirpPowerLevel(const std::string& text, const ChoiceList& texts) {
+  if (const ValueName* named = FindName(value_names::txPower, text))
+    return LevelRead{named->value, false};
+  if (const Choice* shown = texts.At(texts.IndexOfText(text)))
+    return LevelRead{shown->value, false};
+  std::string number = text;
+  if (!number.empty() && (number.back() == 'W' || number.back() == 'w')) number.pop_back();
+  number = Trim(number);
+  char* end = nullptr;
+  const double watts = std::strtod(number.c_str(), &end);
+  if (number.empty() || *end != '\0' || !std::isfinite(watts) || watts < 0) return std::nullopt;
+  const PowerWatts* nearest = &kChirpPowerLevels.front();
+  for (const PowerWatts& level : kChirpPowerLevels)
+    if (std::abs(level.watts - watts) < std::abs(nearest->watts - watts)) nearest = &level;
+  return LevelRead{nearest->txPower, std::abs(nearest->watts - watts) > 0.05};
+}
+
+// What a CHIRP row says of a channel, set over ch: the channel as it is, or a
+// new channel's defaults. Only what CHIRP's columns express (frequency,
+// offset and direction, tones, bandwidth, step, power, name, skip) is set,
+// and a group of columns that reads as ch's own export changes nothing, so
+// that an export read back into the same file keeps every value. notes gets
+// what was changed on the way in (a level rounded, a name cut). The reason
+// when the row is refused.
+std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelLists& lists,
+                                         const RecordCodePage& page, ChannelRecord& ch,
+                                         std::vector<std::string>& notes) {
+  const ChirpValues own = ChirpColumnsOf(lists, page, ch);
   const auto get = [&](const char* column) {
     const auto it = v.find(column);
     return it == v.end() ? std::string() : Trim(it->second);
   };
-  std::string name;
-  for (char c : get("Name")) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (name.size() > 7) name.resize(7);
-  ch.name = name;
-  const auto rx = ParseMHz(get("Frequency"));
-  if (!rx) return "Frequency \"" + get("Frequency") + "\" is not a frequency in MHz";
-  ch.rxFrequency = Stored(*rx);
-  const std::string duplex = Lower(get("Duplex"));
-  const auto offset =
-      get("Offset").empty() ? std::optional<std::int64_t>(0) : ParseMHz(get("Offset"));
-  if (!offset) return "Offset \"" + get("Offset") + "\" is not a frequency in MHz";
-  ch.txInhibit = 0;
-  if (duplex.empty()) {
-    ch.offsetDirection = 0;
-    ch.offset = "000000000";
-  } else if (duplex == "+" || duplex == "-") {
-    ch.offsetDirection = static_cast<std::int16_t>(duplex == "-" ? 1 : 2);
-    ch.offset = Stored(*offset);
-  } else if (duplex == "split") {  // Offset is the transmit frequency
-    ch.offsetDirection = static_cast<std::int16_t>(*offset < *rx ? 1 : *offset > *rx ? 2 : 0);
-    ch.offset = Stored(*offset > *rx ? *offset - *rx : *rx - *offset);
-  } else if (duplex == "off") {
-    ch.offsetDirection = 0;
-    ch.offset = "000000000";
-    ch.txInhibit = 1;
-  } else {
-    return "Duplex \"" + get("Duplex") + "\" is none of +, -, split, off";
+  // A column the file lacks says nothing.
+  const auto changed = [&](std::initializer_list<const char*> columns) {
+    for (const char* column : columns)
+      if (v.count(column) && get(column) != Trim(own.at(column))) return true;
+    return false;
+  };
+
+  if (changed({"Name"})) {
+    const std::string text = get("Name");
+    if (!page.FromUtf8(text))
+      return "Name \"" + text + "\" has a character the interface's code page lacks";
+    // A character at a time, so that a cut never splits one; ASCII letters
+    // are upper-cased, the other bytes are the code page's.
+    std::string name;
+    bool upper = false, cut = false;
+    for (std::size_t at = 0; at < text.size() && !cut;) {
+      const std::size_t from = at;
+      if (!NextCodePoint(text, at)) break;
+      std::string piece = page.FromUtf8(text.substr(from, at - from)).value_or("");
+      for (char& c : piece)
+        if (c >= 'a' && c <= 'z') {
+          c = static_cast<char>(c - 'a' + 'A');
+          upper = true;
+        }
+      cut = name.size() + piece.size() > 7;
+      if (!cut) name += piece;
+    }
+    if (upper) notes.push_back("Name \"" + text + "\" upper-cased");
+    if (cut)
+      notes.push_back("Name \"" + text + "\" cut to 7 characters: \"" + page.ToUtf8(name) + "\"");
+    ch.name = name;
+  }
+  const auto rx = changed({"Frequency"}) ? ParseMHz(get("Frequency")) : StoredUnits(ch, false);
+  if (changed({"Frequency"})) {
+    if (!rx) return "Frequency \"" + get("Frequency") + "\" is not a frequency in MHz";
+    ch.rxFrequency = Stored(*rx);
+  }
+  if (changed({"Duplex", "Offset"})) {
+    if (!rx) return std::string("no receive frequency");
+    const std::string duplex = Lower(get("Duplex"));
+    const auto offset =
+        get("Offset").empty() ? StoredUnits(ch, true).value_or(0) : ParseMHz(get("Offset"));
+    if (!offset) return "Offset \"" + get("Offset") + "\" is not a frequency in MHz";
+    // The offset is kept whatever the direction, as the channel stores it.
+    if (duplex == "split") {  // Offset is the transmit frequency
+      ch.txInhibit = 0;
+      ch.offsetDirection = static_cast<std::int16_t>(*offset < *rx ? 1 : *offset > *rx ? 2 : 0);
+      ch.offset = Stored(*offset > *rx ? *offset - *rx : *rx - *offset);
+    } else if (duplex.empty() || duplex == "+" || duplex == "-") {
+      ch.txInhibit = 0;
+      ch.offsetDirection = static_cast<std::int16_t>(duplex == "-" ? 1 : duplex == "+" ? 2 : 0);
+      ch.offset = Stored(*offset);
+    } else if (duplex == "off") {  // no transmission: the direction stays as it was
+      ch.txInhibit = 1;
+      ch.offset = Stored(*offset);
+    } else {
+      return "Duplex \"" + get("Duplex") + "\" is none of +, -, split, off";
+    }
   }
 
   // Tones: each side none, CTCSS or DCS.
-  const std::string tone = get("Tone");
-  std::string txSide, rxSide;
-  if (tone.empty()) {
-  } else if (tone == "Tone") {
-    txSide = "Tone";
-  } else if (tone == "TSQL") {
-    txSide = rxSide = "TSQL";
-  } else if (tone == "DTCS") {
-    txSide = rxSide = "DTCS";
-  } else if (tone == "Cross") {
-    const std::string cross = get("CrossMode");
-    const auto arrow = cross.find("->");
-    if (arrow == std::string::npos) return "CrossMode \"" + cross + "\" is not a cross mode";
-    txSide = cross.substr(0, arrow);
-    rxSide = cross.substr(arrow + 2);
-  } else {
-    return "Tone \"" + tone + "\" is none of Tone, TSQL, DTCS, Cross";
+  if (changed({"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode",
+               "CrossMode"})) {
+    const std::string tone = get("Tone");
+    std::string txSide, rxSide;
+    if (tone.empty()) {
+    } else if (tone == "Tone") {
+      txSide = "Tone";
+    } else if (tone == "TSQL") {
+      txSide = rxSide = "TSQL";
+    } else if (tone == "DTCS") {
+      txSide = rxSide = "DTCS";
+    } else if (tone == "Cross") {
+      const std::string cross = get("CrossMode");
+      const auto arrow = cross.find("->");
+      if (arrow == std::string::npos) return "CrossMode \"" + cross + "\" is not a cross mode";
+      txSide = cross.substr(0, arrow);
+      rxSide = cross.substr(arrow + 2);
+    } else {
+      return "Tone \"" + tone + "\" is none of Tone, TSQL, DTCS, Cross";
+    }
+    const std::string polarity = get("DtcsPolarity").empty() ? "NN" : get("DtcsPolarity");
+    const auto setSide = [&](const std::string& side, bool transmit) -> std::optional<std::string> {
+      std::int16_t& type = transmit ? ch.txToneType : ch.rxToneType;
+      std::int16_t& ctcss = transmit ? ch.txCtcssIndex : ch.rxCtcssIndex;
+      std::int16_t& dcs = transmit ? ch.txDcsIndex : ch.rxDcsIndex;
+      std::int16_t& invert = transmit ? ch.txToneInvert : ch.rxToneInvert;
+      if (side.empty()) {
+        type = kToneNone;
+        return std::nullopt;
+      }
+      if (side == "Tone" || side == "TSQL") {
+        // Tone mode sends rToneFreq; TSQL and a cross mode's receive side use cToneFreq.
+        const std::string column = side == "Tone" && transmit ? "rToneFreq" : "cToneFreq";
+        const int index = CtcssIndex(get(column.c_str()));
+        if (index < 0)
+          return column + " " + get(column.c_str()) + " Hz is not a tone of this radio";
+        type = kToneCtcss;
+        ctcss = static_cast<std::int16_t>(index);
+        return std::nullopt;
+      }
+      if (side == "DTCS") {
+        const std::string column = transmit || tone == "DTCS" ? "DtcsCode" : "RxDtcsCode";
+        const int index = DcsIndex(get(column.c_str()));
+        if (index < 0)
+          return column + " " + get(column.c_str()) + " is not a DCS code of this radio";
+        type = kToneDcs;
+        dcs = static_cast<std::int16_t>(index);
+        const char p = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
+        invert = static_cast<std::int16_t>(p == 'R' ? 1 : 0);
+        return std::nullopt;
+      }
+      return "CrossMode side \"" + side + "\" is none of Tone, DTCS";
+    };
+    if (auto error = setSide(txSide, true)) return error;
+    if (auto error = setSide(rxSide, false)) return error;
   }
-  const std::string polarity = get("DtcsPolarity").empty() ? "NN" : get("DtcsPolarity");
-  const auto setSide = [&](const std::string& side, bool transmit) -> std::optional<std::string> {
-    std::int16_t& type = transmit ? ch.txToneType : ch.rxToneType;
-    std::int16_t& ctcss = transmit ? ch.txCtcssIndex : ch.rxCtcssIndex;
-    std::int16_t& dcs = transmit ? ch.txDcsIndex : ch.rxDcsIndex;
-    std::int16_t& invert = transmit ? ch.txToneInvert : ch.rxToneInvert;
-    if (side.empty()) {
-      type = kToneNone;
-      return std::nullopt;
-    }
-    if (side == "Tone" || side == "TSQL") {
-      // Tone mode sends rToneFreq; TSQL and a cross mode's receive side use cToneFreq.
-      const std::string column = side == "Tone" && transmit ? "rToneFreq" : "cToneFreq";
-      const int index = CtcssIndex(get(column.c_str()));
-      if (index < 0) return column + " " + get(column.c_str()) + " Hz is not a tone of this radio";
-      type = kToneCtcss;
-      ctcss = static_cast<std::int16_t>(index);
-      return std::nullopt;
-    }
-    if (side == "DTCS") {
-      const std::string column = transmit || tone == "DTCS" ? "DtcsCode" : "RxDtcsCode";
-      const int index = DcsIndex(get(column.c_str()));
-      if (index < 0) return column + " " + get(column.c_str()) + " is not a DCS code of this radio";
-      type = kToneDcs;
-      dcs = static_cast<std::int16_t>(index);
-      const char p = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
-      invert = static_cast<std::int16_t>(p == 'R' ? 1 : 0);
-      return std::nullopt;
-    }
-    return "CrossMode side \"" + side + "\" is none of Tone, DTCS";
-  };
-  if (auto error = setSide(txSide, true)) return error;
-  if (auto error = setSide(rxSide, false)) return error;
 
-  const std::string mode = get("Mode");
-  if (mode == "FM" || mode.empty()) {
-    ch.bandwidth = 0;
-  } else if (mode == "NFM") {
-    ch.bandwidth = 2;
-  } else {
-    return "Mode " + mode + " is not one this radio has (FM, NFM)";
+  if (changed({"Mode"})) {
+    // FM is every bandwidth but the narrow one: a 20 kHz channel stays.
+    const std::string mode = get("Mode");
+    if (mode == "FM" || mode.empty()) {
+      if (ch.bandwidth == 2) ch.bandwidth = 0;
+    } else if (mode == "NFM") {
+      ch.bandwidth = 2;
+    } else {
+      return "Mode " + mode + " is not one this radio has (FM, NFM)";
+    }
   }
-  if (!get("TStep").empty()) {
+  if (changed({"TStep"}) && !get("TStep").empty()) {
     const int step = StepIndex(lists.step, get("TStep"));
     if (step < 0) return "TStep " + get("TStep") + " kHz is not a step of this band";
     ch.step = static_cast<std::int16_t>(step);
   }
-  ch.scanSkip = static_cast<std::int16_t>(get("Skip") == "S" ? 1 : 0);
-  // Power: a text of the power list, or one that starts with the same letter.
-  const std::string power = Lower(get("Power"));
-  if (!power.empty()) {
-    for (const Choice& c : lists.txPower.Items())
-      if (Lower(c.text) == power ||
-          (!c.text.empty() && std::tolower(static_cast<unsigned char>(c.text[0])) == power[0]))
-        ch.txPower = static_cast<std::int16_t>(c.value);
+  if (changed({"Skip"})) ch.scanSkip = static_cast<std::int16_t>(get("Skip") == "S" ? 1 : 0);
+  if (changed({"Power"}) && !get("Power").empty()) {
+    const std::string text = get("Power");
+    const auto level = ChirpPowerLevel(text, lists.txPower);
+    if (!level) return "Power \"" + text + "\" is not a power in watts (\"4.0W\")";
+    ch.txPower = static_cast<std::int16_t>(level->txPower);
+    if (level->rounded)
+      notes.push_back("Power " + text + " rounded to " +
+                      NameOrNumber(value_names::txPower, level->txPower) + " (" +
+                      WattsText(LevelWatts(level->txPower)) + ")");
   }
   return std::nullopt;
+}
+
+// The fields in which after differs from before, in record order.
+std::vector<std::string> ChangedFields(const ChannelRecord& before, const ChannelRecord& after) {
+  std::vector<std::string> changed;
+  fields::ForEach<ChannelRecord>([&](const auto& field) {
+    if (!(field.Of(before) == field.Of(after))) changed.emplace_back(field.name);
+  });
+  return changed;
 }
 
 // Messages of the editor's rules are the reasons of a refusal.
@@ -325,8 +433,9 @@ std::string ChannelsCsv(const ProgramState& state, CsvFormat format) {
   std::string out;
   if (format == CsvFormat::Chirp) {
     const ChannelLists lists = ChannelEditorRules::BaseLists(state);
+    const RecordCodePage& page = InterfaceCodePage(state.LanguageIndex);
     out += CsvLine(kChirpColumns);
-    for (const ChannelRecord* ch : memory) out += CsvLine(ChirpRow(lists, *ch));
+    for (const ChannelRecord* ch : memory) out += CsvLine(ChirpRow(lists, page, *ch));
     return out;
   }
   const std::vector<std::string> names = ChannelFieldNames();
@@ -362,6 +471,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
     if (!result.refused.empty()) return result;
   }
   const ChannelLists lists = ChannelEditorRules::BaseLists(state);
+  const RecordCodePage& page = InterfaceCodePage(state.LanguageIndex);
   auto scratch = std::make_unique<ProgramState>(state);
   scratch->blockReport = nullptr;
   std::set<int> seen;
@@ -396,17 +506,22 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       refuse("channel " + std::to_string(number) + " comes twice");
       continue;
     }
+    // A channel that exists changes only in what the row sets; a new one
+    // starts from the defaults of a new channel.
     ChannelRecord ch = MakeEmptyChannel(number);
     ch.inUse = 1;
+    ch.txCtcssIndex = ch.rxCtcssIndex = 20;
+    const int at = FindChannelIndex(state.live, number);
+    if (at >= 0) ch = state.live.channels[static_cast<std::size_t>(at)];
+    const ChannelRecord before = ch;
     if (format == CsvFormat::Chirp) {
-      ch.txCtcssIndex = ch.rxCtcssIndex = 20;
-      if (auto error = FromChirp(values, lists, ch)) {
+      std::vector<std::string> notes;
+      if (auto error = ApplyChirpRow(values, lists, page, ch, notes)) {
         refuse(*error);
         continue;
       }
+      for (auto& note : notes) result.notes.push_back({row.line, std::move(note)});
     } else {
-      const int at = FindChannelIndex(state.live, number);
-      if (at >= 0) ch = state.live.channels[static_cast<std::size_t>(at)];
       std::string error;
       for (const auto& [column, value] : values) {
         if (column == "number") continue;
@@ -427,6 +542,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       continue;
     }
     result.accepted.push_back(ch);
+    result.fields.push_back(ChangedFields(before, ch));
   }
   return result;
 }

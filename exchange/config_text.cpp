@@ -18,6 +18,7 @@
 #include "formats/band_table.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
+#include "formats/value_names.h"
 #include "model/channel_table.h"
 #include "model/record_io.h"
 
@@ -32,35 +33,23 @@ constexpr const char* kChannelCount = "channelCount";
 // ---- user terms -------------------------------------------------------------
 
 // How a field's stored value reads in user terms.
-enum class TermKind { None, List, RxFrequency, Offset };
+// List: a position in a list of texts (steps, tones; another number takes
+// !raw). Named: an enumerated field, by the name of its value or, for a value
+// without a name and for texts of older versions, by its number.
+enum class TermKind { None, List, Named, RxFrequency, Offset };
 
 using NameList = const std::vector<std::string>& (*)(int bandCode);
 
 struct Term {
   TermKind kind = TermKind::None;
   NameList names = nullptr;
+  const ValueNames* named = nullptr;
 };
 
-const std::vector<std::string>& BandwidthNames(int) {
-  static const std::vector<std::string> names = {"25kHz", "20kHz", "12.5kHz"};
-  return names;
+Term NamedTerm(const ValueNames* names) {
+  return names ? Term{TermKind::Named, nullptr, names} : Term{};
 }
-const std::vector<std::string>& DirectionNames(int) {
-  static const std::vector<std::string> names = {"simplex", "minus", "plus"};
-  return names;
-}
-const std::vector<std::string>& ToneTypeNames(int) {
-  static const std::vector<std::string> names = {"none", "CTCSS", "DCS"};
-  return names;
-}
-const std::vector<std::string>& SignallingNames(int) {
-  static const std::vector<std::string> names = {"none", "DTMF", "2-Tone", "5-Tone"};
-  return names;
-}
-const std::vector<std::string>& BusyLockNames(int) {
-  static const std::vector<std::string> names = {"off", "Repeater", "Busy"};
-  return names;
-}
+
 const std::vector<std::string>& StepNames(int bandCode) {
   // Two step lists: the VHF bands' and the others'.
   static const std::vector<std::string> vhf = StepList(2);
@@ -95,20 +84,27 @@ Term TermOf<ChannelRecord>(std::string_view field) {
       {"rxFrequency", {TermKind::RxFrequency, nullptr}},
       {"offset", {TermKind::Offset, nullptr}},
       {"step", {TermKind::List, StepNames}},
-      {"bandwidth", {TermKind::List, BandwidthNames}},
-      {"offsetDirection", {TermKind::List, DirectionNames}},
-      {"txToneType", {TermKind::List, ToneTypeNames}},
-      {"rxToneType", {TermKind::List, ToneTypeNames}},
       {"txCtcssIndex", {TermKind::List, CtcssNames}},
       {"rxCtcssIndex", {TermKind::List, CtcssNames}},
       {"txDcsIndex", {TermKind::List, DcsNames}},
       {"rxDcsIndex", {TermKind::List, DcsNames}},
-      {"signalling", {TermKind::List, SignallingNames}},
-      {"busyLock", {TermKind::List, BusyLockNames}},
       {"dtmfCodeIndex", {TermKind::List, DtmfMemoryNames}},
   };
   const auto it = terms.find(field);
-  return it == terms.end() ? Term{} : it->second;
+  return it == terms.end() ? NamedTerm(ChannelValueNames(field)) : it->second;
+}
+
+template <>
+Term TermOf<DtmfSettings>(std::string_view field) {
+  return NamedTerm(SettingsValueNames("DtmfSettings", field));
+}
+template <>
+Term TermOf<ScanSettings>(std::string_view field) {
+  return NamedTerm(SettingsValueNames("ScanSettings", field));
+}
+template <>
+Term TermOf<AlertSettings>(std::string_view field) {
+  return NamedTerm(SettingsValueNames("AlertSettings", field));
 }
 
 // ---- frequencies: 9-digit stored texts in 10 Hz units ------------------------
@@ -307,6 +303,8 @@ Scalar ScalarOf(const Leaf& leaf, const Term& term, int bandCode) {
         return {Scalar::Plain, names[static_cast<std::size_t>(v)]};
       return {Scalar::Raw, std::to_string(v)};
     }
+    if (term.kind == TermKind::Named)
+      return {Scalar::Plain, NameOrNumber(*term.named, static_cast<int>(v))};
     return {Scalar::Plain, std::to_string(v)};
   }
   const std::string_view bytes = leaf.Text();
@@ -421,6 +419,15 @@ std::optional<std::string> SetLeaf(const Leaf& leaf, const Term& term, int bandC
       }
     }
     return "\"" + text + "\" is none of " + JoinNames(names) + " (a stored number takes !raw)";
+  }
+  if (term.kind == TermKind::Named && !raw && !WholeNumber(text)) {
+    if (const ValueName* named = FindName(*term.named, text)) {
+      leaf.SetNumber(named->value);
+      return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (const ValueName& v : term.named->values) names.emplace_back(v.name);
+    return "\"" + text + "\" is none of " + JoinNames(names) + " (or a stored number)";
   }
   const auto v = WholeNumber(text);
   const auto [low, high] = leaf.Range();

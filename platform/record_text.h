@@ -18,6 +18,10 @@ std::string RecordTextFromQt(const QString& text, int languageIndex);
 // A record text shown in a field: remembers the bytes it came from, so that
 // unchanged text gives back exactly those bytes (GBK cannot show every byte
 // sequence, and a round trip through it would change them).
+// Registers the code pages above for the core's exchange of record texts
+// (CSV names as UTF-8); the windows that write or read CSV call it first.
+void RegisterRecordCodePages();
+
 class RecordTextValue {
  public:
   RecordTextValue() = default;

@@ -159,6 +159,14 @@ TEST_F(CommBookRulesTest, CsvExportReadsBack) {
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.book[0].name.Stripped(), " LEAD");
   EXPECT_EQ(back.book[1].callId.Stripped(), "7");
+
+  // A name of 8-bit bytes (read from a radio) is written as UTF-8.
+  Book()[0].name =
+      "M\xC4"
+      "D\x81";
+  EXPECT_EQ(CommBookRules(state).CsvText(),
+            "Call ID,Name\r\n12345,M\xC3\x84"
+            "D\xC2\x81\r\n7,\r\n");
 }
 
 }  // namespace

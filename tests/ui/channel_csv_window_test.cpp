@@ -14,6 +14,7 @@ class ChannelCsvWindowTest : public QObject {
  private slots:
   void exportInEitherColumnSet();
   void importAsksAboutRefusedRows();
+  void chineseNamesTravelAsUtf8();
 };
 
 void ChannelCsvWindowTest::exportInEitherColumnSet() {
@@ -62,6 +63,49 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     QCOMPARE(static_cast<int>(h.state.Config().channelCount), count);
     QVERIFY(h.state.live.channels == before.channels);
   }
+}
+
+void ChannelCsvWindowTest::chineseNamesTravelAsUtf8() {
+  MainHarness h("zh_CN");
+  QCOMPARE(h.state.LanguageIndex, kChinese);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("list.csv"));
+  const int at = FindChannelIndex(h.state.live, 2);
+  QVERIFY(at >= 0);
+  ChannelRecord& channel = h.state.Channels()[static_cast<std::size_t>(at)];
+  // GBK for "中文", then a byte no GBK pair starts with.
+  const std::string bytes = "\xD6\xD0\xCE\xC4\x80";
+  channel.name = bytes;
+  h.dialogs.answers = {MessageAnswer::Yes};
+  h.files.saveAnswers = {path};
+  h.action("mnuFileExportChannels")->trigger();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  QVERIFY2(text.contains(",\xE4\xB8\xAD\xE6\x96\x87\xEF\x9E\x80,"), text.constData());
+  QVERIFY(!QString::fromUtf8(text).contains(QChar::ReplacementCharacter));
+
+  channel.name = "OTHER";
+  h.files.openAnswers = {path};
+  h.action("mnuFileImportChannels")->trigger();
+  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(), bytes);
+
+  // Four characters of two bytes each: the cut keeps three whole ones.
+  QByteArray longer = text;
+  longer.replace("\xE4\xB8\xAD\xE6\x96\x87\xEF\x9E\x80",
+                 "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87");
+  QFile out(path);
+  QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(longer);
+  out.close();
+  h.files.openAnswers = {path};
+  h.dialogs.shown.clear();
+  h.action("mnuFileImportChannels")->trigger();
+  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(),
+           std::string("\xD6\xD0\xCE\xC4\xD6\xD0"));
+  QVERIFY(!h.dialogs.shown.empty());
+  QVERIFY2(h.dialogs.shown.back().text.find("cut to 7 characters") != std::string::npos,
+           h.dialogs.shown.back().text.c_str());
 }
 
 QTEST_MAIN(ChannelCsvWindowTest)

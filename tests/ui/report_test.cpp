@@ -12,6 +12,7 @@
 
 #include "app/language_text.h"
 #include "main_window_support.h"
+#include "model/channel_table.h"
 #include "print/page_writer.h"
 #include "print/report.h"
 #include "tests/core/test_support.h"
@@ -267,6 +268,28 @@ class ReportTest : public QObject {
     QVERIFY(QFile::exists(good));
     QVERIFY(!pdfWindow.isVisible());
     QVERIFY(s.state.Config() == before);  // printing changes nothing
+  }
+
+  // The report shows what the radio holds: channels 1-8 stored at High are
+  // not printed Low, and channels 9-15 that transmit on their receive
+  // frequency print that, not a frequency of the fixed list.
+  void channelsPrintWhatIsStored() {
+    Started s;
+    Configuration& c = s.state.live;
+    c.record.channelCount = 0;
+    for (int number : {2, 10}) {
+      ChannelRecord ch = MakeEmptyChannel(number);
+      ch.inUse = 1;
+      ch.rxFrequency = "044610000";
+      ch.txPower = 0;  // High
+      c.channels[static_cast<std::size_t>(c.record.channelCount++)] = ch;
+    }
+    const QString text =
+        s.Write(Only({ReportSection::Channels}), QStringLiteral("stored.pdf")).Text();
+    QCOMPARE(text.count(QString::fromStdString(LanguageText(s.state, 1204))), 2);  // High
+    QVERIFY2(!text.contains(QString::fromStdString(LanguageText(s.state, 1205))), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("462.55")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("446.10000 MHz")), 4);  // receive and transmit, twice
   }
 
   void firstPageOfEverySectionAsImage() {

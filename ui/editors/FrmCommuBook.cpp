@@ -9,6 +9,7 @@
 #include "app/message_table.h"
 #include "base/atomic_file.h"
 #include "files/comm_book_file.h"
+#include "platform/record_text.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/editors/signalling_widgets.h"
 #include "ui/editors/small_window.h"
@@ -184,6 +185,7 @@ void FrmCommuBook::CommandOutputCsv_Click() {
                            FromUtf8(Pick(kCsvFilter, language())), QStringLiteral("csv"));
   if (name.isEmpty()) return;
   name = WithSuffix(name, QStringLiteral("csv"));
+  RegisterRecordCodePages();  // names as UTF-8 through GBK in the Chinese interface
   const std::string csv = rules_.CsvText();
   if (!WriteFileAtomically(PathOf(name), std::vector<std::uint8_t>(csv.begin(), csv.end())))
     FileError();

@@ -6,6 +6,7 @@
 #include "app/reason_text.h"
 #include "base/atomic_file.h"
 #include "exchange/channel_csv.h"
+#include "platform/record_text.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/frmMain.h"
 
@@ -23,6 +24,8 @@ constexpr BilingualText kRefusedRows = {"%1 row(s) of the file are refused:",
                                         "文件中有 %1 行被拒绝："};
 constexpr BilingualText kApplyGoodRows = {"Apply the %1 other row(s)?", "应用其余 %1 行？"};
 constexpr BilingualText kNothingImported = {"No channel was imported.", "没有导入任何信道。"};
+constexpr BilingualText kChangedRows = {"%1 row(s) of the file were changed on the way in:",
+                                        "文件中有 %1 行在导入时被修改："};
 constexpr int kRefusalsShown = 20;
 
 QString Text(const BilingualText& text, int language) {
@@ -33,6 +36,7 @@ QString Text(const BilingualText& text, int language) {
 
 void frmMain::FileExportChannels() {
   const int language = state_.LanguageIndex;
+  RegisterRecordCodePages();  // names as UTF-8 through GBK in the Chinese interface
   const MessageAnswer chirp = dialogs_.Ask(Pick(kChirpQuestion, language),
                                            MessageButtons::YesNoCancel, MessageIcon::Question);
   if (chirp == MessageAnswer::Cancel) return;
@@ -54,6 +58,7 @@ void frmMain::FileExportChannels() {
 
 void frmMain::FileImportChannels() {
   const int language = state_.LanguageIndex;
+  RegisterRecordCodePages();
   const QString path = fileDialogs_->OpenFileName(
       this, FileFilter(Text(kCsvFiles, language), QStringLiteral("csv")));
   if (path.isEmpty()) return;
@@ -89,6 +94,14 @@ void frmMain::FileImportChannels() {
   history_.Record(state_, Pick(kImportStep, language), before);
   UpdateUndoActions();
   RefreshAll();
+  // A power rounded to a level, a name upper-cased or cut.
+  if (!rows.notes.empty()) {
+    std::string list = Text(kChangedRows, language).arg(rows.notes.size()).toStdString();
+    for (std::size_t i = 0; i < rows.notes.size() && i < kRefusalsShown; ++i)
+      list += "\r\n" + std::to_string(rows.notes[i].line) + ": " + rows.notes[i].reason;
+    if (rows.notes.size() > kRefusalsShown) list += "\r\n…";
+    dialogs_.ShowMessage(list, MessageIcon::Information);
+  }
 }
 
 }  // namespace krv
