@@ -1,9 +1,11 @@
 #pragma once
-// Inserting, duplicating and moving memory channels. Channel numbers of the
+// Inserting, duplicating, moving and sorting memory channels. Channel numbers of the
 // entries change; every channel reference of the settings (the scan priority
 // channels, the emergency channel, the option's channel) follows its channel,
 // then RevalidateChannelRefs runs as after a delete or a paste. The slot order
 // of the table stays.
+
+#include <vector>
 
 #include "state/config_record.h"
 
@@ -21,5 +23,16 @@ bool DuplicateChannel(Configuration& config, int number);
 // +1), entries and references alike. False when either is no memory channel
 // or neither has an entry.
 bool MoveChannel(Configuration& config, int number, int delta);
+
+enum class ChannelSortKey {
+  RxFrequency,  // lowest first; a channel without one last; equal ones by name
+  Name,         // A-Z, case ignored; a channel without a name last; equal ones by frequency
+};
+// Reorders the channels at the memory channel numbers given (others are
+// ignored) by key: the lowest number holding a channel takes the first one,
+// and so on. Numbers without a channel stay free, so the channels keep the
+// numbers the set had; channels equal in key keep their order. False, and
+// nothing changed, when the order is already so.
+bool SortChannels(Configuration& config, const std::vector<int>& numbers, ChannelSortKey key);
 
 }  // namespace krv

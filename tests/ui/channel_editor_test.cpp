@@ -71,6 +71,7 @@ class ChannelEditorTest : public QObject {
   void rendersInBothLanguages();
   void nameBoxesAreOneField();
   void storedNameIsShownAsItIs();
+  void enteringTheNameSelectsAllOfIt();
   void okWritesTheFixedTransmitChoice();
   void noFrequencyKeepsTheWindowOpen();
   void gridEnterAndMenuOpenTheEditor();
@@ -173,6 +174,44 @@ void ChannelEditorTest::storedNameIsShownAsItIs() {
   ProgramState after = s.state;
   window.CommitTo(after);
   QCOMPARE(Find(after, 30)->name.Str(), std::string("abXd\xe9  "));
+}
+
+// Entering the name boxes (a click or Tab into any of them) selects the whole
+// name: typing replaces it, Backspace empties it; within the boxes they work
+// box by box again.
+void ChannelEditorTest::enteringTheNameSelectsAllOfIt() {
+  Started s;
+  Put(s.state, 30, "044500000", "DTMF1");
+  FrmCHEdit window(s.state, s.dialogs, nullptr, 30);
+  ShowActive(&window);
+  QLineEdit* rx = Edit(&window, "Text1_0");
+  QLineEdit* fourth = Edit(&window, "Text1_5");
+  rx->setFocus();
+  QTest::mouseClick(fourth, Qt::LeftButton, {}, fourth->rect().center());
+  QCOMPARE(QApplication::focusWidget(), fourth);
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  QTest::keyClicks(QApplication::focusWidget(), "y");
+  QCOMPARE(NameBoxes(&window), QStringLiteral("X|Y||||||"));
+  QCOMPARE(QApplication::focusWidget(), Edit(&window, "Text1_4"));
+  // A click within the boxes edits the box clicked only.
+  QLineEdit* first = Edit(&window, "Text1_2");
+  QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+  QTest::keyClicks(QApplication::focusWidget(), "z");
+  QCOMPARE(NameBoxes(&window), QStringLiteral("Z|Y||||||"));
+
+  // Tab (here from the receive frequency) into the last box; Backspace empties the name.
+  rx->setFocus();
+  Edit(&window, "Text1_8")->setFocus(Qt::BacktabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QCOMPARE(NameBoxes(&window), QStringLiteral("|||||||"));
+  QCOMPARE(QApplication::focusWidget(), first);
+  rx->setFocus();
+  first->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(QApplication::focusWidget(), "ab");
+  Child<QPushButton>(&window, "CommandOK")->click();
+  ProgramState after = s.state;
+  window.CommitTo(after);
+  QCOMPARE(Find(after, 30)->name.Stripped(), std::string("AB"));
 }
 
 void ChannelEditorTest::okWritesTheFixedTransmitChoice() {

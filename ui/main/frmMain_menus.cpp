@@ -227,7 +227,7 @@ void frmMain::ApplyOwnTexts() {
       {"MnuSetBackups", {"Open &backup folder", "打开备份文件夹(&B)"}},
       {"MnuCHEditSelected", {"&Edit selected channels...", "编辑所选信道(&E)..."}},
       {"MnuCHInsert", {"&Insert channel", "插入信道(&I)"}},
-      {"MnuCHDuplicate", {"D&uplicate channel", "复制为新信道(&U)"}},
+      {"MnuCHDuplicate", {"Dup&licate channel", "复制为新信道(&L)"}},
       {"MnuCHMoveUp", {"Move channel &up", "上移信道(&U)"}},
       {"MnuCHMoveDown", {"Move channel d&own", "下移信道(&O)"}},
       {"mnuFileRecent", {"Recent &Files", "最近的文件(&F)"}},
@@ -235,6 +235,7 @@ void frmMain::ApplyOwnTexts() {
   for (const OwnText& t : kTexts)
     if (auto* action = findChild<QAction*>(QLatin1String(t.item)))
       action->setText(QString::fromUtf8(Pick(t.text, state_.LanguageIndex)));
+  ApplyFindTexts();
 }
 
 void frmMain::UpdateOptionalMenus() {

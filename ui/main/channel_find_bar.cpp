@@ -1,0 +1,135 @@
+#include "ui/main/channel_find_bar.h"
+
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
+
+#include "ui/main/channel_grid.h"
+
+namespace krv {
+namespace {
+
+// Grid columns looked in: receive and transmit frequency, name, receive and
+// transmit tone.
+constexpr int kFindColumns[] = {1, 2, 3, 8, 9};
+
+bool RowMatches(const ChannelGrid& grid, int row, const QString& text) {
+  if (grid.RowHeightPixels(row) == 0) return false;
+  for (int col : kFindColumns)
+    if (grid.TextMatrix(row, col).contains(text, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+}  // namespace
+
+int FindChannelRow(const ChannelGrid& grid, const QString& text, int fromRow) {
+  const QString wanted = text.trimmed();
+  if (wanted.isEmpty()) return 0;
+  const int rows = ChannelGrid::kRows - 1;  // rows 1..kRows-1
+  if (fromRow < 1 || fromRow > rows) fromRow = 1;
+  for (int i = 0; i < rows; ++i) {
+    const int row = 1 + (fromRow - 1 + i) % rows;
+    if (RowMatches(grid, row, wanted)) return row;
+  }
+  return 0;
+}
+
+ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
+  setObjectName(QStringLiteral("fraFind"));
+  setFrameShape(QFrame::StyledPanel);
+  setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 2, 2, 2);
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QStringLiteral("lblFind"));
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("txtFind"));
+  field_->setMinimumWidth(fontMetrics().averageCharWidth() * 18);
+  field_->setClearButtonEnabled(true);
+  caption_->setBuddy(field_);
+  result_ = new QLabel(this);
+  result_->setObjectName(QStringLiteral("lblFindResult"));
+  auto* close = new QToolButton(this);
+  close->setObjectName(QStringLiteral("cmdFindClose"));
+  close->setAutoRaise(true);
+  close->setText(QStringLiteral("\u00d7"));
+  close->setAccessibleName(QStringLiteral("Close"));
+  row->addWidget(caption_);
+  row->addWidget(field_);
+  row->addWidget(result_);
+  row->addWidget(close);
+  connect(field_, &QLineEdit::textEdited, this, [this] { FindFrom(grid_->CurrentRow()); });
+  connect(close, &QToolButton::clicked, this, [this] {
+    hide();
+    grid_->setFocus();
+  });
+  field_->installEventFilter(this);
+  grid_->installEventFilter(this);
+  hide();
+}
+
+void ChannelFindBar::SetNoMatchText(const QString& text) {
+  noMatch_ = text;
+  if (!result_->text().isEmpty()) result_->setText(noMatch_);
+  if (isVisible()) Open();  // the new texts' size
+}
+
+void ChannelFindBar::Open() {
+  adjustSize();
+  Place();
+  show();
+  raise();
+  field_->setFocus(Qt::ShortcutFocusReason);
+  field_->selectAll();
+}
+
+void ChannelFindBar::FindNext() {
+  if (isHidden() || field_->text().trimmed().isEmpty()) {
+    Open();
+    return;
+  }
+  FindFrom(grid_->CurrentRow() + 1);
+}
+
+void ChannelFindBar::FindFrom(int row) {
+  const int found = FindChannelRow(*grid_, field_->text(), row);
+  result_->setText(found || field_->text().trimmed().isEmpty() ? QString() : noMatch_);
+  if (!found) return;
+  // The whole row selected, the current cell in the column it was in.
+  const QModelIndex cell = grid_->model()->index(found - 1, std::max(1, grid_->CurrentCol()) - 1);
+  grid_->selectionModel()->setCurrentIndex(
+      cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid_->scrollTo(cell);
+}
+
+void ChannelFindBar::Place() {
+  const QSize size = sizeHint();
+  const int right = grid_->width() - grid_->frameWidth();
+  setGeometry(std::max(0, right - size.width()), grid_->frameWidth(), size.width(),
+              size.height());
+}
+
+bool ChannelFindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::Resize) {
+    Place();
+  } else if (watched == field_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      FindNext();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      hide();
+      grid_->setFocus();
+      return true;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace krv
