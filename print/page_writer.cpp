@@ -72,7 +72,7 @@ bool ImagePages::End() {
 // ---- the writer ----
 
 PageWriter::PageWriter(PageTarget& target, QFont baseFont)
-    : target_(target), font_(std::move(baseFont)), footerFont_(font_) {
+    : target_(target), font_(std::move(baseFont)), family_(font_.family()), footerFont_(font_) {
   footerFont_.setBold(false);
 }
 
@@ -97,6 +97,7 @@ bool PageWriter::End() {
 void PageWriter::SetFont(double points, bool bold) {
   font_.setPointSizeF(points);
   font_.setBold(bold);
+  font_.setFamily(bold && !boldFamily_.isEmpty() ? boldFamily_ : family_);
   target_.Painter().setFont(font_);
   lineHeight_ = QFontMetricsF(font_, target_.Painter().device()).lineSpacing();
 }

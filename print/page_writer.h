@@ -64,6 +64,9 @@ class PageWriter {
 
   // Font of the following text (points, bold).
   void SetFont(double points, bool bold = false);
+  // The family bold text prints in (one with a bold face of its own, where
+  // the body's family has none); the body's family unless set.
+  void SetBoldFamily(const QString& family) { boldFamily_ = family; }
   // Text with its left edge at fraction x of the width, on the current line.
   void TextAt(double x, const QString& text);
   // Text centred across the width on the current line.
@@ -93,7 +96,9 @@ class PageWriter {
 
   PageTarget& target_;
   QFont font_;
-  QFont footerFont_;  // the body font, whatever the page's text ends with
+  QString family_;      // the body's family
+  QString boldFamily_;  // the family of bold text, when not the body's
+  QFont footerFont_;    // the body font, whatever the page's text ends with
   std::function<void(PageWriter&)> head_;
   double y_ = 0;  // top of the current line, painter coordinates
   double lineHeight_ = 0;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cmath>
 
 #include "app/language_text.h"
 #include "main_window_support.h"
@@ -174,6 +175,54 @@ class ReportTest : public QObject {
     }
   }
 
+  // Blocks are packed: one starts a new page only when it does not fit, and
+  // the blocks after it go on there (the Chinese blocks are taller).
+  void twelveChineseChannelsFillThreePages() {
+    Started s;
+    SetLanguage(s.state, kChinese);
+    krv::test::FillFullConfiguration(s.state);
+    s.state.Config().channelCount = 12;
+    const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels_zh.pdf"),
+                            QPageSize::Letter);
+    QCOMPARE(pdf.Pages(), 3);
+    const QString heading = QString::fromStdString(LanguageText(s.state, 1751));
+    QList<int> perPage;
+    for (int page = 1; page <= 3; ++page) perPage << pdf.Text(page).count(heading);
+    QCOMPARE(perPage, (QList<int>{4, 4, 4}));
+  }
+
+  // No word prints over another: a label too long for its place pushes its
+  // value on (the 2-Tone section's tone labels in English were the longest).
+  void labelsNeverPrintOverTheirValues() {
+    for (const std::int16_t language : {kEnglish, kChinese}) {
+      Started s;
+      SetLanguage(s.state, language);
+      krv::test::FillFullConfiguration(s.state);
+      const Pdf pdf =
+          s.Write(Only({ReportSection::TwoTone, ReportSection::FiveTone, ReportSection::Options,
+                        ReportSection::Dtmf, ReportSection::Alert}),
+                  QStringLiteral("settings.pdf"));
+      const QString boxes =
+          Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file, QStringLiteral("-")});
+      QRegularExpression word(QStringLiteral(
+          "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)<"));
+      double lastY = -1, lastXMax = 0;
+      QString lastWord;
+      int words = 0;
+      for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+        const auto m = it.next();
+        const double xMin = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+        if (std::abs(y - lastY) < 0.5)
+          QVERIFY2(xMin >= lastXMax - 0.5,
+                   qPrintable(m.captured(4) + QStringLiteral(" over ") + lastWord));
+        lastY = y;
+        lastXMax = m.captured(3).toDouble();
+        lastWord = m.captured(4);
+      }
+      QVERIFY(words > 100);
+    }
+  }
+
   void theWholeBookPrintsInsideThePrintableArea_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("page");
@@ -227,6 +276,9 @@ class ReportTest : public QObject {
     QVERIFY(!fonts.isEmpty());
     for (const QString& line : fonts)
       QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));  // emb column
+    // The title is bold: a bold face is embedded for it.
+    QVERIFY2(fonts.join(QLatin1Char('\n')).contains(QStringLiteral("Bold")),
+             qPrintable(fonts.join(QLatin1Char('\n'))));
   }
 
   void selectionWindowKeepsOpenWhenNothingIsPrinted() {

@@ -1,8 +1,8 @@
 #include "ui/main/channel_find_bar.h"
 
 #include <QEvent>
-#include <QItemSelectionModel>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,8 +110,7 @@ void ChannelFindBar::FindFrom(int row) {
 void ChannelFindBar::Place() {
   const QSize size = sizeHint();
   const int right = grid_->width() - grid_->frameWidth();
-  setGeometry(std::max(0, right - size.width()), grid_->frameWidth(), size.width(),
-              size.height());
+  setGeometry(std::max(0, right - size.width()), grid_->frameWidth(), size.width(), size.height());
 }
 
 bool ChannelFindBar::eventFilter(QObject* watched, QEvent* event) {

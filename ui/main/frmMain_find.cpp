@@ -39,8 +39,7 @@ void frmMain::CreateFindAndSort() {
 
   auto* edit = findChild<QMenu*>(QStringLiteral("mnuEdit"));
   edit->addSeparator();
-  QAction* find =
-      NewItem(edit, "mnuEditFind", kFindItem, QKeySequence(QKeySequence::Find));
+  QAction* find = NewItem(edit, "mnuEditFind", kFindItem, QKeySequence(QKeySequence::Find));
   QAction* next = NewItem(edit, "mnuEditFindNext", kFindNextItem, QKeySequence(Qt::Key_F3));
   connect(find, &QAction::triggered, this, [this] { findBar_->Open(); });
   connect(next, &QAction::triggered, this, [this] { findBar_->FindNext(); });
@@ -55,7 +54,8 @@ void frmMain::CreateFindAndSort() {
   QAction* byRx = NewItem(sort, "MnuCHSortRx", kSortByRxItem);
   QAction* byName = NewItem(sort, "MnuCHSortName", kSortByNameItem);
   connect(byRx, &QAction::triggered, this, [this, byRx] {
-    RunCommand(byRx->text(), [this] { SortChannelsBy(static_cast<int>(ChannelSortKey::RxFrequency)); });
+    RunCommand(byRx->text(),
+               [this] { SortChannelsBy(static_cast<int>(ChannelSortKey::RxFrequency)); });
   });
   connect(byName, &QAction::triggered, this, [this, byName] {
     RunCommand(byName->text(), [this] { SortChannelsBy(static_cast<int>(ChannelSortKey::Name)); });
