@@ -81,7 +81,8 @@ TransferEstimate EstimateTransfer(LinkOperation operation, bool started, int per
 }
 
 std::string TransferPhaseText(LinkOperation operation, TransferPhase phase, int languageIndex) {
-  const bool writes = operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning;
+  const bool writes =
+      operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning;
   auto pick = [&](const BilingualText& read, const BilingualText& write) {
     return Pick(writes ? write : read, languageIndex);
   };

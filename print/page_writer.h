@@ -64,9 +64,6 @@ class PageWriter {
 
   // Font of the following text (points, bold).
   void SetFont(double points, bool bold = false);
-  // The family bold text prints in (one with a bold face of its own, where
-  // the body's family has none); the body's family unless set.
-  void SetBoldFamily(const QString& family) { boldFamily_ = family; }
   // Text with its left edge at fraction x of the width, on the current line.
   void TextAt(double x, const QString& text);
   // Text centred across the width on the current line.
@@ -96,9 +93,7 @@ class PageWriter {
 
   PageTarget& target_;
   QFont font_;
-  QString family_;      // the body's family
-  QString boldFamily_;  // the family of bold text, when not the body's
-  QFont footerFont_;    // the body font, whatever the page's text ends with
+  QFont footerFont_;  // the body font, whatever the page's text ends with
   std::function<void(PageWriter&)> head_;
   double y_ = 0;  // top of the current line, painter coordinates
   double lineHeight_ = 0;
@@ -106,6 +101,7 @@ class PageWriter {
   bool failed_ = false;
   bool lineUsed_ = false;
   bool pendingBreak_ = false;
+  bool fakeBold_ = false;  // bold asked of a family that has no bold face
 };
 
 }  // namespace krv

@@ -206,26 +206,6 @@ QString ReportFontFamily(int languageIndex) {
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-namespace {
-
-bool HasBoldFace(const QString& family) {
-  for (const QString& style : QFontDatabase::styles(family))
-    if (QFontDatabase::bold(family, style)) return true;
-  return false;
-}
-
-}  // namespace
-
-QString ReportBoldFontFamily(int languageIndex) {
-  const QString body = ReportFontFamily(languageIndex);
-  if (HasBoldFace(body)) return body;
-  if (languageIndex == 2) {
-    for (const char* family : {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"})
-      if (HasBoldFace(QString::fromLatin1(family))) return QString::fromLatin1(family);
-  }
-  return body;
-}
-
 ReportResult RenderReport(const ProgramState& state, const ReportSelection& selection,
                           PageTarget& target, const QDateTime& now) {
   ReportResult result;
@@ -233,7 +213,6 @@ ReportResult RenderReport(const ProgramState& state, const ReportSelection& sele
   QFont font(ReportFontFamily(state.LanguageIndex));
   font.setPointSizeF(10);
   PageWriter writer(target, font);
-  writer.SetBoldFamily(ReportBoldFontFamily(state.LanguageIndex));
   writer.SetPageHead([&context](PageWriter& w) { TitleBlock(w, context); });
   if (!writer.Begin()) {
     result.error = "the printer cannot be drawn on";

@@ -56,9 +56,5 @@ std::string WriteReportPdf(const ProgramState& state, const ReportSelection& sel
 // The family the report prints with in a language: one that has Chinese
 // characters for the Chinese interface (embedded in a PDF).
 QString ReportFontFamily(int languageIndex);
-// The family bold text prints in: ReportFontFamily's when it has a bold face,
-// else one with Chinese characters that has (a face made bold by the
-// printing itself does not show in a PDF file).
-QString ReportBoldFontFamily(int languageIndex);
 
 }  // namespace krv

@@ -191,9 +191,10 @@ void ChannelEditorTest::enteringTheNameSelectsAllOfIt() {
   Put(s.state, 30, "044500000", "DTMF1");
   FrmCHEdit window(s.state, s.dialogs, nullptr, 30);
   ShowActive(&window);
-  QLineEdit* rx = Edit(&window, "Text1_0");
+  QWidget* step = Combo(&window, "Combo1_0");  // a control outside the name
   QLineEdit* fourth = Edit(&window, "Text1_5");
-  rx->setFocus();
+  step->setFocus();
+  QVERIFY(step->hasFocus());
   QTest::mouseClick(fourth, Qt::LeftButton, {}, fourth->rect().center());
   QCOMPARE(QApplication::focusWidget(), fourth);
   QTest::keyClicks(QApplication::focusWidget(), "x");
@@ -206,13 +207,13 @@ void ChannelEditorTest::enteringTheNameSelectsAllOfIt() {
   QTest::keyClicks(QApplication::focusWidget(), "z");
   QCOMPARE(NameBoxes(&window), QStringLiteral("Z|Y||||||"));
 
-  // Tab (here from the receive frequency) into the last box; Backspace empties the name.
-  rx->setFocus();
+  // Shift+Tab into the last box; Backspace empties the name.
+  step->setFocus();
   Edit(&window, "Text1_8")->setFocus(Qt::BacktabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
   QCOMPARE(NameBoxes(&window), QStringLiteral("|||||||"));
   QCOMPARE(QApplication::focusWidget(), first);
-  rx->setFocus();
+  step->setFocus();
   first->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(QApplication::focusWidget(), "ab");
   Child<QPushButton>(&window, "CommandOK")->click();

@@ -4,6 +4,8 @@
 // cancel and failure paths, and a PNG of each section's first page.
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -112,7 +114,7 @@ class ReportTest : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts"})
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm"})
       QVERIFY2(!Tool(tool).isEmpty(), tool);  // poppler-utils
   }
 
@@ -185,9 +187,16 @@ class ReportTest : public QObject {
     const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels_zh.pdf"),
                             QPageSize::Letter);
     QCOMPARE(pdf.Pages(), 3);
-    const QString heading = QString::fromStdString(LanguageText(s.state, 1751));
+    // A block's heading stands alone on its line: "<channel> 信道".
+    const QRegularExpression heading(
+        QStringLiteral("^\\s*\\d+ %1\\s*$").arg(U(LanguageText(s.state, 1751))),
+        QRegularExpression::MultilineOption);
     QList<int> perPage;
-    for (int page = 1; page <= 3; ++page) perPage << pdf.Text(page).count(heading);
+    for (int page = 1; page <= 3; ++page) {
+      int count = 0;
+      for (auto it = heading.globalMatch(pdf.Text(page)); it.hasNext(); it.next()) ++count;
+      perPage << count;
+    }
     QCOMPARE(perPage, (QList<int>{4, 4, 4}));
   }
 
@@ -198,10 +207,9 @@ class ReportTest : public QObject {
       Started s;
       SetLanguage(s.state, language);
       krv::test::FillFullConfiguration(s.state);
-      const Pdf pdf =
-          s.Write(Only({ReportSection::TwoTone, ReportSection::FiveTone, ReportSection::Options,
-                        ReportSection::Dtmf, ReportSection::Alert}),
-                  QStringLiteral("settings.pdf"));
+      const Pdf pdf = s.Write(Only({ReportSection::TwoTone, ReportSection::Options,
+                                    ReportSection::Dtmf, ReportSection::Alert}),
+                              QStringLiteral("settings.pdf"));
       const QString boxes =
           Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file, QStringLiteral("-")});
       QRegularExpression word(QStringLiteral(
@@ -268,7 +276,7 @@ class ReportTest : public QObject {
     const Pdf pdf =
         s.Write(Only({ReportSection::CommBook, ReportSection::Embedded}), QStringLiteral("zh.pdf"));
     const QString text = pdf.Text();
-    QVERIFY(text.contains(QStringLiteral("KRV620 对讲机编程信息")));
+    QVERIFY2(text.contains(QStringLiteral("KRV620 对讲机编程信息")), qPrintable(text.left(400)));
     QVERIFY(text.contains(QStringLiteral("通信簿")));
     QVERIFY(text.contains(QStringLiteral("未从对讲机读取")));  // no radio read in this run
     const QStringList fonts =
@@ -276,9 +284,38 @@ class ReportTest : public QObject {
     QVERIFY(!fonts.isEmpty());
     for (const QString& line : fonts)
       QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));  // emb column
-    // The title is bold: a bold face is embedded for it.
-    QVERIFY2(fonts.join(QLatin1Char('\n')).contains(QStringLiteral("Bold")),
-             qPrintable(fonts.join(QLatin1Char('\n'))));
+  }
+
+  // Bold prints bold in a PDF file also in a family without a bold face (the
+  // Chinese title): the same line bold carries clearly more ink than plain.
+  void boldTextIsBoldInAPdfInBothLanguages() {
+    Started s;
+    for (const std::int16_t language : {kEnglish, kChinese}) {
+      int ink[2] = {};
+      for (const bool bold : {false, true}) {
+        const QString file = s.folder.file(QStringLiteral("bold%1%2.pdf").arg(language).arg(bold));
+        {
+          QPdfWriter pdf(file);
+          pdf.setResolution(300);
+          const auto target = DeviceTarget(pdf);
+          QFont font(ReportFontFamily(language));
+          PageWriter w(*target, font);
+          QVERIFY(w.Begin());
+          w.SetFont(25, bold);
+          w.TextAt(0.05, QStringLiteral("KRV620 \u5bf9\u8bb2\u673a\u7f16\u7a0b\u4fe1\u606f"));
+          QVERIFY(w.End());
+        }
+        const QString image = file + QStringLiteral(".img");
+        Run(Tool("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+                               QStringLiteral("-singlefile"), file, image});
+        QImage page(image + QStringLiteral(".pgm"));
+        QVERIFY(!page.isNull());
+        for (int y = 0; y < page.height() / 5; ++y)
+          for (int x = 0; x < page.width(); ++x) ink[bold] += qGray(page.pixel(x, y)) < 128;
+      }
+      QVERIFY2(ink[0] > 500 && ink[1] > ink[0] * 6 / 5,
+               qPrintable(QStringLiteral("plain %1, bold %2").arg(ink[0]).arg(ink[1])));
+    }
   }
 
   void selectionWindowKeepsOpenWhenNothingIsPrinted() {

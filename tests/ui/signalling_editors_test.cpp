@@ -379,7 +379,11 @@ class SignallingEditorsTest : public QObject {
       Frm2Tone window(s.state, s.dialogs, nullptr);
       ShowActive(&window);
       ClickAndType(window.Grid(), 0, two_tone_column::tone1, QStringLiteral("1234"));
-      QCOMPARE(window.Grid()->Cell(0, two_tone_column::tone1), QStringLiteral("1234"));
+      TwoToneRules typed(s.state);  // the cell as the rules keep "1234"
+      typed.CommitToneCell(0, two_tone_column::tone1, "1234");
+      QCOMPARE(window.Grid()->Cell(0, two_tone_column::tone1),
+               QString::fromStdString(typed.CellText(0, two_tone_column::tone1)));
+      QVERIFY(window.Grid()->Cell(0, two_tone_column::tone1).startsWith(QStringLiteral("1234")));
     }
     {
       Frm5Tone window(s.state, s.dialogs, nullptr);

@@ -150,6 +150,9 @@ bool SplitTextBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (entered && !inside_) {
       SelectWhole(true);
       pressEnters_ = reason == Qt::MouseFocusReason;
+    } else if (inside_ && whole_ && reason != Qt::ActiveWindowFocusReason &&
+               reason != Qt::PopupFocusReason) {
+      SelectWhole(false);  // moved to another box: box by box
     }
     inside_ = true;
   } else if (index >= 0 && event->type() == QEvent::FocusOut) {

@@ -1,5 +1,6 @@
 // The main window's Edit > Find over the channel grid and Channel > Sort channels.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 #include "app/language_text.h"
