@@ -58,7 +58,6 @@ ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
   close->setObjectName(QStringLiteral("cmdFindClose"));
   close->setAutoRaise(true);
   close->setText(QStringLiteral("\u00d7"));
-  close->setAccessibleName(QStringLiteral("Close"));
   row->addWidget(caption_);
   row->addWidget(field_);
   row->addWidget(result_);
@@ -73,10 +72,15 @@ ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
   hide();
 }
 
-void ChannelFindBar::SetNoMatchText(const QString& text) {
-  noMatch_ = text;
+void ChannelFindBar::SetTexts(const QString& noMatch, const QString& close) {
+  noMatch_ = noMatch;
+  if (auto* button = findChild<QToolButton*>(QStringLiteral("cmdFindClose"))) {
+    button->setToolTip(close);
+    button->setAccessibleName(close);
+  }
   if (!result_->text().isEmpty()) result_->setText(noMatch_);
-  if (isVisible()) Open();  // the new texts' size
+  adjustSize();
+  Place();
 }
 
 void ChannelFindBar::Open() {

@@ -29,8 +29,8 @@ class ChannelFindBar : public QFrame {
   void Open();
   // The next match after the current row; opens the bar when it has nothing to look for.
   void FindNext();
-  // "No match" in the interface's language.
-  void SetNoMatchText(const QString& text);
+  // "No match" and the close button's name in the interface's language.
+  void SetTexts(const QString& noMatch, const QString& close);
   QLabel* Caption() const { return caption_; }
   QLineEdit* Field() const { return field_; }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "model/channel_moves.h"
 #include "ui/main/channel_find_bar.h"
@@ -64,7 +65,9 @@ void frmMain::CreateFindAndSort() {
 }
 
 void frmMain::ApplyFindTexts() {
-  findBar_->SetNoMatchText(FromUtf8(LanguageText(state_, kNoMatch)));
+  static constexpr BilingualText kClose = {"Close the find bar", "关闭查找栏"};
+  findBar_->SetTexts(FromUtf8(LanguageText(state_, kNoMatch)),
+                     FromUtf8(Pick(kClose, state_.LanguageIndex)));
 }
 
 void frmMain::SortChannelsBy(int key) {
