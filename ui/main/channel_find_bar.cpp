@@ -69,6 +69,7 @@ ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
   });
   field_->installEventFilter(this);
   grid_->installEventFilter(this);
+  if (grid_->parentWidget()) grid_->parentWidget()->installEventFilter(this);
   hide();
 }
 
@@ -113,12 +114,15 @@ void ChannelFindBar::FindFrom(int row) {
 
 void ChannelFindBar::Place() {
   const QSize size = sizeHint();
-  const int right = grid_->width() - grid_->frameWidth();
+  // The grid may reach past the window's edge: the bar stays in the part shown.
+  int right = grid_->width() - grid_->frameWidth();
+  if (const QWidget* area = grid_->parentWidget())
+    right = std::min(right, area->width() - grid_->x() - grid_->frameWidth());
   setGeometry(std::max(0, right - size.width()), grid_->frameWidth(), size.width(), size.height());
 }
 
 bool ChannelFindBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::Resize) {
+  if ((watched == grid_ || watched == grid_->parentWidget()) && event->type() == QEvent::Resize) {
     Place();
   } else if (watched == field_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
