@@ -140,7 +140,7 @@ void PageWriter::TextAt(double x, const QString& text) {
     // outline drawn over the text: a PDF shows no bold made up by the font
     // engine, and the text stays text for search and copy.
     QPainterPath outline;
-    outline.addText(at, font_, text);
+    outline.addText(at, QFont(font_, p.device()), text);  // sized as drawText sizes it
     p.strokePath(outline, QPen(p.pen().color(), metrics.height() * kFakeBoldWidth));
   }
   lineUsed_ = true;

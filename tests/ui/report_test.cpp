@@ -292,6 +292,7 @@ class ReportTest : public QObject {
     Started s;
     for (const std::int16_t language : {kEnglish, kChinese}) {
       int ink[2] = {};
+      int right[2] = {};  // the rightmost inked column: the outline sits on the text
       for (const bool bold : {false, true}) {
         const QString file = s.folder.file(QStringLiteral("bold%1%2.pdf").arg(language).arg(bold));
         {
@@ -311,10 +312,17 @@ class ReportTest : public QObject {
         QImage page(image + QStringLiteral(".pgm"));
         QVERIFY(!page.isNull());
         for (int y = 0; y < page.height() / 5; ++y)
-          for (int x = 0; x < page.width(); ++x) ink[bold] += qGray(page.pixel(x, y)) < 128;
+          for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+              ++ink[bold];
+              right[bold] = std::max(right[bold], x);
+            }
       }
       QVERIFY2(ink[0] > 500 && ink[1] > ink[0] * 6 / 5,
                qPrintable(QStringLiteral("plain %1, bold %2").arg(ink[0]).arg(ink[1])));
+      QVERIFY2(
+          std::abs(right[1] - right[0]) < right[0] / 20,
+          qPrintable(QStringLiteral("plain ends at %1, bold at %2").arg(right[0]).arg(right[1])));
     }
   }
 
