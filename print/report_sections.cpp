@@ -87,16 +87,25 @@ class TwoPerLine {
   bool right_ = false;
 };
 
-// A table row: its label at the first column, its cells at the others.
+// A table row: its label at the first column, its cells at the others; a
+// cell too long for its column pushes the cells after it on, so none prints
+// over another.
 void TableRow(PageWriter& w, const ReportContext& c, const PrintedRow& row,
               const std::vector<double>& columns) {
-  if (!row.label.empty()) w.TextAt(columns[0], Label(row));
+  const double gap = w.TextWidthFraction(QStringLiteral("  "));
+  double end = 0;  // where the text printed so far ends
+  auto put = [&](double x, const QString& text) {
+    x = std::max(x, end);
+    w.TextAt(x, text);
+    end = x + w.TextWidthFraction(text) + gap;
+  };
+  if (!row.label.empty()) put(columns[0], Label(row));
   const QStringList cells = Cells(c, row);
   // Headings that name every column, the first included, start at the first.
   const std::size_t first = row.label.empty() && cells.size() == static_cast<int>(columns.size());
   for (int i = 0; i < cells.size(); ++i) {
     const std::size_t column = static_cast<std::size_t>(i) + (first ? 0 : 1);
-    if (column < columns.size()) w.TextAt(columns[column], cells[i]);
+    if (column < columns.size()) put(columns[column], cells[i]);
   }
 }
 

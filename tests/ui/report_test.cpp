@@ -201,15 +201,17 @@ class ReportTest : public QObject {
   }
 
   // No word prints over another: a label too long for its place pushes its
-  // value on (the 2-Tone section's tone labels in English were the longest).
+  // value on (the 2-Tone section's tone labels in English were the longest),
+  // a long table cell the cells after it (the 5-Tone codes).
   void labelsNeverPrintOverTheirValues() {
     for (const std::int16_t language : {kEnglish, kChinese}) {
       Started s;
       SetLanguage(s.state, language);
       krv::test::FillFullConfiguration(s.state);
-      const Pdf pdf = s.Write(Only({ReportSection::TwoTone, ReportSection::Options,
-                                    ReportSection::Dtmf, ReportSection::Alert}),
-                              QStringLiteral("settings.pdf"));
+      const Pdf pdf =
+          s.Write(Only({ReportSection::TwoTone, ReportSection::FiveTone, ReportSection::Options,
+                        ReportSection::Dtmf, ReportSection::Alert}),
+                  QStringLiteral("settings.pdf"));
       const QString boxes =
           Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file, QStringLiteral("-")});
       QRegularExpression word(QStringLiteral(
