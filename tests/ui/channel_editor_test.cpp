@@ -378,9 +378,13 @@ void ChannelEditorTest::findSelectsTheMatchingRow() {
     MainHarness h(language.index == kChinese ? "zh_CN" : "en_US");
     h.state.live.record.channelCount = 0;
     Put(h.state, 3, "044500000", "ALPHA");
-    Put(h.state, 10, "044612500", "BETA");
+    ChannelRecord& beta = Put(h.state, 10, "044612500", "BETA");
+    beta.txToneType = 1;  // CTCSS
+    beta.txCtcssIndex = 5;
     Put(h.state, 20, "044550000", "alpha2");
     h.window->ShowListByData();
+    const QString tone = h.grid()->TextMatrix(10, 9);  // the transmit tone as shown
+    QVERIFY(!tone.isEmpty() && tone != h.grid()->TextMatrix(3, 9));
     ShowActive(h.window.get());
     h.grid()->SetCurrentCell(2, 1);
     QTest::keyClick(h.window.get(), Qt::Key_F, Qt::ControlModifier);
@@ -395,9 +399,14 @@ void ChannelEditorTest::findSelectsTheMatchingRow() {
     QTest::keyClick(h.window.get(), Qt::Key_F3);
     QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{3});
     bar->Field()->clear();
-    QTest::keyClicks(bar->Field(), "446.125");  // the transmit frequency as shown
+    QTest::keyClicks(bar->Field(), "446.125");  // a frequency as shown
     QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{10});
-    QTest::keyClicks(bar->Field(), "9");
+    bar->Field()->clear();
+    h.grid()->SetCurrentCell(2, 1);
+    QTest::keyClicks(bar->Field(), tone);  // a tone as shown
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{10});
+    bar->Field()->clear();
+    QTest::keyClicks(bar->Field(), "446.1259");
     QCOMPARE(Child<QLabel>(bar, "lblFindResult")->text(), U(LanguageText(h.state, 1096)));
     QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{10});
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
