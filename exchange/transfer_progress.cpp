@@ -67,7 +67,13 @@ Range RangeOf(LinkOperation operation) {
 TransferEstimate EstimateTransfer(LinkOperation operation, bool started, int percent) {
   const Range range = RangeOf(operation);
   TransferEstimate estimate;
-  if (range.end <= range.start) return estimate;
+  if (range.end <= range.start) {
+    // The tuning values: one block, no time worth showing.
+    if (started &&
+        (operation == LinkOperation::ReadTuning || operation == LinkOperation::WriteTuning))
+      estimate.phase = TransferPhase::Tuning;
+    return estimate;
+  }
   percent = std::clamp(percent, 0, 100);
   const int blocks = (range.end - range.start) / kBlockSize + 1;
   const int done = blocks * percent / 100;
@@ -98,6 +104,9 @@ std::string TransferPhaseText(LinkOperation operation, TransferPhase phase, int 
       return pick({"Reading settings", "正在读取设置"}, {"Writing settings", "正在写入设置"});
     case TransferPhase::Signalling:
       return pick({"Reading signalling", "正在读取信令"}, {"Writing signalling", "正在写入信令"});
+    case TransferPhase::Tuning:
+      return pick({"Reading tuning values", "正在读取调试数据"},
+                  {"Writing tuning values", "正在写入调试数据"});
     case TransferPhase::CommBook:
       return pick({"Reading the communication book", "正在读取通信簿"},
                   {"Writing the communication book", "正在写入通信簿"});

@@ -11,7 +11,15 @@
 
 namespace krv {
 
-enum class TransferPhase { Connecting, RadioInfo, Channels, Settings, Signalling, CommBook };
+enum class TransferPhase {
+  Connecting,
+  RadioInfo,
+  Channels,
+  Settings,
+  Signalling,
+  CommBook,
+  Tuning
+};
 
 struct TransferEstimate {
   TransferPhase phase = TransferPhase::Connecting;

@@ -27,6 +27,7 @@ TEST(TransferProgress, PhaseAndTimeLeftFromThePercentage) {
       {"write, half", LinkOperation::WriteImage, true, 50, TransferPhase::Signalling, 7},
       {"write, first block", LinkOperation::WriteImage, true, 0, TransferPhase::Channels, 14},
       {"embedded information", LinkOperation::ReadInfo, true, 0, TransferPhase::RadioInfo, 1},
+      {"tuning values", LinkOperation::WriteTuning, true, 0, TransferPhase::Tuning, 0},
   };
   for (const Row& row : rows) {
     const TransferEstimate e = EstimateTransfer(row.operation, row.started, row.percent);
