@@ -353,6 +353,7 @@ int RunWrite(const std::vector<std::string>& argv) {
     RadioSession verify(*args.Value("--port"), args);
     verify.dialogs.yes = true;  // the read back asks nothing more
     verify.dialogs.quiet = true;
+    TakeSnapshot(verify.state);  // the read-back saves nothing: no save question
     if (!ReadRadioCommand(verify.engine, {}) || !verify.view.success) {
       if (StopSignals::Received()) return verify.Stopped("write");
       std::cerr << "krv620-cli write: verify failed: the radio could not be read back ("

@@ -1,5 +1,9 @@
 #include "model/channel_moves.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
 #include "model/channel_table.h"
 
 namespace krv {
@@ -24,7 +28,56 @@ void Renumber(Configuration& config, Fn renumber) {
   RevalidateChannelRefs(config);
 }
 
+// Names compared as the radio's display shows them, case aside.
+std::string SortName(const ChannelRecord& c) {
+  std::string name = c.name.Stripped();
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+// Stored frequencies are nine digits ("FFFFFFFFF" for none), so their texts
+// sort as their values do, and none after every frequency.
+std::string SortFrequency(const ChannelRecord& c) {
+  return c.rxFrequency.Str();
+}
+
+bool ComesFirst(const ChannelRecord& a, const ChannelRecord& b, ChannelSortKey key) {
+  const std::string nameA = SortName(a), nameB = SortName(b);
+  const std::string rxA = SortFrequency(a), rxB = SortFrequency(b);
+  if (key == ChannelSortKey::Name) {
+    if (nameA.empty() != nameB.empty()) return nameB.empty();
+    if (nameA != nameB) return nameA < nameB;
+    return rxA < rxB;
+  }
+  if (rxA != rxB) return rxA < rxB;
+  if (nameA.empty() != nameB.empty()) return nameB.empty();
+  return nameA < nameB;
+}
+
 }  // namespace
+
+bool SortChannels(Configuration& config, const std::vector<int>& numbers, ChannelSortKey key) {
+  std::vector<int> used;  // numbers of the set holding a channel, ascending
+  for (int n : numbers)
+    if (IsMemoryChannel(n) && FindChannelIndex(config, n) >= 0) used.push_back(n);
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  std::vector<ChannelRecord> order;
+  for (int n : used)
+    order.push_back(config.channels[static_cast<std::size_t>(FindChannelIndex(config, n))]);
+  std::stable_sort(
+      order.begin(), order.end(),
+      [key](const ChannelRecord& a, const ChannelRecord& b) { return ComesFirst(a, b, key); });
+  std::map<int, int> moved;  // old number -> new number
+  for (std::size_t i = 0; i < used.size(); ++i)
+    if (order[i].number != used[i]) moved[order[i].number] = used[i];
+  if (moved.empty()) return false;
+  Renumber(config, [&moved](int n) {
+    const auto found = moved.find(n);
+    return found == moved.end() ? n : found->second;
+  });
+  return true;
+}
 
 bool InsertChannel(Configuration& config, int number) {
   if (!IsMemoryChannel(number) || FindChannelIndex(config, kMemoryChannelCount) >= 0) return false;

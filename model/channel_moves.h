@@ -1,5 +1,5 @@
 #pragma once
-// Inserting, duplicating and moving memory channels. Channel numbers of the
+// Inserting, duplicating, moving and sorting memory channels. Channel numbers of the
 // entries change; every channel reference of the settings (the scan priority
 // channels, the emergency channel, the option's channel) follows its channel,
 // then RevalidateChannelRefs runs as after a delete or a paste. The slot order
@@ -47,5 +47,16 @@ ChannelPastePlan PlanChannelPaste(const Configuration& config, int number, std::
 // references are re-pointed. False, and nothing changed, when they do not fit
 // (PlanChannelPaste).
 bool PasteChannels(Configuration& config, int number, const std::vector<ChannelClipboard>& copies);
+
+enum class ChannelSortKey {
+  RxFrequency,  // lowest first; a channel without one last; equal ones by name
+  Name,         // A-Z, case ignored; a channel without a name last; equal ones by frequency
+};
+// Reorders the channels at the memory channel numbers given (others are
+// ignored) by key: the lowest number holding a channel takes the first one,
+// and so on. Numbers without a channel stay free, so the channels keep the
+// numbers the set had; channels equal in key keep their order. False, and
+// nothing changed, when the order is already so.
+bool SortChannels(Configuration& config, const std::vector<int>& numbers, ChannelSortKey key);
 
 }  // namespace krv

@@ -1,12 +1,28 @@
 #include "print/page_writer.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace krv {
 namespace {
+
+// Width of the outline that makes a face without bold bold, of the line height.
+constexpr double kFakeBoldWidth = 0.035;
+
+bool HasBoldFace(const QString& family) {
+  static QHash<QString, bool> known;  // asked at every change of font
+  if (const auto found = known.constFind(family); found != known.constEnd()) return *found;
+  bool bold = false;
+  for (const QString& style : QFontDatabase::styles(family))
+    bold = bold || QFontDatabase::bold(family, style);
+  known.insert(family, bold);
+  return bold;
+}
 
 // Content stops here; the footer sits at 97% of the height.
 constexpr double kContentBottom = 0.95;
@@ -97,6 +113,7 @@ bool PageWriter::End() {
 void PageWriter::SetFont(double points, bool bold) {
   font_.setPointSizeF(points);
   font_.setBold(bold);
+  fakeBold_ = bold && !HasBoldFace(font_.family());
   target_.Painter().setFont(font_);
   lineHeight_ = QFontMetricsF(font_, target_.Painter().device()).lineSpacing();
 }
@@ -116,7 +133,16 @@ void PageWriter::TextAt(double x, const QString& text) {
   if (failed_) return;
   QPainter& p = target_.Painter();
   const QFontMetricsF metrics(font_, p.device());
-  p.drawText(QPointF(target_.Area().width() * x, y_ + metrics.ascent()), text);
+  const QPointF at(target_.Area().width() * x, y_ + metrics.ascent());
+  p.drawText(at, text);
+  if (fakeBold_) {
+    // A family without a bold face (the Chinese one) prints bold as its
+    // outline drawn over the text: a PDF shows no bold made up by the font
+    // engine, and the text stays text for search and copy.
+    QPainterPath outline;
+    outline.addText(at, QFont(font_, p.device()), text);  // sized as drawText sizes it
+    p.strokePath(outline, QPen(p.pen().color(), metrics.height() * kFakeBoldWidth));
+  }
   lineUsed_ = true;
 }
 

@@ -101,6 +101,7 @@ class PageWriter {
   bool failed_ = false;
   bool lineUsed_ = false;
   bool pendingBreak_ = false;
+  bool fakeBold_ = false;  // bold asked of a family that has no bold face
 };
 
 }  // namespace krv

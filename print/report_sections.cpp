@@ -52,9 +52,14 @@ void Caption(PageWriter& w, const QString& caption) {
   w.EmptyLine();
 }
 
+// A label and its value; a label longer than the room before the value's
+// place moves the value after it, so no label prints over its value.
 void Pair(PageWriter& w, const ReportContext& c, const PrintedRow& row, double at, double valueAt) {
-  w.TextAt(at, Label(row));
-  w.TextAt(valueAt, c.Value(row));
+  const QString label = Label(row);
+  w.TextAt(at, label);
+  const double labelEnd =
+      at + w.TextWidthFraction(label) + w.TextWidthFraction(QStringLiteral("  "));
+  w.TextAt(std::max(valueAt, labelEnd), c.Value(row));
 }
 
 // Label/value pairs two to a line (10/35 and 55/75).
@@ -82,16 +87,25 @@ class TwoPerLine {
   bool right_ = false;
 };
 
-// A table row: its label at the first column, its cells at the others.
+// A table row: its label at the first column, its cells at the others; a
+// cell too long for its column pushes the cells after it on, so none prints
+// over another.
 void TableRow(PageWriter& w, const ReportContext& c, const PrintedRow& row,
               const std::vector<double>& columns) {
-  if (!row.label.empty()) w.TextAt(columns[0], Label(row));
+  const double gap = w.TextWidthFraction(QStringLiteral("  "));
+  double end = 0;  // where the text printed so far ends
+  auto put = [&](double x, const QString& text) {
+    x = std::max(x, end);
+    w.TextAt(x, text);
+    end = x + w.TextWidthFraction(text) + gap;
+  };
+  if (!row.label.empty()) put(columns[0], Label(row));
   const QStringList cells = Cells(c, row);
   // Headings that name every column, the first included, start at the first.
   const std::size_t first = row.label.empty() && cells.size() == static_cast<int>(columns.size());
   for (int i = 0; i < cells.size(); ++i) {
     const std::size_t column = static_cast<std::size_t>(i) + (first ? 0 : 1);
-    if (column < columns.size()) w.TextAt(columns[column], cells[i]);
+    if (column < columns.size()) put(columns[column], cells[i]);
   }
 }
 
@@ -100,10 +114,11 @@ QString ChannelHeading(const ReportContext& c, int number) {
   return QString::fromStdString(ChannelRowName(number)) + QLatin1Char(' ') + c.Text(1751);
 }
 
-// Five channels a page, in ascending channel number, each with the channel
-// editor's rows two to a line; a block that does not fit the page starts the
-// next one. The blocks print smaller than the body so that five channels with
-// every row fit an A4 or a Letter page.
+// The channels in ascending channel number, each with the channel editor's
+// rows two to a line, as many to a page as fit: a block that does not fit
+// the page starts the next one, and the blocks after it go on there. The
+// blocks print smaller than the body so that five channels with every row fit
+// an A4 or a Letter page.
 constexpr double kChannelPoints = 8;
 
 void ChannelSection(PageWriter& w, const ReportContext& c) {
@@ -118,7 +133,7 @@ void ChannelSection(PageWriter& w, const ReportContext& c) {
   for (std::size_t k = 0; k < numbers.size(); ++k) {
     const PrintedRows rows = ChannelEditorRules(c.state, numbers[k], dialogs, &lists).Rows();
     const int lines = 1 + static_cast<int>(rows.size() + 1) / 2;
-    if (k > 0 && (k % 5 == 0 || !w.Fits(lines))) w.PageBreak();
+    if (k > 0 && !w.Fits(lines)) w.PageBreak();
     w.SetFont(kChannelPoints, true);
     w.TextAt(0.05, ChannelHeading(c, numbers[k]));
     w.NewLine();

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -289,6 +291,51 @@ void FocusFirstField(QWidget* window, const std::vector<QWidget*>& order) {
     }
 }
 
+// A list reads as its label and then its value. Qt's own interface for a
+// combo box on Linux gives its current item as its name ("Off"), so a screen
+// reader announced the value without saying which list it is.
+class NamedList : public QAccessibleWidget {
+ public:
+  explicit NamedList(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Box()->currentText();
+    if (t == QAccessible::Name) {
+      const QString name = QAccessibleWidget::text(t);  // its own name, else its buddy label
+      return name.isEmpty() ? Box()->currentText() : name;
+    }
+    return QAccessibleWidget::text(t);
+  }
+  // The item list, as Qt's own interface gives it.
+  int childCount() const override { return Box()->view() ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && Box()->view() ? QAccessible::queryAccessibleInterface(Box()->view())
+                                       : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == Box()->view() ? 0 : -1;
+  }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction() || action == pressAction())
+      Box()->showPopup();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* NamedListFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("QComboBox"))
+    if (auto* box = qobject_cast<QComboBox*>(object); box && !box->isEditable())
+      return new NamedList(box);
+  return nullptr;
+}
+
 class AccessibilityKeeper : public QObject {
  public:
   explicit AccessibilityKeeper(QWidget* window) : QObject(window), window_(window) {
@@ -314,6 +361,11 @@ class AccessibilityKeeper : public QObject {
 
 void MakeAccessible(QWidget* window) {
   if (!window) return;
+  static const bool listsNamed = [] {
+    QAccessible::installFactory(NamedListFactory);
+    return true;
+  }();
+  (void)listsNamed;
   SetBuddies(window->layout(), window);
   const std::vector<QWidget*> order = LayoutOrder(window);
   NameControls(window, order);

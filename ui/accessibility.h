@@ -13,6 +13,9 @@
 // - the tab order follows the layout: rows top to bottom, each row left to
 //   right, then the buttons in the order they stand (OK, Cancel).
 //
+// - a list (combo box) reads as its name, then its value, not as its value
+//   alone.
+//
 // Names set here are remembered, so a later pass (after a language change)
 // renames them; a name a window set itself is left alone.
 

@@ -133,5 +133,65 @@ TEST(ChannelMoves, SeveralChannelsPasteOntoConsecutiveChannels) {
   }
 }
 
+// Sorting reorders the channels over the numbers of the set that hold one;
+// free numbers stay free, references follow their channel.
+TEST(ChannelMoves, SortOverTheNumbersGiven) {
+  struct Row {
+    const char* trace;
+    std::vector<int> numbers;
+    ChannelSortKey key;
+    bool done;
+    const char* entries;
+    const char* refs;
+  };
+  const std::vector<int> all = [] {
+    std::vector<int> n;
+    for (int i = 1; i <= kMemoryChannelCount; ++i) n.push_back(i);
+    return n;
+  }();
+  // Slots: 3 "delta" 446.1, 5 "" 445.5, 6 "Alpha" 445.5, 8 "bravo" none, 201 PA;
+  // the option's channel is the grid's "7" (channel number 8).
+  const Row rows[] = {
+      {"all by frequency", all, ChannelSortKey::RxFrequency, true,
+       "6:delta 5: 3:Alpha 8:bravo 201:N201", "6 5 3 7"},
+      {"all by name", all, ChannelSortKey::Name, true, "6:delta 8: 3:Alpha 5:bravo 201:N201",
+       "6 8 3 4"},
+      {"selected 5-8 by name",
+       {5, 6, 7, 8},
+       ChannelSortKey::Name,
+       true,
+       "3:delta 8: 5:Alpha 6:bravo 201:N201",
+       "3 8 5 5"},
+      {"already in order",
+       {6, 8},
+       ChannelSortKey::RxFrequency,
+       false,
+       "3:delta 5: 6:Alpha 8:bravo 201:N201",
+       "3 5 6 7"},
+      {"PA and free numbers alone",
+       {4, 201},
+       ChannelSortKey::Name,
+       false,
+       "3:delta 5: 6:Alpha 8:bravo 201:N201",
+       "3 5 6 7"},
+  };
+  for (const Row& row : rows) {
+    Configuration c = Table({3, 5, 6, 8, 201});
+    const char* names[] = {"delta", "", "Alpha", "bravo"};
+    const char* rx[] = {"044610000", "044550000", "044550000", "FFFFFFFFF"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      c.channels[i].name = names[i];
+      c.channels[i].rxFrequency = rx[i];
+    }
+    c.record.scan.priority1Channel = 3;
+    c.record.scan.priority2Channel = 5;
+    c.record.alert.emergencyChannel = 6;
+    c.record.option.optionValues[2] = 7;
+    EXPECT_EQ(SortChannels(c, row.numbers, row.key), row.done) << row.trace;
+    EXPECT_EQ(Entries(c), row.entries) << row.trace;
+    EXPECT_EQ(Refs(c), row.refs) << row.trace;
+  }
+}
+
 }  // namespace
 }  // namespace krv

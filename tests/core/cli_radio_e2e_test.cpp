@@ -512,6 +512,8 @@ TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
     EXPECT_NE(run.out.find("verifying: reading the written range back"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    // The read-back saves nothing, so it asks no save question.
+    EXPECT_EQ(run.out.find("Do you want to save it now?"), std::string::npos) << run.out;
   }
   EXPECT_TRUE(Backups().empty());
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "link/serial_ports.h"
 #include "main_window_support.h"
 #include "ui/accessibility.h"
+#include "ui/editors/FrmCHEdit.h"
 #include "ui/editors/FrmComSet.h"
 #include "ui/editors/FrmEMG.h"
 #include "ui/editors/FrmLanguage.h"
@@ -255,6 +257,26 @@ class AccessibilityTest : public QObject {
     QCOMPARE(field->nextInFocusChain()->objectName(), QStringLiteral("CommandOK"));
     QCOMPARE(field->nextInFocusChain()->nextInFocusChain()->objectName(),
              QStringLiteral("CommandCancel"));
+  }
+
+  // A list reads as its label, then as its value (not as its value alone).
+  void listReadsItsLabelThenItsValue() {
+    for (const Language& language : kLanguages) {
+      Program program;
+      SetLanguage(program.state, language.index);
+      FrmCHEdit window(program.state, program.dialogs, nullptr, 30);
+      ShowActive(&window);
+      auto* box = window.findChild<QComboBox*>(QStringLiteral("Combo1_0"));
+      auto* label = window.findChild<QLabel*>(QStringLiteral("Label1_3"));
+      QVERIFY(box && label);
+      QString spoken = label->text();
+      spoken.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+      spoken.remove(QRegularExpression(QStringLiteral("[:\uff1a]\\s*$")));
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+      QCOMPARE(face->text(QAccessible::Name), spoken.trimmed());
+      QCOMPARE(face->text(QAccessible::Value), box->currentText());
+      QCOMPARE(face->role(), QAccessible::ComboBox);
+    }
   }
 
   // A grid cell reads with its channel and its column; the tool-bar buttons

@@ -11,9 +11,12 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 
@@ -24,6 +27,7 @@
 #include "main_window_support.h"
 #include "model/channel_table.h"
 #include "ui/editors/FrmCHEdit.h"
+#include "ui/main/channel_find_bar.h"
 #include "ui/main/channel_grid.h"
 #include "ui/main/frmMain.h"
 
@@ -71,11 +75,15 @@ class ChannelEditorTest : public QObject {
   void rendersInBothLanguages();
   void nameBoxesAreOneField();
   void storedNameIsShownAsItIs();
+  void enteringTheNameSelectsAllOfIt();
   void okWritesTheFixedTransmitChoice();
   void noFrequencyKeepsTheWindowOpen();
   void gridEnterAndMenuOpenTheEditor();
   void severalRowsAreEditedInOneStep();
   void insertAndMoveFollowReferences();
+  void findSelectsTheMatchingRow();
+  void sortIsOneStepAndHeadersSortNothing();
+  void menuAccessKeysAreUnique();
   void editedDataFileDownToItsBytes();
   void columnWidthsAreKept();
 };
@@ -173,6 +181,45 @@ void ChannelEditorTest::storedNameIsShownAsItIs() {
   ProgramState after = s.state;
   window.CommitTo(after);
   QCOMPARE(Find(after, 30)->name.Str(), std::string("abXd\xe9  "));
+}
+
+// Entering the name boxes (a click or Tab into any of them) selects the whole
+// name: typing replaces it, Backspace empties it; within the boxes they work
+// box by box again.
+void ChannelEditorTest::enteringTheNameSelectsAllOfIt() {
+  Started s;
+  Put(s.state, 30, "044500000", "DTMF1");
+  FrmCHEdit window(s.state, s.dialogs, nullptr, 30);
+  ShowActive(&window);
+  QWidget* step = Combo(&window, "Combo1_0");  // a control outside the name
+  QLineEdit* fourth = Edit(&window, "Text1_5");
+  step->setFocus();
+  QVERIFY(step->hasFocus());
+  QTest::mouseClick(fourth, Qt::LeftButton, {}, fourth->rect().center());
+  QCOMPARE(QApplication::focusWidget(), fourth);
+  QTest::keyClicks(QApplication::focusWidget(), "x");
+  QTest::keyClicks(QApplication::focusWidget(), "y");
+  QCOMPARE(NameBoxes(&window), QStringLiteral("X|Y||||||"));
+  QCOMPARE(QApplication::focusWidget(), Edit(&window, "Text1_4"));
+  // A click within the boxes edits the box clicked only.
+  QLineEdit* first = Edit(&window, "Text1_2");
+  QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+  QTest::keyClicks(QApplication::focusWidget(), "z");
+  QCOMPARE(NameBoxes(&window), QStringLiteral("Z|Y||||||"));
+
+  // Shift+Tab into the last box; Backspace empties the name.
+  step->setFocus();
+  Edit(&window, "Text1_8")->setFocus(Qt::BacktabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QCOMPARE(NameBoxes(&window), QStringLiteral("|||||||"));
+  QCOMPARE(QApplication::focusWidget(), first);
+  step->setFocus();
+  first->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(QApplication::focusWidget(), "ab");
+  Child<QPushButton>(&window, "CommandOK")->click();
+  ProgramState after = s.state;
+  window.CommitTo(after);
+  QCOMPARE(Find(after, 30)->name.Stripped(), std::string("AB"));
 }
 
 void ChannelEditorTest::okWritesTheFixedTransmitChoice() {
@@ -321,6 +368,142 @@ void ChannelEditorTest::insertAndMoveFollowReferences() {
   h.action("mnuEditUndo")->trigger();
   QCOMPARE(h.grid()->TextMatrix(5, 3), QStringLiteral("FIVE"));
   QCOMPARE(int(h.state.Config().scan.priority1Channel), 5);
+}
+
+// Ctrl+F opens the find bar; typing selects the first row from the current
+// one whose name, frequencies or tones hold the text; Enter and F3 go on
+// (round to the first row again); Escape closes the bar.
+void ChannelEditorTest::findSelectsTheMatchingRow() {
+  for (const Language& language : kLanguages) {
+    MainHarness h(language.index == kChinese ? "zh_CN" : "en_US");
+    h.state.live.record.channelCount = 0;
+    Put(h.state, 3, "044500000", "ALPHA");
+    ChannelRecord& beta = Put(h.state, 10, "044612500", "BETA");
+    beta.txToneType = 1;  // CTCSS
+    beta.txCtcssIndex = 5;
+    Put(h.state, 20, "044550000", "alpha2");
+    h.window->ShowListByData();
+    const QString tone = h.grid()->TextMatrix(10, 9);  // the transmit tone as shown
+    QVERIFY(!tone.isEmpty() && tone != h.grid()->TextMatrix(3, 9));
+    ShowActive(h.window.get());
+    h.grid()->SetCurrentCell(2, 1);
+    QTest::keyClick(h.window.get(), Qt::Key_F, Qt::ControlModifier);
+    ChannelFindBar* bar = h.window->FindBar();
+    QVERIFY(bar->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar->Field()));
+    QTest::keyClicks(bar->Field(), "alp");
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{3});
+    SaveScreenshot(h.window.get(), QStringLiteral("frmMain_find_") + language.name);
+    QTest::keyClick(bar->Field(), Qt::Key_Return);
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{20});
+    QTest::keyClick(h.window.get(), Qt::Key_F3);
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{3});
+    bar->Field()->clear();
+    QTest::keyClicks(bar->Field(), "446.125");  // a frequency as shown
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{10});
+    bar->Field()->clear();
+    h.grid()->SetCurrentCell(2, 1);
+    QTest::keyClicks(bar->Field(), tone);  // a tone as shown
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{10});
+    bar->Field()->clear();
+    QTest::keyClicks(bar->Field(), "446.1259");
+    QCOMPARE(Child<QLabel>(bar, "lblFindResult")->text(), U(LanguageText(h.state, 1096)));
+    QCOMPARE(h.grid()->SelectedRows(), std::vector<int>{10});
+    QTest::keyClick(bar->Field(), Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.grid()));
+  }
+}
+
+// Sort channels puts the channels in order over the numbers they hold (every
+// memory channel, or the rows selected) as one undo step; references follow.
+// A click on a column heading changes no order.
+void ChannelEditorTest::sortIsOneStepAndHeadersSortNothing() {
+  MainHarness h;
+  h.state.live.record.channelCount = 0;
+  Put(h.state, 3, "044600000", "C");
+  Put(h.state, 4, "044500000", "a");
+  Put(h.state, 6, "044550000", "B");
+  Put(h.state, 9, "044400000", "D");
+  h.state.Config().scan.priority1Channel = 3;
+  h.window->ShowListByData();
+  ShowActive(h.window.get());
+  auto names = [&h] {
+    QStringList shown;
+    for (int row : {3, 4, 6, 9}) shown << h.grid()->TextMatrix(row, 3);
+    return shown.join(QLatin1Char(' '));
+  };
+  QTest::mouseClick(h.grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(h.grid()->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+  QCOMPARE(names(), QStringLiteral("C a B D"));
+
+  h.grid()->SetCurrentCell(4, 1);
+  h.action("MnuCHSortName")->trigger();
+  QCOMPARE(names(), QStringLiteral("a B C D"));
+  QCOMPARE(int(h.state.Config().scan.priority1Channel), 6);
+  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Sort channels"));
+  h.action("mnuEditUndo")->trigger();
+  QCOMPARE(names(), QStringLiteral("C a B D"));
+  QCOMPARE(int(h.state.Config().scan.priority1Channel), 3);
+
+  // Rows 3 to 6 selected: channel 9 stays where it is.
+  h.grid()->SetCurrentCell(3, 1);
+  h.grid()->selectionModel()->select(
+      QItemSelection(h.grid()->model()->index(2, 0), h.grid()->model()->index(5, 0)),
+      QItemSelectionModel::Select);
+  h.action("MnuCHSortRx")->trigger();
+  QCOMPARE(names(), QStringLiteral("a B C D"));
+  h.grid()->SetCurrentCell(3, 1);
+  h.action("MnuCHSortRx")->trigger();
+  QCOMPARE(names(), QStringLiteral("D a B C"));
+}
+
+namespace {
+
+// The access keys of a menu's items ("&Open" gives O) that more than one item has.
+QStringList RepeatedAccessKeys(const QList<QAction*>& actions) {
+  QStringList seen, repeated;
+  for (const QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    const QString text = action->text();
+    for (int i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != QLatin1Char('&')) continue;
+      if (text[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      const QString key = text.mid(i + 1, 1).toUpper();
+      if (seen.contains(key)) repeated << key + QStringLiteral(" (") + text + QLatin1Char(')');
+      seen << key;
+      break;
+    }
+  }
+  return repeated;
+}
+
+}  // namespace
+
+// Every menu (the menu bar, its menus and submenus, the grid's right-button
+// menu) gives each item an access key of its own, in both languages.
+void ChannelEditorTest::menuAccessKeysAreUnique() {
+  for (const Language& language : kLanguages) {
+    MainHarness h(language.index == kChinese ? "zh_CN" : "en_US");
+    QCOMPARE(h.state.LanguageIndex, language.index);
+    QStringList repeated = RepeatedAccessKeys(h.window->menuBar()->actions());
+    for (const QMenu* menu : h.window->findChildren<QMenu*>())
+      for (const QString& key : RepeatedAccessKeys(menu->actions()))
+        repeated << menu->objectName() + QStringLiteral(": ") + key;
+    ShowActive(h.window.get());
+    QTimer::singleShot(50, [&repeated] {
+      QWidget* popup = QApplication::activePopupWidget();
+      QVERIFY(popup);
+      for (const QString& key : RepeatedAccessKeys(popup->actions()))
+        repeated << popup->objectName() + QStringLiteral(": ") + key;
+      popup->close();
+    });
+    emit h.grid()->customContextMenuRequested(QPoint(10, 10));
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QStringLiteral(", "))));
+  }
 }
 
 void ChannelEditorTest::editedDataFileDownToItsBytes() {

@@ -72,6 +72,7 @@ class EndToEndTest : public QObject {
   void aFailureWhileStopWritingIsAskedEndsTheQuestion();
   void readIsUndoneWithItsFile();
   void verifyAfterWritingReadsBack();
+  void chineseTitleAfterAFailedRead();
 };
 
 void EndToEndTest::initTestCase() {
@@ -397,6 +398,34 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
     QVERIFY(!h.window->Link().Busy());
   }
   SaveVerifyAfterWrite(saved);
+}
+
+// The title keeps its "文件" after a read and then a read that fails (the
+// radio silent, then the port gone).
+void EndToEndTest::chineseTitleAfterAFailedRead() {
+  RadioSim sim;
+  QVERIFY(sim.Start());
+  MainHarness h("zh_CN");
+  QCOMPARE(h.state.LanguageIndex, kChinese);
+  h.state.settings.portName = sim.device();
+  h.state.settings.portChosen = true;
+  h.dialogs.defaultAnswer = MessageAnswer::Ok;
+  h.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+  const QString file = QStringLiteral("[\u6587\u4ef6:");
+  h.action("mnuProRead")->trigger();
+  QVERIFY2(h.window->windowTitle().contains(file), qPrintable(h.window->windowTitle()));
+  {
+    RadioSim silent;
+    QVERIFY(silent.Start({"--stall", "20"}));
+    h.state.settings.portName = silent.device();
+    h.action("mnuProRead")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.window->Link().Busy(), 20000);
+    QVERIFY2(h.window->windowTitle().contains(file), qPrintable(h.window->windowTitle()));
+  }
+  h.state.settings.portName = "/nonexistent/krv620-port";
+  h.action("mnuProRead")->trigger();
+  QVERIFY2(h.window->windowTitle().contains(file), qPrintable(h.window->windowTitle()));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -119,6 +119,20 @@ class FactoryToolsTest : public QObject {
     }
   }
 
+  // A field entered by a click has its digits selected: typing replaces them.
+  void testDataClickSelectsTheField() {
+    Factory f;
+    f.state.testBlock.fill(0);
+    FrmTestData window(f.state, f.dialogs, &f.files, nullptr);
+    ShowActive(&window);
+    QLineEdit* field = Field(&window, 5);
+    QCOMPARE(field->text(), QStringLiteral("00"));
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("3c"));
+    QCOMPARE(field->text(), QStringLiteral("3C"));
+  }
+
   // Typing: hex digits only, a-f as A-F, Enter moves on; OK hands the values
   // over as valid tuning values; an empty field refuses OK with the focus on it.
   void testDataTypingAndOk() {

@@ -4,11 +4,14 @@
 // cancel and failure paths, and a PNG of each section's first page.
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cmath>
 
 #include "app/language_text.h"
 #include "main_window_support.h"
@@ -112,7 +115,7 @@ class ReportTest : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts"})
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm"})
       QVERIFY2(!Tool(tool).isEmpty(), tool);  // poppler-utils
   }
 
@@ -175,6 +178,62 @@ class ReportTest : public QObject {
     }
   }
 
+  // Blocks are packed: one starts a new page only when it does not fit, and
+  // the blocks after it go on there (the Chinese blocks are taller).
+  void twelveChineseChannelsFillThreePages() {
+    Started s;
+    SetLanguage(s.state, kChinese);
+    krv::test::FillFullConfiguration(s.state);
+    s.state.Config().channelCount = 12;
+    const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels_zh.pdf"),
+                            QPageSize::Letter);
+    QCOMPARE(pdf.Pages(), 3);
+    // A block's heading stands alone on its line: "<channel> 信道".
+    const QRegularExpression heading(
+        QStringLiteral("^\\s*\\d+ %1\\s*$").arg(U(LanguageText(s.state, 1751))),
+        QRegularExpression::MultilineOption);
+    QList<int> perPage;
+    for (int page = 1; page <= 3; ++page) {
+      int count = 0;
+      for (auto it = heading.globalMatch(pdf.Text(page)); it.hasNext(); it.next()) ++count;
+      perPage << count;
+    }
+    QCOMPARE(perPage, (QList<int>{4, 4, 4}));
+  }
+
+  // No word prints over another: a label too long for its place pushes its
+  // value on (the 2-Tone section's tone labels in English were the longest),
+  // a long table cell the cells after it (the 5-Tone codes).
+  void labelsNeverPrintOverTheirValues() {
+    for (const std::int16_t language : {kEnglish, kChinese}) {
+      Started s;
+      SetLanguage(s.state, language);
+      krv::test::FillFullConfiguration(s.state);
+      const Pdf pdf =
+          s.Write(Only({ReportSection::TwoTone, ReportSection::FiveTone, ReportSection::Options,
+                        ReportSection::Dtmf, ReportSection::Alert}),
+                  QStringLiteral("settings.pdf"));
+      const QString boxes =
+          Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file, QStringLiteral("-")});
+      QRegularExpression word(QStringLiteral(
+          "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)<"));
+      double lastY = -1, lastXMax = 0;
+      QString lastWord;
+      int words = 0;
+      for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+        const auto m = it.next();
+        const double xMin = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+        if (std::abs(y - lastY) < 0.5)
+          QVERIFY2(xMin >= lastXMax - 0.5,
+                   qPrintable(m.captured(4) + QStringLiteral(" over ") + lastWord));
+        lastY = y;
+        lastXMax = m.captured(3).toDouble();
+        lastWord = m.captured(4);
+      }
+      QVERIFY(words > 100);
+    }
+  }
+
   void theWholeBookPrintsInsideThePrintableArea_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<int>("page");
@@ -220,7 +279,7 @@ class ReportTest : public QObject {
     const Pdf pdf =
         s.Write(Only({ReportSection::CommBook, ReportSection::Embedded}), QStringLiteral("zh.pdf"));
     const QString text = pdf.Text();
-    QVERIFY(text.contains(QStringLiteral("KRV620 对讲机编程信息")));
+    QVERIFY2(text.contains(QStringLiteral("KRV620 对讲机编程信息")), qPrintable(text.left(400)));
     QVERIFY(text.contains(QStringLiteral("通信簿")));
     QVERIFY(text.contains(QStringLiteral("未从对讲机读取")));  // no radio read in this run
     const QStringList fonts =
@@ -228,6 +287,46 @@ class ReportTest : public QObject {
     QVERIFY(!fonts.isEmpty());
     for (const QString& line : fonts)
       QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));  // emb column
+  }
+
+  // Bold prints bold in a PDF file also in a family without a bold face (the
+  // Chinese title): the same line bold carries clearly more ink than plain.
+  void boldTextIsBoldInAPdfInBothLanguages() {
+    Started s;
+    for (const std::int16_t language : {kEnglish, kChinese}) {
+      int ink[2] = {};
+      int right[2] = {};  // the rightmost inked column: the outline sits on the text
+      for (const bool bold : {false, true}) {
+        const QString file = s.folder.file(QStringLiteral("bold%1%2.pdf").arg(language).arg(bold));
+        {
+          QPdfWriter pdf(file);
+          pdf.setResolution(300);
+          const auto target = DeviceTarget(pdf);
+          QFont font(ReportFontFamily(language));
+          PageWriter w(*target, font);
+          QVERIFY(w.Begin());
+          w.SetFont(25, bold);
+          w.TextAt(0.05, QStringLiteral("KRV620 \u5bf9\u8bb2\u673a\u7f16\u7a0b\u4fe1\u606f"));
+          QVERIFY(w.End());
+        }
+        const QString image = file + QStringLiteral(".img");
+        Run(Tool("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+                               QStringLiteral("-singlefile"), file, image});
+        QImage page(image + QStringLiteral(".pgm"));
+        QVERIFY(!page.isNull());
+        for (int y = 0; y < page.height() / 5; ++y)
+          for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+              ++ink[bold];
+              right[bold] = std::max(right[bold], x);
+            }
+      }
+      QVERIFY2(ink[0] > 500 && ink[1] > ink[0] * 6 / 5,
+               qPrintable(QStringLiteral("plain %1, bold %2").arg(ink[0]).arg(ink[1])));
+      QVERIFY2(
+          std::abs(right[1] - right[0]) < right[0] / 20,
+          qPrintable(QStringLiteral("plain ends at %1, bold at %2").arg(right[0]).arg(right[1])));
+    }
   }
 
   void selectionWindowKeepsOpenWhenNothingIsPrinted() {

@@ -1,6 +1,7 @@
 // The DTMF, communication book and 2-Tone windows, and copy and paste in
 // their grids. Each window is rendered in English and Chinese.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "files/comm_book_file.h"
 #include "main_window_support.h"
 #include "ui/editors/Frm2Tone.h"
+#include "ui/editors/Frm5Tone.h"
 #include "ui/editors/FrmCommuBook.h"
 #include "ui/editors/FrmDTMF.h"
 #include "ui/editors/editor_grid.h"
@@ -36,6 +38,22 @@ struct Started {
   ScriptedDialogs dialogs;
   ProgramState state = StartedState(folder, dialogs);
 };
+
+// Clicks a cell, then types text key by key into whatever has the focus,
+// letting the window handle its events between the keys as a user's typing
+// does; Enter commits the cell editor.
+void ClickAndType(EditorGrid* grid, int row, int column, const QString& text) {
+  grid->scrollToItem(grid->item(row, column));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualItemRect(grid->item(row, column)).center());
+  QTest::qWait(20);
+  for (QChar c : text) {
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::qWait(20);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::qWait(20);
+}
 
 }  // namespace
 
@@ -344,6 +362,35 @@ class SignallingEditorsTest : public QObject {
     // Without a first tone an entry takes its first tone first.
     grid->setCurrentCell(4, two_tone_column::name);
     QTRY_COMPARE(grid->currentColumn(), two_tone_column::tone1);
+  }
+
+  // The key that opens a cell editor is the cell's first character, and the
+  // keys after it follow it: nothing selects over them.
+  void gridCellEditorsKeepEveryKey() {
+    Started s;
+    {
+      ScriptedFileDialogs files;
+      FrmCommuBook window(s.state, s.dialogs, &files, nullptr);
+      ShowActive(&window);
+      ClickAndType(window.Grid(), 3, 0, QStringLiteral("123"));
+      QCOMPARE(window.Grid()->Cell(3, 0), QStringLiteral("123"));
+    }
+    {
+      Frm2Tone window(s.state, s.dialogs, nullptr);
+      ShowActive(&window);
+      ClickAndType(window.Grid(), 0, two_tone_column::tone1, QStringLiteral("1234"));
+      TwoToneRules typed(s.state);  // the cell as the rules keep "1234"
+      typed.CommitToneCell(0, two_tone_column::tone1, "1234");
+      QCOMPARE(window.Grid()->Cell(0, two_tone_column::tone1),
+               QString::fromStdString(typed.CellText(0, two_tone_column::tone1)));
+      QVERIFY(window.Grid()->Cell(0, two_tone_column::tone1).startsWith(QStringLiteral("1234")));
+    }
+    {
+      Frm5Tone window(s.state, s.dialogs, nullptr);
+      ShowActive(&window);
+      ClickAndType(window.Grid(), 0, five_tone_column::code, QStringLiteral("123"));
+      QCOMPARE(window.Grid()->Cell(0, five_tone_column::code), QStringLiteral("123"));
+    }
   }
 
   // Blocks of cells copy as tab-separated text and paste through the cell rules.

@@ -513,6 +513,30 @@ class SmallWindowsTest : public QObject {
     }
   }
 
+  // Under the bar: what the link is busy with and the time the bytes still to
+  // move take on the wire.
+  void progressWindowShowsPhaseAndTimeLeft() {
+    Started s;
+    {
+      FrmProgress window(s.state, s.dialogs, nullptr, LinkOperation::ReadImage);
+      window.show();
+      auto* phase = Child<QLabel>(&window, "Label3");
+      QCOMPARE(phase->text(), QStringLiteral("Connecting to the radio \u2014 About 16 s left"));
+      window.SetProgressValue(37);
+      QCOMPARE(phase->text(), QStringLiteral("Reading signalling \u2014 About 10 s left"));
+      uitest::SaveScreenshot(&window, QStringLiteral("FrmProgress_phase_English"));
+      window.SetProgressValue(100);
+      QCOMPARE(phase->text(), QStringLiteral("Reading channels"));
+    }
+    SetLanguage(s.state, kChinese);
+    FrmProgress window(s.state, s.dialogs, nullptr, LinkOperation::WriteImage);
+    window.show();
+    window.SetProgressValue(37);
+    QCOMPARE(Child<QLabel>(&window, "Label3")->text(),
+             QStringLiteral("正在写入信令 \u2014 剩余约 9 秒"));
+    uitest::SaveScreenshot(&window, QStringLiteral("FrmProgress_phase_Chinese"));
+  }
+
   // Shown modally, the window lets the link start once its loop runs and
   // returns when the link closes it, also at once from the start.
   void progressWindowRunsTheLinkModally() {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "editors/test_data_rules.h"
 #include "factory/test_data.h"
 #include "formats/digit_strings.h"
+#include "ui/editors/field_binding.h"
 #include "ui/editors/small_window.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/ui_text.h"
@@ -41,6 +41,7 @@ FrmTestData::FrmTestData(const ProgramState& state, UserDialogs& dialogs, FileDi
     field->setContextMenuPolicy(Qt::NoContextMenu);  // no cut, copy or paste
     field->setFixedWidth(TwipsToPixels(600, this));
     field->installEventFilter(this);
+    SelectTextOnEntry(field);  // entering a field selects its two digits, so typing replaces them
     fields_[static_cast<std::size_t>(i)] = field;
     if (!IsShownTestByte(i)) {
       field->hide();
@@ -168,10 +169,6 @@ void FrmTestData::CommitTo(ProgramState& state) const {
 bool FrmTestData::eventFilter(QObject* watched, QEvent* event) {
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (!field) return EditorWindow::eventFilter(watched, event);
-  if (event->type() == QEvent::FocusIn) {
-    if (!field->text().isEmpty()) QTimer::singleShot(0, field, &QLineEdit::selectAll);
-    return false;
-  }
   if (event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||

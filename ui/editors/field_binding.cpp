@@ -55,6 +55,47 @@ class RuleValidator : public QValidator {
   mutable QString accepted_;  // the field's text after the last change
 };
 
+const char* const kSelectOnRelease = "selectOnRelease";
+
+// Selects the whole text of a field as the focus enters it. Entered by a
+// click, the selection is made when the button is let go, after the click has
+// placed the cursor (a slight move of the mouse while pressed would otherwise
+// leave nothing selected, and a full field would take no key). Nothing is
+// selected later than that: a key typed at once is never selected over.
+void SelectOnEntry(QLineEdit* edit, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+        edit->setProperty(kSelectOnRelease, true);
+      else
+        edit->selectAll();
+      break;
+    case QEvent::FocusOut:
+      edit->setProperty(kSelectOnRelease, false);
+      break;
+    case QEvent::MouseButtonRelease:
+      if (!edit->property(kSelectOnRelease).toBool()) break;
+      edit->setProperty(kSelectOnRelease, false);
+      if (!edit->hasSelectedText()) edit->selectAll();  // a selection dragged by the user stays
+      break;
+    default:
+      break;
+  }
+}
+
+class EntrySelection : public QObject {
+ public:
+  explicit EntrySelection(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == edit_) SelectOnEntry(edit_, event);
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
 class FieldBehaviour : public QObject {
  public:
   FieldBehaviour(QLineEdit* edit, TextFieldOptions options)
@@ -62,10 +103,8 @@ class FieldBehaviour : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != edit_) return false;
-    if (event->type() == QEvent::FocusIn && options_.selectAllOnEntry) {
-      // After Qt has placed the cursor for the click that gave the focus.
-      QTimer::singleShot(0, edit_, [edit = edit_] { edit->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress && options_.enterMovesOn) {
+    if (options_.selectAllOnEntry) SelectOnEntry(edit_, event);
+    if (event->type() == QEvent::KeyPress && options_.enterMovesOn) {
       auto* key = static_cast<QKeyEvent*>(event);
       if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -112,6 +151,10 @@ QString FilteredByRule(const TextFieldRule& rule, const QString& text, const QSt
     out += QChar(static_cast<char16_t>(static_cast<unsigned char>(one[0])));
   }
   return out;
+}
+
+void SelectTextOnEntry(QLineEdit* edit) {
+  edit->installEventFilter(new EntrySelection(edit));
 }
 
 void BindTextField(QLineEdit* edit, const TextFieldRule& rule, TextFieldOptions options) {

@@ -21,13 +21,17 @@
 namespace krv {
 
 struct TextFieldOptions {
-  bool selectAllOnEntry = true;  // the whole text is selected when the field gets the focus
+  bool selectAllOnEntry = true;  // the whole text is selected when the focus enters the field
   bool enterMovesOn = true;      // Enter moves to the next field, as Tab does
   bool noContextMenu = false;    // no right-button menu on this field
 };
 
 // Puts rule and options on edit. The filter lives as long as the field.
 void BindTextField(QLineEdit* edit, const TextFieldRule& rule, TextFieldOptions options = {});
+
+// The whole text of edit is selected when the focus enters it (by a click:
+// when the button is let go), never later, so a key typed at once stays.
+void SelectTextOnEntry(QLineEdit* edit);
 
 // The text a rule lets through, for texts that arrive by other ways (imports).
 // Characters in kept pass whatever the rule says.

@@ -1,5 +1,6 @@
 #include "ui/editors/split_text_boxes.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QValidator>
@@ -15,6 +16,7 @@ SplitTextBoxes::SplitTextBoxes(int count, const TextFieldRule& rule, const QStri
   // The filter lets a whole paste through; Edited() spreads it over the boxes.
   TextFieldRule unlimited = rule;
   unlimited.maxLength = 0;
+  rule_ = unlimited;
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(TwipsToPixels(30, this));
@@ -91,9 +93,81 @@ void SplitTextBoxes::FocusBox(int box) {
   edit->selectAll();
 }
 
+int SplitTextBoxes::IndexOf(const QObject* box) const {
+  for (int i = 0; i < Count(); ++i)
+    if (boxes_[static_cast<std::size_t>(i)] == box) return i;
+  return -1;
+}
+
+void SplitTextBoxes::SelectWhole(bool whole) {
+  whole_ = whole;
+  for (QLineEdit* box : boxes_) {
+    if (box->hasFocus()) continue;  // the focused box keeps its own selection
+    if (whole)
+      box->selectAll();
+    else
+      box->deselect();
+  }
+}
+
+bool SplitTextBoxes::ReplaceWhole(QKeyEvent* key) {
+  const bool erase = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+  const bool paste = key->matches(QKeySequence::Paste);
+  const QString typed = key->text();
+  const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
+                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (!erase && !paste && !character) {
+    if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control && key->key() != Qt::Key_Alt)
+      SelectWhole(false);  // arrows, Home, End, Tab: box by box from here on
+    return false;
+  }
+  // A character the boxes refuse replaces nothing.
+  if (character && FilteredByRule(rule_, typed).isEmpty()) return true;
+  SelectWhole(false);
+  for (QLineEdit* box : boxes_) {
+    const QSignalBlocker block(box);
+    box->clear();
+  }
+  QLineEdit* first = boxes_.front();
+  first->setFocus(Qt::OtherFocusReason);
+  if (erase) {
+    emit edited();
+    return true;
+  }
+  // The key goes to the first box as typed there: it spreads on from there.
+  QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                  static_cast<ushort>(key->count()));
+  QCoreApplication::sendEvent(first, &again);
+  return true;
+}
+
 bool SplitTextBoxes::eventFilter(QObject* watched, QEvent* event) {
+  const int index = IndexOf(watched);
+  if (index >= 0 && event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool entered = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                         reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (entered && !inside_) {
+      SelectWhole(true);
+      pressEnters_ = reason == Qt::MouseFocusReason;
+    } else if (inside_ && whole_ && reason != Qt::ActiveWindowFocusReason &&
+               reason != Qt::PopupFocusReason) {
+      SelectWhole(false);  // moved to another box: box by box
+    }
+    inside_ = true;
+  } else if (index >= 0 && event->type() == QEvent::FocusOut) {
+    // Still inside when the focus moves on to another box.
+    if (IndexOf(QApplication::focusWidget()) < 0) {
+      inside_ = false;
+      SelectWhole(false);
+    }
+  } else if (index >= 0 && event->type() == QEvent::MouseButtonPress) {
+    if (whole_ && !pressEnters_) SelectWhole(false);  // a click within the boxes: box by box
+    pressEnters_ = false;
+  }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  if (index >= 0 && whole_ && ReplaceWhole(key)) return true;
   for (int i = 0; i < Count(); ++i) {
     QLineEdit* box = boxes_[static_cast<std::size_t>(i)];
     if (watched != box) continue;

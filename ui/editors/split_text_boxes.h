@@ -10,7 +10,13 @@
 // (a lower-case letter, a byte beyond ASCII); a box keeps its character until
 // the user edits that box. Each box stays one control with its own name
 // (namePrefix_firstIndex, namePrefix_firstIndex+1, ...).
+//
+// Entering the boxes from another control (a click or Tab into any box)
+// selects the whole text: a typed character or a paste then replaces it from
+// the first box on, and Backspace or Delete empties every box. A click or an
+// arrow key within the boxes ends that, and the boxes behave box by box.
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 #include <string>
@@ -49,8 +55,17 @@ class SplitTextBoxes : public QWidget {
  private:
   void Edited(int box, const QString& text);
   void FocusBox(int box);
+  // The whole text selected (entered from outside) or box by box.
+  void SelectWhole(bool whole);
+  // A key while the whole text is selected; true when it was taken.
+  bool ReplaceWhole(QKeyEvent* key);
+  int IndexOf(const QObject* box) const;
 
   std::vector<QLineEdit*> boxes_;
+  TextFieldRule rule_;
+  bool whole_ = false;        // the whole text is selected
+  bool inside_ = false;       // one of the boxes has the focus
+  bool pressEnters_ = false;  // the mouse press under way gave the focus
 };
 
 }  // namespace krv

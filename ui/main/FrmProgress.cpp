@@ -10,6 +10,7 @@
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "app/message_table.h"
+#include "exchange/transfer_progress.h"
 #include "ui/accessibility.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
@@ -48,6 +49,9 @@ FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* par
   label1_->setObjectName(QStringLiteral("Label1"));
   label2_ = new QLabel(this);
   label2_->setObjectName(QStringLiteral("Label2"));
+  phase_ = new QLabel(this);
+  phase_->setObjectName(QStringLiteral("Label3"));
+  phase_->setWordWrap(true);  // a long phase takes a second line
   bar_ = new QProgressBar(this);
   bar_->setObjectName(QStringLiteral("ProgressBar1"));
   bar_->setRange(0, 100);
@@ -58,7 +62,7 @@ FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* par
   connect(cancel_, &QPushButton::clicked, this, &FrmProgress::CommandCancel_Click);
 
   ProgressChangShowByLanguage();
-  SetProgressValue(0);
+  ShowValue(0);
   FitToText();
   KeepAccessible(this);
 }
@@ -98,7 +102,11 @@ void FrmProgress::FitToText() {
   bar_->setGeometry(left, barTop, width - px(kWidth - kBarWidth), barHeight);
   const QSize button(std::max(px(kButtonWidth), cancel_->minimumSizeHint().width()),
                      std::max(px(kButtonHeight), cancel_->minimumSizeHint().height()));
-  const int buttonTop = std::max(px(kButtonTop), barTop + barHeight + px(240));
+  // The phase and the time left under the bar, the button below them.
+  const int phaseTop = barTop + barHeight + px(90);
+  const int phaseHeight = 2 * phase_->fontMetrics().lineSpacing();
+  phase_->setGeometry(left, phaseTop, width - px(kWidth - kBarWidth), phaseHeight);
+  const int buttonTop = std::max(px(kButtonTop), phaseTop + phaseHeight + px(120));
   cancel_->setGeometry(bar_->geometry().right() + 1 - button.width(), buttonTop, button.width(),
                        button.height());
   const int height =
@@ -118,9 +126,20 @@ void FrmProgress::changeEvent(QEvent* event) {
 }
 
 void FrmProgress::SetProgressValue(int n) {
+  started_ = true;
+  ShowValue(n);
+}
+
+void FrmProgress::ShowValue(int n) {
   n = std::clamp(n, 0, 100);
   bar_->setValue(n);
   label2_->setText(QString::number(n) + QLatin1Char('%'));
+  const TransferEstimate estimate = EstimateTransfer(operation_, started_, n);
+  QString text = FromUtf8(TransferPhaseText(operation_, estimate.phase, state_.LanguageIndex));
+  if (const std::string left = TimeLeftText(estimate.secondsLeft, state_.LanguageIndex);
+      !left.empty())
+    text += QStringLiteral(" \u2014 ") + FromUtf8(left);
+  phase_->setText(text);
 }
 
 void FrmProgress::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of a read or write: title by operation, "Completion
-// percentage:" and the percentage beside a bar. The link runs on events while
+// percentage:" and the percentage beside a bar, and under the bar what the
+// link is busy with ("Reading channels") and the time left. The link runs on events while
 // it is shown modally; once open it lets the link start its conversation, and
 // the link closes it when the operation ends. Cancel (or the close box, or
 // Esc) asks the link to stop; the link then ends the operation as failed.
@@ -28,7 +29,8 @@ class FrmProgress : public QDialog {
   FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* parent, LinkOperation operation,
               std::function<void()> onLoaded = {}, std::function<void()> onCancel = {});
 
-  // n from 0 to 100; the bar and "n%".
+  // n from 0 to 100; the bar and "n%". The first call says the transfer of
+  // blocks has begun (before it, the link is connecting).
   void SetProgressValue(int n);
   // The link has ended the operation: close without asking it to stop.
   void CloseProgress();
@@ -45,6 +47,7 @@ class FrmProgress : public QDialog {
   void ProgressjustSize();
   void FitToText();
   void CommandCancel_Click();
+  void ShowValue(int n);
 
   ProgramState& state_;
   UserDialogs& dialogs_;
@@ -53,10 +56,12 @@ class FrmProgress : public QDialog {
   std::function<void()> onCancel_;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
+  QLabel* phase_ = nullptr;  // the phase and the time left
   QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
   bool loaded_ = false;
-  bool ending_ = false;  // closing: by the link, or the user has asked to stop
+  bool started_ = false;  // the link has reported progress
+  bool ending_ = false;   // closing: by the link, or the user has asked to stop
   bool cancelledByUser_ = false;
 };
 

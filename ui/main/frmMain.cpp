@@ -91,6 +91,7 @@ frmMain::frmMain(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
   CreateToolBar();
   CreateStatusBar();
   CreateCentralArea();
+  CreateFindAndSort();
 
   // Loading: menus by mode and options, texts, both bars shown, the link idle,
   // the saved position; then the tree and the grid.

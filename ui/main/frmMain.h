@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 
 namespace krv {
 
+class ChannelFindBar;
 class ChannelGrid;
 struct EditorEntry;
 struct EditorOutcome;
@@ -117,6 +118,7 @@ class frmMain : public QMainWindow, public LinkView {
 
   // ---- state for tests and the channel editor ----
   ChannelGrid* Grid() const { return grid_; }
+  ChannelFindBar* FindBar() const { return findBar_; }
   QTreeWidget* Tree() const { return tree_; }
   LinkEngine& Link() { return *link_; }
   double SplitterTwips() const { return splitterTwips_; }
@@ -175,6 +177,12 @@ class frmMain : public QMainWindow, public LinkView {
   void UpdateUndoActions();
   // Captions of the menu items that have no language text id.
   void ApplyOwnTexts();
+  // Edit > Find, Find Next and the find bar; Channel > Sort channels.
+  void CreateFindAndSort();
+  void ApplyFindTexts();
+  // Sorts the selected rows (several), else every memory channel, by a
+  // ChannelSortKey, as one undo step.
+  void SortChannelsBy(int key);
   void NameControls();
   void OpenPrintList(int mode);
   // After anything changed the configuration behind the window's back.
@@ -197,6 +205,7 @@ class frmMain : public QMainWindow, public LinkView {
   QFrame* splitter_ = nullptr;      // imgSplitter
   QFrame* splitterDrag_ = nullptr;  // picSplitter: the bar shown while dragging
   ChannelGrid* grid_ = nullptr;
+  ChannelFindBar* findBar_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QLabel* statusPanels_[3] = {};

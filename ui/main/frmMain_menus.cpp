@@ -229,7 +229,7 @@ void frmMain::ApplyOwnTexts() {
       {"MnuProFleet", {"Program &several radios...", "批量写频(&S)..."}},
       {"MnuCHEditSelected", {"&Edit selected channels...", "编辑所选信道(&E)..."}},
       {"MnuCHInsert", {"&Insert channel", "插入信道(&I)"}},
-      {"MnuCHDuplicate", {"D&uplicate channel", "复制为新信道(&U)"}},
+      {"MnuCHDuplicate", {"Dup&licate channel", "复制为新信道(&L)"}},
       {"MnuCHMoveUp", {"Move channel &up", "上移信道(&U)"}},
       {"MnuCHMoveDown", {"Move channel d&own", "下移信道(&O)"}},
       {"mnuFileRecent", {"Recent &Files", "最近的文件(&F)"}},
@@ -237,6 +237,7 @@ void frmMain::ApplyOwnTexts() {
   for (const OwnText& t : kTexts)
     if (auto* action = findChild<QAction*>(QLatin1String(t.item)))
       action->setText(QString::fromUtf8(Pick(t.text, state_.LanguageIndex)));
+  ApplyFindTexts();
 }
 
 void frmMain::UpdateOptionalMenus() {
