@@ -13,6 +13,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "editors/channel_apply.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
 #include "exchange/config_text.h"
@@ -97,17 +98,20 @@ int RunExport(const std::vector<std::string>& argv) {
 }
 
 int RunImport(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--onto"}, {"--help", "-h"});
   if (WantsHelp(args,
-                "Usage: krv620-cli import CONFIG.yaml -o FILE\n"
+                "Usage: krv620-cli import CONFIG.yaml -o FILE [--onto BASE.dat]\n"
                 "Reads a configuration text written by 'export' (or edited from one) and saves\n"
-                "it as the data file FILE and its channel file. Fields the text leaves out take\n"
-                "the values of a new configuration of its band. Every refused value is listed\n"
-                "with its line and field, and then nothing is written.\n"))
+                "it as the data file FILE and its channel file, every value as written. The\n"
+                "text holds one whole configuration; what it leaves out is named and refused.\n"
+                "With --onto the text may hold some groups or fields only: they change the\n"
+                "data file BASE.dat (a channel listed changes or adds that channel), the rest\n"
+                "stays as BASE holds it. Every refused value is listed with its line and\n"
+                "field, and then nothing is written.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
-    return UsageFailure("import", args, "usage: import CONFIG.yaml -o FILE");
+    return UsageFailure("import", args, "usage: import CONFIG.yaml -o FILE [--onto BASE.dat]");
   const std::string& input = args.positionals[0];
   const auto bytes = ReadWholeFile(input, 64 * 1024 * 1024);
   if (!bytes) {
@@ -115,6 +119,26 @@ int RunImport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   const std::string text(bytes->begin(), bytes->end());
+  if (const auto onto = args.Value("--onto")) {
+    ProgramState base = MakeCliProgramState();
+    std::string reason;
+    if (!Load(*onto, 49, base, reason)) {
+      std::cerr << "file error.\n" << reason << "\n";
+      return kExitFailed;
+    }
+    Configuration config = base.live;
+    const auto problems = ReadConfigurationText(text, config, TextReading::Onto);
+    if (!problems.empty()) {
+      PrintProblems(input, problems);
+      std::cerr << "krv620-cli import: " << problems.size()
+                << " value(s) refused; nothing written\n";
+      return kExitFailed;
+    }
+    if (!Save(*output, config)) return kExitFailed;
+    std::cout << "configuration of " << *onto << " changed by " << input << " written to "
+              << *output << "\n";
+    return kExitOk;
+  }
   // The base is a new configuration of the band the text names.
   const auto read = [&](int bandCode, Configuration& config) {
     ProgramState state = MakeCliProgramState();
@@ -123,7 +147,7 @@ int RunImport(const std::vector<std::string>& argv) {
     SetBand(state, bandCode);
     NewConfiguration(state, dialogs);
     config = state.live;
-    return ReadConfigurationText(text, config);
+    return ReadConfigurationText(text, config, TextReading::Whole);
   };
   Configuration config;
   auto problems = read(49, config);
@@ -158,6 +182,9 @@ int RunSet(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
+  // The channels as they were: each changed one passes the channel editor's OK.
+  ChannelApplier channels(state);
+  const DtmfSettings dtmfBefore = state.live.record.dtmf;
   int refused = 0;
   std::set<int> channelsChanged;
   for (std::size_t i = 1; i < args.positionals.size(); ++i) {
@@ -171,20 +198,35 @@ int RunSet(const std::vector<std::string>& argv) {
     if (problems.empty() && path.rfind("channels.", 0) == 0)
       channelsChanged.insert(std::atoi(path.c_str() + 9));
   }
-  // A changed memory channel passes the channel editor's rules, as in the window.
+  // A changed memory channel changes as the channel editor's OK would change it.
+  std::vector<std::string> corrections;
   for (const int number : channelsChanged) {
     const int at = FindChannelIndex(state.live, number);
     if (at < 0 || !IsMemoryChannel(number)) continue;
-    if (auto reason =
-            CheckImportedChannel(state, state.live.channels[static_cast<std::size_t>(at)])) {
-      std::cerr << "set: channels." << number << ": " << *reason << "\n";
-      ++refused;
-    }
+    ChannelRecord& channel = state.live.channels[static_cast<std::size_t>(at)];
+    const ChannelChange change = channels.Apply(channel);
+    for (const FieldRefusal& r : change.refused)
+      std::cerr << "set: channels." << number << ": " << DescribeRefusal(r) << "\n";
+    refused += static_cast<int>(change.refused.size());
+    for (const FieldCorrection& c : change.corrections)
+      corrections.push_back("set: channel " + std::to_string(number) + ": " +
+                            DescribeCorrection(c));
+    if (change.Accepted()) channel = change.record;
+  }
+  // Changed DTMF settings, as the DTMF editor's OK changes them.
+  if (!(state.live.record.dtmf == dtmfBefore)) {
+    const DtmfChange change = ApplyDtmfChange(state, dtmfBefore, state.live.record.dtmf);
+    for (const FieldRefusal& r : change.refused) std::cerr << "set: " << DescribeRefusal(r) << "\n";
+    refused += static_cast<int>(change.refused.size());
+    for (const FieldCorrection& c : change.corrections)
+      corrections.push_back("set: DTMF: " + DescribeCorrection(c));
+    if (change.Accepted()) state.live.record.dtmf = change.settings;
   }
   if (refused > 0) {
     std::cerr << "krv620-cli set: " << refused << " value(s) refused; nothing written\n";
     return kExitFailed;
   }
+  for (const std::string& line : corrections) std::cout << line << "\n";
   if (!Save(output, state.live)) return kExitFailed;
   std::cout << args.positionals.size() - 1 << " field(s) set, written to " << output << "\n";
   return kExitOk;
@@ -217,12 +259,14 @@ int RunDiff(const std::vector<std::string>& argv) {
 }
 
 int RunCheck(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h"});
+  const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h", "--strict"});
   if (WantsHelp(args,
-                "Usage: krv620-cli check FILE [--band CODE]\n"
-                "Runs every check a write runs (each encoder on its own, each channel on its\n"
-                "own) and the channel table's rules, and lists every problem, one a line.\n"
-                "Exit status 0 when there is none, 1 when there is any.\n"))
+                "Usage: krv620-cli check FILE [--band CODE] [--strict]\n"
+                "Runs every check a write runs (each encoder on its own, each entry and each\n"
+                "channel on its own) and the channel table's rules, and lists every problem,\n"
+                "one a line. Then lists, each after \"warning:\", the stored values an editor\n"
+                "would change on OK. Exit status 0 when there is no problem, 1 when there is\n"
+                "any (with --strict also when there is a warning).\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 1)
     return UsageFailure("check", args, "usage: check FILE");
@@ -235,9 +279,12 @@ int RunCheck(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   const auto problems = CheckConfiguration(state);
+  const auto warnings = ConfigurationWarnings(state);
   for (const auto& p : problems) std::cout << p << "\n";
-  if (problems.empty()) std::cout << args.positionals[0] << ": no problems\n";
-  return problems.empty() ? kExitOk : kExitFailed;
+  for (const auto& w : warnings) std::cout << w << "\n";
+  if (problems.empty() && warnings.empty()) std::cout << args.positionals[0] << ": no problems\n";
+  const bool failed = !problems.empty() || (args.Has("--strict") && !warnings.empty());
+  return failed ? kExitFailed : kExitOk;
 }
 
 }  // namespace krv
@@ -315,10 +362,13 @@ int RunCsvImport(const std::vector<std::string>& argv) {
   if (!rows.refused.empty()) {
     for (const auto& r : rows.refused)
       std::cerr << input << ": line " << r.line << ": " << r.reason << "\n";
-    std::cerr << "krv620-cli csv-import: " << rows.refused.size()
-              << " row(s) refused; nothing written\n";
+    std::set<int> lines;
+    for (const auto& r : rows.refused) lines.insert(r.line);
+    std::cerr << "krv620-cli csv-import: " << lines.size() << " row(s) refused; nothing written\n";
     return kExitFailed;
   }
+  for (const auto& c : rows.corrected)
+    std::cout << input << ": line " << c.line << ": " << c.reason << "\n";
   ApplyChannels(state.live, rows.accepted);
   if (!Save(*output, state.live)) return kExitFailed;
   std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output

@@ -31,17 +31,17 @@ struct CsvRefusal {
 struct CsvChannels {
   std::vector<ChannelRecord> accepted;  // in the order of the file
   std::vector<CsvRefusal> refused;
+  // What the channel editor's rules corrected in accepted rows, one a correction.
+  std::vector<CsvRefusal> corrected;
 };
 
 // The rows of text as channels for state's configuration; nothing changes.
+// Each row changes its channel as the channel editor's OK would (a row equal
+// to the stored channel changes nothing); what the rules correct is applied
+// and listed, a value they cannot take refuses the row.
 CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, CsvFormat format);
 
 // Each channel over the entry of its number, or appended.
 void ApplyChannels(Configuration& config, const std::vector<ChannelRecord>& channels);
-
-// The one check of an imported channel: the channel editor's rules, run on a
-// copy of state that holds it. The reason when they refuse it.
-std::optional<std::string> CheckImportedChannel(const ProgramState& state,
-                                                const ChannelRecord& channel);
 
 }  // namespace krv
