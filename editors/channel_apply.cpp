@@ -31,14 +31,16 @@ constexpr int kLabelRx = 1101, kLabelTx = 1140, kLabelName = 1103, kLabelStep = 
               kLabelScanSkip = 1111, kLabelReverse = 1207, kLabelTalkAround = 1114;
 
 constexpr BilingualText kOnChannelStep = {"on the band's channel step", "对齐频段的信道步进"};
-constexpr BilingualText kFixedTxList = {"channels 9 to 15 transmit on a frequency of their fixed list",
-                                        "信道 9 至 15 只在固定列表的频率上发射"};
+constexpr BilingualText kFixedTxList = {
+    "channels 9 to 15 transmit on a frequency of their fixed list",
+    "信道 9 至 15 只在固定列表的频率上发射"};
 constexpr BilingualText kFixedPower = {"channels 1 to 8 transmit at low power",
                                        "信道 1 至 8 以低功率发射"};
 constexpr BilingualText kReverseOrTalkAround = {"reverse and talk-around exclude each other",
                                                 "反向与脱网互相排斥"};
-constexpr BilingualText kSquelchOffered = {"the squelch modes on offer follow the tones and the signalling",
-                                           "可选的静噪方式取决于亚音和信令"};
+constexpr BilingualText kSquelchOffered = {
+    "the squelch modes on offer follow the tones and the signalling",
+    "可选的静噪方式取决于亚音和信令"};
 constexpr BilingualText kOnePttId = {"the DTMF and the 5-Tone PTT ID exclude each other",
                                      "DTMF 与五音 PTT ID 互相排斥"};
 constexpr BilingualText kNameKeys = {"a name holds up to 7 of the characters 0-9 and A-Z",
@@ -102,9 +104,8 @@ bool InFixedTxList(std::int64_t units) {
 }
 
 bool HexCode(const std::string& code) {
-  return std::all_of(code.begin(), code.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-  });
+  return std::all_of(code.begin(), code.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 // "0 to 2", or the values one by one when the list has gaps.
@@ -133,8 +134,7 @@ void Each(F&& f, M member, Ms... members) {
 }  // namespace
 
 std::string DescribeCorrection(const FieldCorrection& c) {
-  return c.label + " set to " + (c.after.empty() ? std::string("\"\"") : c.after) + ": " +
-         c.reason;
+  return c.label + " set to " + (c.after.empty() ? std::string("\"\"") : c.after) + ": " + c.reason;
 }
 
 std::string DescribeRefusal(const FieldRefusal& r) {
@@ -157,8 +157,8 @@ const Configuration& ChannelApplier::Result() const {
 ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted) {
   const int at = FindChannelIndex(scratch_->live, wanted.number);
   const bool isNew = at < 0;
-  const ChannelRecord base =
-      isNew ? MakeEmptyChannel(wanted.number) : scratch_->live.channels[static_cast<std::size_t>(at)];
+  const ChannelRecord base = isNew ? MakeEmptyChannel(wanted.number)
+                                   : scratch_->live.channels[static_cast<std::size_t>(at)];
   return Run(base, wanted, isNew, true);
 }
 
@@ -228,8 +228,10 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   inList("txPower", wanted.txPower, lists_.txPower, changed(&R::txPower));
   inList("rxToneType", wanted.rxToneType, lists_.toneType, rxTone);
   inList("txToneType", wanted.txToneType, lists_.toneType, txTone);
-  inList("rxCtcssIndex", wanted.rxCtcssIndex, lists_.ctcss, rxTone && wanted.rxToneType == kToneCtcss);
-  inList("txCtcssIndex", wanted.txCtcssIndex, lists_.ctcss, txTone && wanted.txToneType == kToneCtcss);
+  inList("rxCtcssIndex", wanted.rxCtcssIndex, lists_.ctcss,
+         rxTone && wanted.rxToneType == kToneCtcss);
+  inList("txCtcssIndex", wanted.txCtcssIndex, lists_.ctcss,
+         txTone && wanted.txToneType == kToneCtcss);
   inList("rxDcsIndex", wanted.rxDcsIndex, lists_.dcs, rxTone && wanted.rxToneType == kToneDcs);
   inList("txDcsIndex", wanted.txDcsIndex, lists_.dcs, txTone && wanted.txToneType == kToneDcs);
   if (signalling) {
@@ -275,7 +277,8 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   ChannelEditorRules rules(*scratch_, number, silent, &lists_);
   ChannelForm form = rules.Form();
   if (changed(&R::name))
-    form.name = ApplyTextFieldRule(ChannelEditorRules::NameRule(), StripFixedText(wanted.name.Str()));
+    form.name =
+        ApplyTextFieldRule(ChannelEditorRules::NameRule(), StripFixedText(wanted.name.Str()));
   if (signalling) form.signallingTouched = true;
   const ChannelSave save = rules.Save(form);
   if (save.result != ChannelSave::kWritten) {
@@ -349,9 +352,11 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
       reason = text(kTextOutOfBand);
     correct("offset", text(kLabelTx), FrequencyShown(tx, wanted.offset.Str()),
             FrequencyShown(newTx, result.offset.Str()), reason);
-  } else if (!(wanted.offset == result.offset) || wanted.offsetDirection != result.offsetDirection) {
-    correct("offset", "offset", wanted.offset.Stripped() + " " + std::to_string(wanted.offsetDirection),
-            result.offset.Stripped() + " " + std::to_string(result.offsetDirection), pick(kAsStored));
+  } else if (!(wanted.offset == result.offset) ||
+             wanted.offsetDirection != result.offsetDirection) {
+    correct(
+        "offset", "offset", wanted.offset.Stripped() + " " + std::to_string(wanted.offsetDirection),
+        result.offset.Stripped() + " " + std::to_string(result.offsetDirection), pick(kAsStored));
   }
   if (!(wanted.name == result.name))
     correct("name", text(kLabelName), StripFixedText(wanted.name.Str()),
@@ -405,7 +410,8 @@ namespace {
 
 constexpr BilingualText kOwnIdCompleted = {"an own ID has 3 digits, completed with 0",
                                            "本机 ID 为 3 位，不足以 0 补齐"};
-constexpr BilingualText kDtmfAsStored = {"as the DTMF editor stores it", "按 DTMF 编辑器的方式保存"};
+constexpr BilingualText kDtmfAsStored = {"as the DTMF editor stores it",
+                                         "按 DTMF 编辑器的方式保存"};
 constexpr BilingualText kNotOwnId = {"an own ID is one to three decimal digits",
                                      "本机 ID 为一至三位十进制数字"};
 constexpr BilingualText kNotDtmfCode = {"a code holds the keys 0-9, A-D, * and #",
@@ -516,8 +522,8 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
   // The editor's OK on a working copy of the wanted values.
   DtmfRules rules(state, work);
   if (const auto refused = rules.Save(rules.Form())) {
-    change.refused.push_back({DtmfPath("killCode"), work.killCode.digits.Stripped(),
-                              refused->message});
+    change.refused.push_back(
+        {DtmfPath("killCode"), work.killCode.digits.Stripped(), refused->message});
     return change;
   }
   DtmfSettings result = rules.Settings();
@@ -526,8 +532,7 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
     if (work.*list.member == before.*list.member) result.*list.member = before.*list.member;
   if (!idChanged) result.selfId = before.selfId;
   EachCode(result, before, [&](const std::string& name, auto& kept, const auto& old) {
-    if (std::find(changedCodes.begin(), changedCodes.end(), name) == changedCodes.end())
-      kept = old;
+    if (std::find(changedCodes.begin(), changedCodes.end(), name) == changedCodes.end()) kept = old;
   });
   // A changed code as stored above: the stored form with its length.
   EachCode(result, work, [&](const std::string& name, auto& kept, const auto& code) {
@@ -540,8 +545,8 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
                                     std::to_string(work.*list.member),
                                     std::to_string(result.*list.member), pick(kDtmfAsStored)});
   if (!(work.selfId == result.selfId))
-    change.corrections.push_back({DtmfPath("selfId"), "selfId", id, result.selfId.Stripped(),
-                                  pick(kOwnIdCompleted)});
+    change.corrections.push_back(
+        {DtmfPath("selfId"), "selfId", id, result.selfId.Stripped(), pick(kOwnIdCompleted)});
   change.settings = result;
   return change;
 }
