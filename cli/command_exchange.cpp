@@ -169,8 +169,10 @@ int RunSet(const std::vector<std::string>& argv) {
                 "Usage: krv620-cli set FILE PATH=VALUE... [-o OUT]\n"
                 "Changes single fields of the data file FILE, named by their path in the text\n"
                 "of 'export' (channels.12.rxFrequency=462.55, DtmfSettings.selfId=700), values\n"
-                "in the same terms. Saves to OUT, or over FILE without -o. Nothing is written\n"
-                "when any value is refused.\n"))
+                "in the same terms. A changed channel and the DTMF settings change as their\n"
+                "editor's OK changes them: each correction is listed on a line of its own, a\n"
+                "value the editor cannot take is refused. Saves to OUT, or over FILE without\n"
+                "-o. Nothing is written when any value is refused.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() < 2)
     return UsageFailure("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
@@ -335,9 +337,11 @@ int RunCsvImport(const std::vector<std::string>& argv) {
   if (WantsHelp(args,
                 "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
                 "Reads channels from IN.csv into the configuration of the data file FILE and\n"
-                "saves it as OUT: each row replaces the channel of its number or adds it.\n"
-                "Every row is checked with the channel editor's rules; each refused row is\n"
-                "listed with its line and reason, and then nothing is written.\n"))
+                "saves it as OUT: each row changes the channel of its number or adds it, as\n"
+                "the channel editor's OK would (a row equal to the stored channel changes\n"
+                "nothing). What the editor's rules correct is listed with its line; a value\n"
+                "they cannot take refuses its row, each listed with its line and reason, and\n"
+                "then nothing is written.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);

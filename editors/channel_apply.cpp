@@ -431,7 +431,9 @@ struct DtmfList {
   std::int16_t DtmfSettings::*member;
   bool (*holds)(int value);
   const char* values;
-  bool imported;  // also refused by an import (a list the stored value always comes from)
+  // Also refused by an import: lists that hold 0, the value of a record never
+  // written, so that every text written out reads back.
+  bool imported;
 };
 
 // clang-format off
@@ -439,8 +441,8 @@ const DtmfList kDtmfLists[] = {
     {"aniMode",           &DtmfSettings::aniMode,           [](int v) { return Within(v, 0, 1); },   "0 to 1",        true},
     {"sendDurationIndex", &DtmfSettings::sendDurationIndex, [](int v) { return Within(v, 0, 5); },   "0 to 5",        true},
     {"pttIdMode",         &DtmfSettings::pttIdMode,         [](int v) { return Within(v, 0, 3); },   "0 to 3",        true},
-    {"separatorCode",     &DtmfSettings::separatorCode,     [](int v) { return Within(v, 10, 15); }, "10 to 15",      true},
-    {"groupCode",         &DtmfSettings::groupCode,         [](int v) { return Within(v, 10, 15) || v == 255; }, "10 to 15, 255", true},
+    {"separatorCode",     &DtmfSettings::separatorCode,     [](int v) { return Within(v, 10, 15); }, "10 to 15",      false},
+    {"groupCode",         &DtmfSettings::groupCode,         [](int v) { return Within(v, 10, 15) || v == 255; }, "10 to 15, 255", false},
     {"decodeResponse",    &DtmfSettings::decodeResponse,    [](int v) { return Within(v, 0, 2); },   "0 to 2",        true},
     {"firstDigitDelay",   &DtmfSettings::firstDigitDelay,   [](int v) { return Within(v, 0, 250); }, "0 to 250",      false},
     {"preSendDelay",      &DtmfSettings::preSendDelay,      [](int v) { return Within(v, 1, 250); }, "1 to 250",      false},

@@ -95,9 +95,8 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
                            const DtmfSettings& wanted);
 
 // The values of settings that no list of the DTMF editor holds (the ANI and
-// PTT ID modes, the send duration, the decode response, the separator and
-// group codes): what an import of a configuration refuses. Fields are named
-// as in the configuration text.
+// PTT ID modes, the send duration, the decode response): what an import of a
+// configuration refuses. Fields are named as in the configuration text.
 std::vector<FieldRefusal> UnlistedDtmfValues(const DtmfSettings& settings);
 
 }  // namespace krv

@@ -136,8 +136,7 @@ TEST_F(ChannelApplyTest, EveryDoorEndsAsTheEditorsOk) {
       if (!c.refused.empty()) {
         ASSERT_EQ(outcome.refused.size(), c.refused.size());
         for (std::size_t i = 0; i < c.refused.size(); ++i)
-          EXPECT_NE(outcome.refused[i].find(c.refused[i]), std::string::npos)
-              << outcome.refused[i];
+          EXPECT_NE(outcome.refused[i].find(c.refused[i]), std::string::npos) << outcome.refused[i];
         continue;
       }
       ASSERT_TRUE(outcome.refused.empty()) << outcome.refused.front();
@@ -277,7 +276,8 @@ TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
   ASSERT_EQ(Cli("new -o " + t).status, 0);
   test::ProgramRun run = Cli("set " + t +
                              " channels.5.rxFrequency=445.003 channels.5.reverse=1"
-                             " channels.5.talkAround=1 channels.5.pttIdCode=123 -o " + u);
+                             " channels.5.talkAround=1 channels.5.pttIdCode=123 -o " +
+                             u);
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(Has(run, "set: channel 5: RX Frequency set to 445.00000: on the band's channel step"))
       << run.out;
