@@ -187,6 +187,7 @@ int RunSet(const std::vector<std::string>& argv) {
   // The channels as they were: each changed one passes the channel editor's OK.
   ChannelApplier channels(state);
   const DtmfSettings dtmfBefore = state.live.record.dtmf;
+  const ConfigRecord recordBefore = state.live.record;
   int refused = 0;
   std::set<int> channelsChanged;
   for (std::size_t i = 1; i < args.positionals.size(); ++i) {
@@ -223,6 +224,20 @@ int RunSet(const std::vector<std::string>& argv) {
     for (const FieldCorrection& c : change.corrections)
       corrections.push_back("set: DTMF: " + DescribeCorrection(c));
     if (change.Accepted()) state.live.record.dtmf = change.settings;
+  }
+  // Changed scan, alert, 2-Tone and 5-Tone settings, as their editors' OK leaves them.
+  {
+    const GroupChange change = ApplyGroupChanges(state, recordBefore);
+    for (const FieldRefusal& r : change.refused) std::cerr << "set: " << DescribeRefusal(r) << "\n";
+    refused += static_cast<int>(change.refused.size());
+    for (const FieldCorrection& c : change.corrections)
+      corrections.push_back("set: " + DescribeCorrection(c));
+    if (change.Accepted()) {
+      state.live.record.scan = change.record.scan;
+      state.live.record.alert = change.record.alert;
+      state.live.record.twoTone = change.record.twoTone;
+      state.live.record.fiveTone = change.record.fiveTone;
+    }
   }
   if (refused > 0) {
     std::cerr << "krv620-cli set: " << refused << " value(s) refused; nothing written\n";

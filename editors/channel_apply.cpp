@@ -4,17 +4,23 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "app/band_state.h"
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
+#include "editors/alert_rules.h"
 #include "editors/dtmf_rules.h"
+#include "editors/five_tone_rules.h"
+#include "editors/scan_rules.h"
 #include "editors/signalling_common.h"
+#include "editors/two_tone_rules.h"
 #include "formats/digit_strings.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
 #include "model/channel_table.h"
+#include "model/record_io.h"
 
 namespace krv {
 namespace {
@@ -138,6 +144,7 @@ std::string DescribeCorrection(const FieldCorrection& c) {
 }
 
 std::string DescribeRefusal(const FieldRefusal& r) {
+  if (r.value.empty()) return r.field + ": " + r.reason;
   return r.field + " \"" + r.value + "\": " + r.reason;
 }
 
@@ -550,6 +557,93 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
     change.corrections.push_back(
         {DtmfPath("selfId"), "selfId", id, result.selfId.Stripped(), pick(kOwnIdCompleted)});
   change.settings = result;
+  return change;
+}
+
+// ---- the scan, alert, 2-Tone and 5-Tone settings ----
+
+namespace {
+
+constexpr BilingualText kGroupAsStored = {"as its editor stores it", "按其编辑器的方式保存"};
+constexpr BilingualText kNotInItsList = {"not in its editor's list", "不在其编辑器的列表中"};
+
+template <class T>
+std::string ValueText(const T& value) {
+  if constexpr (std::is_integral_v<T>)
+    return std::to_string(value);
+  else if constexpr (requires { value.Stripped(); })
+    return value.Stripped();
+  else
+    return "(changed)";
+}
+
+// result: the editor's OK on wanted. Members wanted leaves as before keep
+// their bytes (array entries one by one); what the editor changed in the
+// others is a correction.
+template <class G>
+void KeepAndCompare(const std::string& group, const G& before, const G& wanted, G& result,
+                    const std::string& reason, std::vector<FieldCorrection>& out,
+                    std::vector<FieldRefusal>* refused = nullptr) {
+  fields::ForEach<G>([&](const auto& field) {
+    const auto& b = field.Of(before);
+    const auto& w = field.Of(wanted);
+    auto& r = field.Of(result);
+    const std::string path = group + "." + field.name;
+    const auto one = [&](const auto& bv, const auto& wv, auto& rv, const std::string& at) {
+      if (wv == bv)
+        rv = bv;
+      else if (!(rv == wv) && refused)
+        refused->push_back({at, ValueText(wv), reason});
+      else if (!(rv == wv))
+        out.push_back({at, at, ValueText(wv), ValueText(rv), reason});
+    };
+    if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
+      for (std::size_t i = 0; i < b.size(); ++i)
+        one(b[i], w[i], r[i], path + "." + std::to_string(i));
+    } else {
+      one(b, w, r, path);
+    }
+  });
+}
+
+}  // namespace
+
+GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& before) {
+  const ConfigRecord& wanted = state.live.record;
+  const std::string reason = Pick(kGroupAsStored, state.LanguageIndex);
+  // The scan and alert editors are made of lists: a value they do not keep is none of theirs.
+  const std::string notListed = Pick(kNotInItsList, state.LanguageIndex);
+  GroupChange change;
+  change.record = wanted;
+  if (!(wanted.scan == before.scan)) {
+    ScanRules rules(state);
+    rules.Save(rules.Shown());
+    change.record.scan = rules.Settings();
+    KeepAndCompare("ScanSettings", before.scan, wanted.scan, change.record.scan, notListed,
+                   change.corrections, &change.refused);
+  }
+  if (!(wanted.alert == before.alert)) {
+    AlertRules rules(state);
+    rules.Save(rules.Form());
+    change.record.alert = rules.Settings();
+    KeepAndCompare("AlertSettings", before.alert, wanted.alert, change.record.alert, notListed,
+                   change.corrections, &change.refused);
+  }
+  if (!(wanted.twoTone == before.twoTone)) {
+    TwoToneRules rules(state);
+    rules.Save(rules.Form());
+    change.record.twoTone = rules.Settings();
+    KeepAndCompare("TwoToneSettings", before.twoTone, wanted.twoTone, change.record.twoTone, reason,
+                   change.corrections);
+  }
+  if (!(wanted.fiveTone == before.fiveTone)) {
+    FiveToneRules rules(state);
+    for (const Refusal& r : rules.Save(rules.Form(), 0, {}))
+      change.refused.push_back({"FiveToneSettings", "", r.message});
+    change.record.fiveTone = rules.Settings();
+    KeepAndCompare("FiveToneSettings", before.fiveTone, wanted.fiveTone, change.record.fiveTone,
+                   reason, change.corrections);
+  }
   return change;
 }
 

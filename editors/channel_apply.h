@@ -99,4 +99,20 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
 // configuration refuses. Fields are named as in the configuration text.
 std::vector<FieldRefusal> UnlistedDtmfValues(const DtmfSettings& settings);
 
+// ---- the scan, alert, 2-Tone and 5-Tone settings ----
+
+struct GroupChange {
+  ConfigRecord record;  // what is stored when nothing is refused
+  std::vector<FieldCorrection> corrections;
+  std::vector<FieldRefusal> refused;
+  bool Accepted() const { return refused.empty(); }
+};
+
+// The scan, alert, 2-Tone and 5-Tone settings of state's live record that
+// differ from before, as their editor's OK leaves them: the 2-Tone and 5-Tone
+// normalisations are corrections, a scan or alert value the editor's lists do
+// not hold and the 5-Tone editor's refusals are refused. A member left as
+// before keeps its bytes; the other groups are not touched.
+GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& before);
+
 }  // namespace krv

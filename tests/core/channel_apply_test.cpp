@@ -287,8 +287,9 @@ TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
   EXPECT_FALSE(Has(run, "channels.5.reverse"));
 
   // Refused: nothing written, whatever else was fine.
-  for (const char* args : {" channels.5.pttIdCode=XYZ 'channels.5.name=a!b c'",
-                           " DtmfSettings.selfId=XYZ", " DtmfSettings.aniMode=-1"}) {
+  for (const char* args :
+       {" channels.5.pttIdCode=XYZ 'channels.5.name=a!b c'", " DtmfSettings.selfId=XYZ",
+        " DtmfSettings.aniMode=-1", " ScanSettings.priorityMode=9"}) {
     std::filesystem::remove(dir / "v.dat");
     run = Cli("set " + t + args + " -o " + (dir / "v.dat").string());
     EXPECT_EQ(run.status, 1) << args << "\n" << run.out;
