@@ -647,4 +647,41 @@ GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& bef
   return change;
 }
 
+std::vector<FieldCorrection> StoredGroupCorrections(const ProgramState& state) {
+  const ConfigRecord& stored = state.live.record;
+  const std::string reason = Pick(kGroupAsStored, state.LanguageIndex);
+  std::vector<FieldCorrection> out;
+  const auto compare = [&](const std::string& group, const auto& before, const auto& after) {
+    fields::ForEach<std::remove_cvref_t<decltype(before)>>([&](const auto& field) {
+      const auto& b = field.Of(before);
+      const auto& a = field.Of(after);
+      const std::string path = group + "." + field.name;
+      if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
+        for (std::size_t i = 0; i < b.size(); ++i)
+          if (!(a[i] == b[i])) {
+            const std::string at = path + "." + std::to_string(i);
+            out.push_back({at, at, ValueText(b[i]), ValueText(a[i]), reason});
+          }
+      } else if (!(a == b)) {
+        out.push_back({path, path, ValueText(b), ValueText(a), reason});
+      }
+    });
+  };
+  DtmfRules dtmf(state);
+  if (!dtmf.Save(dtmf.Form())) compare("DtmfSettings", stored.dtmf, dtmf.Settings());
+  ScanRules scan(state);
+  scan.Save(scan.Shown());
+  compare("ScanSettings", stored.scan, scan.Settings());
+  AlertRules alert(state);
+  alert.Save(alert.Form());
+  compare("AlertSettings", stored.alert, alert.Settings());
+  TwoToneRules twoTone(state);
+  twoTone.Save(twoTone.Form());
+  compare("TwoToneSettings", stored.twoTone, twoTone.Settings());
+  FiveToneRules fiveTone(state);
+  if (fiveTone.Save(fiveTone.Form(), 0, {}).empty())
+    compare("FiveToneSettings", stored.fiveTone, fiveTone.Settings());
+  return out;
+}
+
 }  // namespace krv

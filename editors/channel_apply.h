@@ -115,4 +115,8 @@ struct GroupChange {
 // before keeps its bytes; the other groups are not touched.
 GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& before);
 
+// What the DTMF, scan, alert, 2-Tone and 5-Tone editors' OK would change in
+// the settings as stored, member by member.
+std::vector<FieldCorrection> StoredGroupCorrections(const ProgramState& state);
+
 }  // namespace krv

@@ -100,6 +100,8 @@ std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
     for (const FieldCorrection& c : channels.StoredCorrections(number))
       out.push_back("warning: channel " + std::to_string(number) + ": " + DescribeCorrection(c));
   }
+  for (const FieldCorrection& c : StoredGroupCorrections(state))
+    out.push_back("warning: " + DescribeCorrection(c));
   return out;
 }
 

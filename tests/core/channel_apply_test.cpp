@@ -180,10 +180,12 @@ TEST_F(ChannelApplyTest, FieldsLeftAloneKeepTheirBytesAndCheckWarnsOfThem) {
   EXPECT_EQ(change.record.txPower, 0);
   EXPECT_EQ(change.record.scanSkip, 1);
 
-  const auto warnings = ConfigurationWarnings(state);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0],
-            "warning: channel 4: TX Power set to Low: channels 1 to 8 transmit at low power");
+  std::vector<std::string> channels;
+  for (const std::string& w : ConfigurationWarnings(state))
+    if (w.rfind("warning: channel ", 0) == 0) channels.push_back(w);
+  EXPECT_EQ(channels, std::vector<std::string>{
+                          "warning: channel 4: TX Power set to Low: channels 1 to 8 transmit at "
+                          "low power"});
 }
 
 TEST_F(ChannelApplyTest, SeveralChannelsKeepWhatIsLeftAtKeep) {
