@@ -147,7 +147,7 @@ TEST_F(ChannelApplyTest, EveryDoorEndsAsTheEditorsOk) {
       EXPECT_EQ(outcome.record, editor);
     }
   }
-  // The first channel, as stored.
+  // Channel 5 of the first case, field by field: what was corrected and why.
   ChannelRecord wanted = Stored(5);
   for (const char* field : {"rxFrequency=445.003", "reverse=1", "talkAround=1", "pttIdCode=123"}) {
     const std::string f(field);
