@@ -375,11 +375,24 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   const std::string none = text(kTextNone);
   const auto tone = [&](const char* field, int side, std::int16_t R::*type, std::int16_t R::*ctcss,
                         std::int16_t R::*dcs) {
-    const std::string before = ToneDisplayText(wanted.*type, wanted.*ctcss, wanted.*dcs, none);
-    const std::string after = ToneDisplayText(result.*type, result.*ctcss, result.*dcs, none);
-    if (wanted.*type != result.*type || before != after)
-      correct(field, text(kLabelTone) + " " + text(side), before, after,
-              pick(lists_.toneType.IndexOfValue(wanted.*type) < 0 ? kFirstOfList : kAsStored));
+    // The code in use, as the window shows it (a code no list holds as its number).
+    const auto shown = [&](const ChannelRecord& r) {
+      const int code = r.*type == kToneCtcss ? r.*ctcss : r.*type == kToneDcs ? r.*dcs : 0;
+      const int count = r.*type == kToneCtcss ? kCtcssCount : kDcsCount;
+      if (r.*type != kToneNone && (code < 0 || code >= count))
+        return lists_.toneType.TextOfValue(r.*type) + " " + std::to_string(code);
+      return ToneDisplayText(r.*type, r.*ctcss, r.*dcs, none);
+    };
+    const auto inUse = [&](const ChannelRecord& r) {
+      return r.*type == kToneCtcss ? r.*ctcss : r.*type == kToneDcs ? r.*dcs : 0;
+    };
+    if (wanted.*type != result.*type || inUse(wanted) != inUse(result))
+      correct(field, text(kLabelTone) + " " + text(side), shown(wanted), shown(result),
+              pick(lists_.toneType.IndexOfValue(wanted.*type) < 0 ||
+                           shown(wanted) !=
+                               ToneDisplayText(wanted.*type, wanted.*ctcss, wanted.*dcs, none)
+                       ? kFirstOfList
+                       : kAsStored));
   };
   tone("rxToneType", kLabelRxSide, &R::rxToneType, &R::rxCtcssIndex, &R::rxDcsIndex);
   tone("txToneType", kLabelTxSide, &R::txToneType, &R::txCtcssIndex, &R::txDcsIndex);
