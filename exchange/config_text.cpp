@@ -666,12 +666,13 @@ void RefuseMissing(const YAML::Node& root, std::vector<ValueProblem>& problems) 
   }
   constexpr std::size_t kNamed = 12;
   for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i)
-    problems.push_back({0, missing[i],
-                        "missing (a text of some fields only changes a base given "
-                        "with --onto)"});
+    problems.push_back({0, missing[i], "missing"});
   if (missing.size() > kNamed)
     problems.push_back(
         {0, "", std::to_string(missing.size() - kNamed) + " more fields are missing"});
+  if (!missing.empty())
+    problems.push_back(
+        {0, "", "a text of some groups or fields only changes a data file given with --onto"});
 }
 
 // The text as YAML: exactly one document that holds a mapping.
