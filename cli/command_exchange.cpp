@@ -225,7 +225,7 @@ int RunSet(const std::vector<std::string>& argv) {
       corrections.push_back("set: DTMF: " + DescribeCorrection(c));
     if (change.Accepted()) state.live.record.dtmf = change.settings;
   }
-  // Changed scan, alert, 2-Tone and 5-Tone settings, as their editors' OK leaves them.
+  // Changed option, scan, alert, 2-Tone and 5-Tone settings, as their editors' OK leaves them.
   {
     const GroupChange change = ApplyGroupChanges(state, recordBefore);
     for (const FieldRefusal& r : change.refused) std::cerr << "set: " << DescribeRefusal(r) << "\n";
@@ -233,6 +233,8 @@ int RunSet(const std::vector<std::string>& argv) {
     for (const FieldCorrection& c : change.corrections)
       corrections.push_back("set: " + DescribeCorrection(c));
     if (change.Accepted()) {
+      state.live.record.option = change.record.option;
+      state.live.record.optionExtra = change.record.optionExtra;
       state.live.record.scan = change.record.scan;
       state.live.record.alert = change.record.alert;
       state.live.record.twoTone = change.record.twoTone;

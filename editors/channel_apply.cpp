@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -13,6 +14,7 @@
 #include "editors/alert_rules.h"
 #include "editors/dtmf_rules.h"
 #include "editors/five_tone_rules.h"
+#include "editors/option_rules.h"
 #include "editors/scan_rules.h"
 #include "editors/signalling_common.h"
 #include "editors/two_tone_rules.h"
@@ -579,6 +581,7 @@ namespace {
 
 constexpr BilingualText kGroupAsStored = {"as its editor stores it", "按其编辑器的方式保存"};
 constexpr BilingualText kNotInItsList = {"not in its editor's list", "不在其编辑器的列表中"};
+constexpr BilingualText kNotPassword = {"a password is up to 6 digits", "密码最多 6 位数字"};
 
 template <class T>
 std::string ValueText(const T& value) {
@@ -619,6 +622,53 @@ void KeepAndCompare(const std::string& group, const G& before, const G& wanted, 
   });
 }
 
+// The option editor: a changed list value must be one of its list (a pick
+// then runs the list's reactions), the power-on message takes the keys of
+// its boxes, the password six digits at most.
+void ApplyOptionChange(const ProgramState& state, const ConfigRecord& before,
+                       const std::string& notListed, GroupChange& change) {
+  const ConfigRecord& wanted = state.live.record;
+  auto old = std::make_unique<ProgramState>(state);
+  old->live.record = before;
+  const OptionRules was(*old);
+  OptionRules rules(state);
+  for (int list = 0; list < kOptionListCount; ++list) {
+    const int value = rules.ListValue(list);
+    if (value == was.ListValue(list)) continue;
+    if (rules.List(list).IndexOfValue(value) >= 0) {
+      rules.Pick(list, value);
+    } else {
+      const int label = OptionRules::ListLabelId(list);
+      change.refused.push_back({"OptionSettings list " + std::to_string(list) +
+                                    (label ? " (" + LanguageText(state, label) + ")" : ""),
+                                std::to_string(value), notListed});
+    }
+  }
+  MessageBoxes boxes = rules.Boxes();
+  if (!(wanted.option.powerOnMessage == before.option.powerOnMessage))
+    for (std::string& box : boxes) box = ApplyTextFieldRule(OptionRules::MessageBoxRule(), box);
+  const std::string password = rules.Password();
+  if (!(wanted.option.powerOnPassword == before.option.powerOnPassword) &&
+      ApplyTextFieldRule(OptionRules::PasswordRule(), password) != password)
+    change.refused.push_back(
+        {"OptionSettings.powerOnPassword", password, Pick(kNotPassword, state.LanguageIndex)});
+  if (!change.refused.empty()) return;
+  rules.Save(boxes, rules.PasswordEnabled(), password);
+  change.record.option = rules.Work().option;
+  change.record.optionExtra = rules.Work().extra;
+  KeepAndCompare("OptionSettings", before.option, wanted.option, change.record.option,
+                 Pick(kGroupAsStored, state.LanguageIndex), change.corrections);
+  for (std::size_t i = 0; i < before.optionExtra.size(); ++i) {
+    if (wanted.optionExtra[i] == before.optionExtra[i])
+      change.record.optionExtra[i] = before.optionExtra[i];
+    else if (change.record.optionExtra[i] != wanted.optionExtra[i])
+      change.corrections.push_back(
+          {"optionExtra." + std::to_string(i), "optionExtra." + std::to_string(i),
+           std::to_string(wanted.optionExtra[i]), std::to_string(change.record.optionExtra[i]),
+           Pick(kGroupAsStored, state.LanguageIndex)});
+  }
+}
+
 }  // namespace
 
 GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& before) {
@@ -628,6 +678,8 @@ GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& bef
   const std::string notListed = Pick(kNotInItsList, state.LanguageIndex);
   GroupChange change;
   change.record = wanted;
+  if (!(wanted.option == before.option) || wanted.optionExtra != before.optionExtra)
+    ApplyOptionChange(state, before, notListed, change);
   if (!(wanted.scan == before.scan)) {
     ScanRules rules(state);
     rules.Save(rules.Shown());
@@ -680,6 +732,9 @@ std::vector<FieldCorrection> StoredGroupCorrections(const ProgramState& state) {
       }
     });
   };
+  OptionRules option(state);
+  option.Save(option.Boxes(), option.PasswordEnabled(), option.Password());
+  compare("OptionSettings", stored.option, option.Work().option);
   DtmfRules dtmf(state);
   if (!dtmf.Save(dtmf.Form())) compare("DtmfSettings", stored.dtmf, dtmf.Settings());
   ScanRules scan(state);

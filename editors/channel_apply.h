@@ -99,7 +99,7 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
 // configuration refuses. Fields are named as in the configuration text.
 std::vector<FieldRefusal> UnlistedDtmfValues(const DtmfSettings& settings);
 
-// ---- the scan, alert, 2-Tone and 5-Tone settings ----
+// ---- the option, scan, alert, 2-Tone and 5-Tone settings ----
 
 struct GroupChange {
   ConfigRecord record;  // what is stored when nothing is refused
@@ -108,15 +108,16 @@ struct GroupChange {
   bool Accepted() const { return refused.empty(); }
 };
 
-// The scan, alert, 2-Tone and 5-Tone settings of state's live record that
-// differ from before, as their editor's OK leaves them: the 2-Tone and 5-Tone
-// normalisations are corrections, a scan or alert value the editor's lists do
-// not hold and the 5-Tone editor's refusals are refused. A member left as
-// before keeps its bytes; the other groups are not touched.
+// The option, scan, alert, 2-Tone and 5-Tone settings of state's live record
+// that differ from before, as their editor's OK leaves them: the option
+// lists' reactions and the 2-Tone and 5-Tone normalisations are corrections,
+// an option, scan or alert value the editor's lists do not hold, a password
+// that is not digits and the 5-Tone editor's refusals are refused. A member
+// left as before keeps its bytes; the other groups are not touched.
 GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& before);
 
-// What the DTMF, scan, alert, 2-Tone and 5-Tone editors' OK would change in
-// the settings as stored, member by member.
+// What the option, DTMF, scan, alert, 2-Tone and 5-Tone editors' OK would
+// change in the settings as stored, member by member.
 std::vector<FieldCorrection> StoredGroupCorrections(const ProgramState& state);
 
 }  // namespace krv
