@@ -291,7 +291,8 @@ TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
   // Refused: nothing written, whatever else was fine.
   for (const char* args :
        {" channels.5.pttIdCode=XYZ 'channels.5.name=a!b c'", " DtmfSettings.selfId=XYZ",
-        " DtmfSettings.aniMode=-1", " ScanSettings.priorityMode=9"}) {
+        " DtmfSettings.aniMode=-1", " ScanSettings.priorityMode=9",
+        " OptionSettings.optionValues.0=99", " OptionSettings.powerOnPassword=12ab"}) {
     std::filesystem::remove(dir / "v.dat");
     run = Cli("set " + t + args + " -o " + (dir / "v.dat").string());
     EXPECT_EQ(run.status, 1) << args << "\n" << run.out;
