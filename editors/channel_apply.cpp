@@ -130,7 +130,7 @@ std::string ListValues(const ChoiceList& list) {
   return out;
 }
 
-// Calls copy(member) for the fields of a group of the record.
+// Calls f(member) for each member pointer given.
 template <class F>
 void Each(F&&) {}
 template <class F, class M, class... Ms>
@@ -158,10 +158,6 @@ ChannelApplier::ChannelApplier(const ProgramState& state)
 }
 
 ChannelApplier::~ChannelApplier() = default;
-
-const Configuration& ChannelApplier::Result() const {
-  return scratch_->live;
-}
 
 ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted) {
   const int at = FindChannelIndex(scratch_->live, wanted.number);

@@ -65,8 +65,6 @@ class ChannelApplier {
   // (nothing when the channel has no entry).
   std::vector<FieldCorrection> StoredCorrections(int number);
 
-  const Configuration& Result() const;
-
  private:
   ChannelChange Run(const ChannelRecord& base, const ChannelRecord& wanted, bool isNew,
                     bool keepUnchanged);
