@@ -14,6 +14,7 @@
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/field_changes.h"
+#include "editors/channel_apply.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
 #include "exchange/config_text.h"
@@ -99,17 +100,20 @@ int RunExport(const std::vector<std::string>& argv) {
 }
 
 int RunImport(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, {"-o", "--output"}, {"--help", "-h"});
+  const auto args = ParseCliArgs(argv, {"-o", "--output", "--onto"}, {"--help", "-h"});
   if (WantsHelp(args,
-                "Usage: krv620-cli import CONFIG.yaml -o FILE\n"
+                "Usage: krv620-cli import CONFIG.yaml -o FILE [--onto BASE.dat]\n"
                 "Reads a configuration text written by 'export' (or edited from one) and saves\n"
-                "it as the data file FILE and its channel file. Fields the text leaves out take\n"
-                "the values of a new configuration of its band. Every refused value is listed\n"
-                "with its line and field, and then nothing is written.\n"))
+                "it as the data file FILE and its channel file, every value as written. The\n"
+                "text holds one whole configuration; what it leaves out is named and refused.\n"
+                "With --onto the text may hold some groups or fields only: they change the\n"
+                "data file BASE.dat (a channel listed changes or adds that channel), the rest\n"
+                "stays as BASE holds it. Every refused value is listed with its line and\n"
+                "field, and then nothing is written.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
-    return UsageFailure("import", args, "usage: import CONFIG.yaml -o FILE");
+    return UsageFailure("import", args, "usage: import CONFIG.yaml -o FILE [--onto BASE.dat]");
   const std::string& input = args.positionals[0];
   const auto bytes = ReadWholeFile(input, 64 * 1024 * 1024);
   if (!bytes) {
@@ -117,6 +121,26 @@ int RunImport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   const std::string text(bytes->begin(), bytes->end());
+  if (const auto onto = args.Value("--onto")) {
+    ProgramState base = MakeCliProgramState();
+    std::string reason;
+    if (!Load(*onto, 49, base, reason)) {
+      std::cerr << "file error.\n" << reason << "\n";
+      return kExitFailed;
+    }
+    Configuration config = base.live;
+    const auto problems = ReadConfigurationText(text, config, TextReading::Onto);
+    if (!problems.empty()) {
+      PrintProblems(input, problems);
+      std::cerr << "krv620-cli import: " << problems.size()
+                << " value(s) refused; nothing written\n";
+      return kExitFailed;
+    }
+    if (!Save(*output, config)) return kExitFailed;
+    std::cout << "configuration of " << *onto << " changed by " << input << " written to "
+              << *output << "\n";
+    return kExitOk;
+  }
   // The base is a new configuration of the band the text names.
   const auto read = [&](int bandCode, Configuration& config) {
     ProgramState state = MakeCliProgramState();
@@ -125,7 +149,7 @@ int RunImport(const std::vector<std::string>& argv) {
     SetBand(state, bandCode);
     NewConfiguration(state, dialogs);
     config = state.live;
-    return ReadConfigurationText(text, config);
+    return ReadConfigurationText(text, config, TextReading::Whole);
   };
   Configuration config;
   auto problems = read(49, config);
@@ -142,7 +166,12 @@ int RunImport(const std::vector<std::string>& argv) {
 }
 
 std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
-                                            const std::vector<FieldChange>& changes) {
+                                            const std::vector<FieldChange>& changes,
+                                            std::vector<std::string>* corrections) {
+  // The channels as they were: each changed one passes the channel editor's OK.
+  ChannelApplier channels(state);
+  const DtmfSettings dtmfBefore = state.live.record.dtmf;
+  const ConfigRecord recordBefore = state.live.record;
   std::vector<ValueProblem> refused;
   std::set<int> channelsChanged;
   for (const auto& [path, value] : changes) {
@@ -151,13 +180,40 @@ std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
     if (problems.empty() && path.rfind("channels.", 0) == 0)
       channelsChanged.insert(std::atoi(path.c_str() + 9));
   }
-  // A changed memory channel passes the channel editor's rules, as in the window.
+  auto note = [&](const std::string& line) {
+    if (corrections) corrections->push_back(line);
+  };
+  // A changed memory channel changes as the channel editor's OK would change it.
   for (const int number : channelsChanged) {
     const int at = FindChannelIndex(state.live, number);
     if (at < 0 || !IsMemoryChannel(number)) continue;
-    if (auto reason =
-            CheckImportedChannel(state, state.live.channels[static_cast<std::size_t>(at)]))
-      refused.push_back({0, "channels." + std::to_string(number), *reason});
+    ChannelRecord& channel = state.live.channels[static_cast<std::size_t>(at)];
+    const ChannelChange change = channels.Apply(channel);
+    for (const FieldRefusal& r : change.refused)
+      refused.push_back({0, "channels." + std::to_string(number), DescribeRefusal(r)});
+    for (const FieldCorrection& c : change.corrections)
+      note("channel " + std::to_string(number) + ": " + DescribeCorrection(c));
+    if (change.Accepted()) channel = change.record;
+  }
+  // Changed DTMF settings, as the DTMF editor's OK changes them.
+  if (!(state.live.record.dtmf == dtmfBefore)) {
+    const DtmfChange change = ApplyDtmfChange(state, dtmfBefore, state.live.record.dtmf);
+    for (const FieldRefusal& r : change.refused)
+      refused.push_back({0, "DtmfSettings", DescribeRefusal(r)});
+    for (const FieldCorrection& c : change.corrections) note("DTMF: " + DescribeCorrection(c));
+    if (change.Accepted()) state.live.record.dtmf = change.settings;
+  }
+  // Changed option, scan, alert, 2-Tone and 5-Tone settings, as their editors' OK leaves them.
+  const GroupChange change = ApplyGroupChanges(state, recordBefore);
+  for (const FieldRefusal& r : change.refused) refused.push_back({0, "", DescribeRefusal(r)});
+  for (const FieldCorrection& c : change.corrections) note(DescribeCorrection(c));
+  if (change.Accepted()) {
+    state.live.record.option = change.record.option;
+    state.live.record.optionExtra = change.record.optionExtra;
+    state.live.record.scan = change.record.scan;
+    state.live.record.alert = change.record.alert;
+    state.live.record.twoTone = change.record.twoTone;
+    state.live.record.fiveTone = change.record.fiveTone;
   }
   return refused;
 }
@@ -168,8 +224,10 @@ int RunSet(const std::vector<std::string>& argv) {
                 "Usage: krv620-cli set FILE PATH=VALUE... [-o OUT]\n"
                 "Changes single fields of the data file FILE, named by their path in the text\n"
                 "of 'export' (channels.12.rxFrequency=462.55, DtmfSettings.selfId=700), values\n"
-                "in the same terms. Saves to OUT, or over FILE without -o. Nothing is written\n"
-                "when any value is refused.\n"))
+                "in the same terms. A changed channel and the DTMF settings change as their\n"
+                "editor's OK changes them: each correction is listed on a line of its own, a\n"
+                "value the editor cannot take is refused. Saves to OUT, or over FILE without\n"
+                "-o. Nothing is written when any value is refused.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() < 2)
     return UsageFailure("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
@@ -188,13 +246,15 @@ int RunSet(const std::vector<std::string>& argv) {
     if (eq == std::string::npos) return UsageFailure("set", args, "each change is PATH=VALUE");
     changes.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
   }
-  const auto problems = ApplyFieldChanges(state, changes);
+  std::vector<std::string> corrections;
+  const auto problems = ApplyFieldChanges(state, changes, &corrections);
   PrintProblems("set", problems);
   const int refused = static_cast<int>(problems.size());
   if (refused > 0) {
     std::cerr << "krv620-cli set: " << refused << " value(s) refused; nothing written\n";
     return kExitFailed;
   }
+  for (const std::string& line : corrections) std::cout << "set: " << line << "\n";
   if (!Save(output, state.live)) return kExitFailed;
   std::cout << args.positionals.size() - 1 << " field(s) set, written to " << output << "\n";
   return kExitOk;
@@ -227,12 +287,14 @@ int RunDiff(const std::vector<std::string>& argv) {
 }
 
 int RunCheck(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h"});
+  const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h", "--strict"});
   if (WantsHelp(args,
-                "Usage: krv620-cli check FILE [--band CODE]\n"
-                "Runs every check a write runs (each encoder on its own, each channel on its\n"
-                "own) and the channel table's rules, and lists every problem, one a line.\n"
-                "Exit status 0 when there is none, 1 when there is any.\n"))
+                "Usage: krv620-cli check FILE [--band CODE] [--strict]\n"
+                "Runs every check a write runs (each encoder on its own, each entry and each\n"
+                "channel on its own) and the channel table's rules, and lists every problem,\n"
+                "one a line. Then lists, each after \"warning:\", the stored values an editor\n"
+                "would change on OK. Exit status 0 when there is no problem, 1 when there is\n"
+                "any (with --strict also when there is a warning).\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 1)
     return UsageFailure("check", args, "usage: check FILE");
@@ -245,9 +307,12 @@ int RunCheck(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   const auto problems = CheckConfiguration(state);
+  const auto warnings = ConfigurationWarnings(state);
   for (const auto& p : problems) std::cout << p << "\n";
-  if (problems.empty()) std::cout << args.positionals[0] << ": no problems\n";
-  return problems.empty() ? kExitOk : kExitFailed;
+  for (const auto& w : warnings) std::cout << w << "\n";
+  if (problems.empty() && warnings.empty()) std::cout << args.positionals[0] << ": no problems\n";
+  const bool failed = !problems.empty() || (args.Has("--strict") && !warnings.empty());
+  return failed ? kExitFailed : kExitOk;
 }
 
 }  // namespace krv
@@ -299,9 +364,11 @@ int RunCsvImport(const std::vector<std::string>& argv) {
   if (WantsHelp(args,
                 "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
                 "Reads channels from IN.csv into the configuration of the data file FILE and\n"
-                "saves it as OUT: each row replaces the channel of its number or adds it.\n"
-                "Every row is checked with the channel editor's rules; each refused row is\n"
-                "listed with its line and reason, and then nothing is written.\n"))
+                "saves it as OUT: each row changes the channel of its number or adds it, as\n"
+                "the channel editor's OK would (a row equal to the stored channel changes\n"
+                "nothing). What the editor's rules correct is listed with its line; a value\n"
+                "they cannot take refuses its row, each listed with its line and reason, and\n"
+                "then nothing is written.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
@@ -326,12 +393,15 @@ int RunCsvImport(const std::vector<std::string>& argv) {
   if (!rows.refused.empty()) {
     for (const auto& r : rows.refused)
       std::cerr << input << ": line " << r.line << ": " << r.reason << "\n";
-    std::cerr << "krv620-cli csv-import: " << rows.refused.size()
-              << " row(s) refused; nothing written\n";
+    std::set<int> lines;
+    for (const auto& r : rows.refused) lines.insert(r.line);
+    std::cerr << "krv620-cli csv-import: " << lines.size() << " row(s) refused; nothing written\n";
     return kExitFailed;
   }
   for (const auto& n : rows.notes)
     std::cerr << input << ": line " << n.line << ": " << n.reason << "\n";
+  for (const auto& c : rows.corrected)
+    std::cout << input << ": line " << c.line << ": " << c.reason << "\n";
   ApplyChannels(state.live, rows.accepted);
   if (!Save(*output, state.live)) return kExitFailed;
   std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output

@@ -18,6 +18,9 @@
 namespace krv {
 namespace {
 
+// The band byte of the embedded information.
+constexpr std::size_t kImageBandByte = 0x0017;
+
 // An output that is one of the inputs would destroy the input: refused.
 std::optional<std::string> OutputIsInput(const std::vector<std::filesystem::path>& outputs,
                                          const std::vector<std::filesystem::path>& inputs) {
@@ -80,9 +83,11 @@ int RunDecode(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"--band", "-o", "--output"}, {"--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << "Usage: krv620-cli decode IMAGE [--band CODE] -o FILE\n"
-                 "Decodes a 16384-byte radio image as a read from a radio of band CODE (default\n"
-                 "49) would and saves the configuration to FILE and its channel file, as File\n"
-                 "Save does. Fields the image does not carry come from a new configuration.\n"
+                 "Decodes a 16384-byte radio image as a read from a radio of band CODE would\n"
+                 "and saves the configuration to FILE and its channel file, as File Save does.\n"
+                 "Without --band the band is the one the image names (byte 0x0017); an image\n"
+                 "that names none is refused. Fields the image does not carry come from a new\n"
+                 "configuration.\n"
                  "A band code no radio reports (its low digit above 7, or above 0x37) is taken\n"
                  "as 48 (0x30), as a read from the radio takes it.\n";
     return kExitOk;
@@ -91,8 +96,8 @@ int RunDecode(const std::vector<std::string>& argv) {
   if (!args.error.empty() || !output || args.positionals.size() != 1)
     return UsageFailure("decode", args, "usage: decode IMAGE [--band CODE] -o FILE");
   std::string bandError;
-  const auto band = BandOption(args, bandError);
-  if (!band) {
+  const auto given = BandOption(args, bandError);
+  if (!given) {
     std::cerr << "krv620-cli decode: " << bandError << "\n";
     return kExitUsage;
   }
@@ -115,12 +120,21 @@ int RunDecode(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
 
+  // The band the image names (its embedded information), unless --band says
+  // otherwise; an image that names none (as encode writes it) needs --band.
+  const int named = (*bytes)[kImageBandByte];
+  if (!args.Value("--band") && named == 0) {
+    std::cerr << "krv620-cli decode: the image names no band: give --band CODE\n";
+    return kExitFailed;
+  }
+  const int band = args.Value("--band") ? *given : named;
+
   ProgramState state = MakeCliProgramState();
   CliDialogs dialogs;
   NewConfiguration(state, dialogs);
   std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
   // As a radio reports its band: a code no radio can report becomes 0x30.
-  const int radioBand = NormalizeBandCode(*band);
+  const int radioBand = NormalizeBandCode(band);
   AdoptRadioBand(state, radioBand);
   DecodeAll(state);
   // As after a read from the radio: counts as saved, but untitled.

@@ -581,6 +581,34 @@ struct EditApplier {
   }
 };
 
+// The record after OK with every field the edit leaves at "(keep)" as before.
+ChannelRecord KeptFields(const ChannelEdit& e, const ChannelRecord& before, ChannelRecord after) {
+  using R = ChannelRecord;
+  const auto keep = [&](bool chosen, auto... members) {
+    if (!chosen) ((after.*members = before.*members), ...);
+  };
+  const bool rxTone = e.rxToneType || e.rxToneCode, txTone = e.txToneType || e.txToneCode;
+  const bool signalling = e.signalling || e.signallingCode;
+  const bool reverse = e.reverse || e.talkAround;
+  keep(false, &R::rxFrequency, &R::offset, &R::offsetDirection, &R::name, &R::inUse,
+       &R::extraDisplay, &R::pttIdCode);
+  keep(e.step.has_value(), &R::step);
+  keep(e.bandwidth.has_value(), &R::bandwidth);
+  keep(e.txPower.has_value(), &R::txPower);
+  keep(rxTone, &R::rxToneType, &R::rxCtcssIndex, &R::rxDcsIndex);
+  keep(txTone, &R::txToneType, &R::txCtcssIndex, &R::txDcsIndex);
+  keep(signalling, &R::signalling, &R::dtmfCodeIndex, &R::twoToneCode, &R::fiveToneCode);
+  keep(reverse, &R::reverse, &R::talkAround);
+  keep(e.squelchMode || rxTone || txTone || signalling || reverse, &R::squelchMode);
+  keep(e.dtmfPttId || e.fiveTonePttId, &R::dtmfPttId, &R::fiveTonePttId);
+  keep(e.scrambler.has_value(), &R::scrambler);
+  keep(e.busyLock.has_value(), &R::busyLock);
+  keep(e.txInhibit.has_value(), &R::txInhibit);
+  keep(e.compander.has_value(), &R::compander);
+  keep(e.scanSkip.has_value(), &R::scanSkip);
+  return after;
+}
+
 }  // namespace
 
 ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& target,
@@ -604,27 +632,29 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
       else
         apply.Pick(edit.txPower, l.txPower, f.txPower, kRowPower);
     }
+    // Choosing the type a channel already has keeps its code, as the list
+    // of a window that is not changed keeps its choice.
     if (edit.rxToneType) {
-      if (l.toneType.IndexOfValue(*edit.rxToneType) >= 0)
-        rules.RxToneTypeChosen(f, *edit.rxToneType);
-      else
+      if (l.toneType.IndexOfValue(*edit.rxToneType) < 0)
         apply.Refuse(kNotOffered, kRowRxTone);
+      else if (*edit.rxToneType != f.rxToneType)
+        rules.RxToneTypeChosen(f, *edit.rxToneType);
     }
     apply.ToneCode(edit.rxToneCode, f.rxToneType, f.rxCtcss, f.rxDcs, kRowRxTone);
     if (edit.txToneType) {
-      if (l.toneType.IndexOfValue(*edit.txToneType) >= 0)
-        rules.TxToneTypeChosen(f, *edit.txToneType);
-      else
+      if (l.toneType.IndexOfValue(*edit.txToneType) < 0)
         apply.Refuse(kNotOffered, kRowTxTone);
+      else if (*edit.txToneType != f.txToneType)
+        rules.TxToneTypeChosen(f, *edit.txToneType);
     }
     apply.ToneCode(edit.txToneCode, f.txToneType, f.txCtcss, f.txDcs, kRowTxTone);
     if (edit.reverse) rules.ReverseChecked(f, *edit.reverse);
     if (edit.talkAround) rules.TalkAroundChecked(f, *edit.talkAround);
     if (edit.signalling) {
-      if (l.signalling.IndexOfValue(*edit.signalling) >= 0)
-        rules.SignallingChosen(f, *edit.signalling);
-      else
+      if (l.signalling.IndexOfValue(*edit.signalling) < 0)
         apply.Refuse(kNotOffered, kRowSignalling);
+      else if (*edit.signalling != f.signalling)
+        rules.SignallingChosen(f, *edit.signalling);
     }
     if (edit.signallingCode) {
       const ChoiceList* codes = rules.CodeListOf(f.signalling);
@@ -657,13 +687,10 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
     if (rules.Save(f).result != ChannelSave::kWritten) {
       refused.push_back(Pick(kNoReceive, state.LanguageIndex));
     } else {
-      // The frequencies and the name are no part of a change to several
-      // channels: they stay exactly as stored, even off the band's channel grid.
-      ChannelRecord after = rules.Record();
-      after.rxFrequency = before.rxFrequency;
-      after.offset = before.offset;
-      after.offsetDirection = before.offsetDirection;
-      after.name = before.name;
+      // A field left at "(keep)" stays exactly as stored (the frequencies and
+      // the name always, even off the band's channel grid); a chosen value
+      // changes its field and those its choice reacts on.
+      ChannelRecord after = KeptFields(edit, before, rules.Record());
       const int i = FindChannelIndex(target, number);
       if (after != before && i >= 0) {
         target.channels[static_cast<std::size_t>(i)] = after;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <set>
 
-#include "base/user_dialogs.h"
+#include "editors/channel_apply.h"
 #include "editors/channel_editor_rules.h"
 #include "exchange/config_text.h"
 #include "exchange/csv_text.h"
@@ -386,38 +386,18 @@ std::vector<std::string> ChangedFields(const ChannelRecord& before, const Channe
   return changed;
 }
 
-// Messages of the editor's rules are the reasons of a refusal.
-class CollectedDialogs : public SilentDialogs {
- public:
-  std::vector<std::string> messages;
-  void ShowMessage(const std::string& text, MessageIcon, const std::string&) override {
-    messages.push_back(text);
-  }
-};
-
-std::optional<std::string> CheckWith(ProgramState& scratch, const ChannelLists& lists,
-                                     const ChannelRecord& channel) {
-  if (channel.rxFrequency.Stripped().empty() || channel.rxFrequency.View() == "FFFFFFFFF")
-    return std::string("no receive frequency");
-  Configuration& c = scratch.live;
-  const int at = FindChannelIndex(c, channel.number);
-  if (at >= 0) {
-    c.channels[static_cast<std::size_t>(at)] = channel;
-  } else {
-    if (c.record.channelCount >= kChannelCapacity) return "the channel table is full";
-    c.channels[static_cast<std::size_t>(c.record.channelCount++)] = channel;
-  }
-  CollectedDialogs dialogs;
-  ChannelEditorRules rules(scratch, channel.number, dialogs, &lists);
-  const ChannelSave save = rules.Save(rules.Form());
-  std::string reason;
-  for (const auto& m : dialogs.messages) reason += (reason.empty() ? "" : "; ") + m;
-  if (save.result != ChannelSave::kWritten && reason.empty())
-    reason = save.message.empty() ? "the channel editor refuses it" : save.message;
-  for (char& ch : reason)
-    if (ch == '\r' || ch == '\n') ch = ' ';
-  if (reason.empty()) return std::nullopt;
-  return reason;
+// One row's channel through the channel editor's rules: refusals or
+// corrections, each a line of the result.
+void ApplyRow(ChannelApplier& applier, int line, const ChannelRecord& channel,
+              CsvChannels& result) {
+  const ChannelChange change = applier.Apply(channel);
+  const std::string prefix = "channel " + std::to_string(channel.number) + ": ";
+  for (const FieldRefusal& r : change.refused)
+    result.refused.push_back({line, prefix + DescribeRefusal(r)});
+  if (!change.Accepted()) return;
+  for (const FieldCorrection& c : change.corrections)
+    result.corrected.push_back({line, prefix + DescribeCorrection(c)});
+  result.accepted.push_back(change.record);
 }
 
 }  // namespace
@@ -472,8 +452,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
   }
   const ChannelLists lists = ChannelEditorRules::BaseLists(state);
   const RecordCodePage& page = InterfaceCodePage(state.LanguageIndex);
-  auto scratch = std::make_unique<ProgramState>(state);
-  scratch->blockReport = nullptr;
+  ChannelApplier applier(state);
   std::set<int> seen;
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
@@ -535,14 +514,10 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
         continue;
       }
     }
-    if (auto reason = CheckWith(*scratch, lists, ch)) {
-      refuse(*reason);
-      *scratch = state;
-      scratch->blockReport = nullptr;
-      continue;
-    }
-    result.accepted.push_back(ch);
-    result.fields.push_back(ChangedFields(before, ch));
+    const std::size_t acceptedBefore = result.accepted.size();
+    ApplyRow(applier, row.line, ch, result);
+    if (result.accepted.size() > acceptedBefore)
+      result.fields.push_back(ChangedFields(before, result.accepted.back()));
   }
   return result;
 }
@@ -555,13 +530,6 @@ void ApplyChannels(Configuration& config, const std::vector<ChannelRecord>& chan
     else if (config.record.channelCount < kChannelCapacity)
       config.channels[static_cast<std::size_t>(config.record.channelCount++)] = ch;
   }
-}
-
-std::optional<std::string> CheckImportedChannel(const ProgramState& state,
-                                                const ChannelRecord& channel) {
-  auto scratch = std::make_unique<ProgramState>(state);
-  scratch->blockReport = nullptr;
-  return CheckWith(*scratch, ChannelEditorRules::BaseLists(state), channel);
 }
 
 }  // namespace krv

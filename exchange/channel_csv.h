@@ -46,6 +46,8 @@ struct CsvChannels {
   // Rows taken with a change the file did not ask for: a power in watts
   // rounded to a level, a name upper-cased or cut to 7 characters.
   std::vector<CsvRefusal> notes;
+  // What the channel editor's rules corrected in accepted rows, one a correction.
+  std::vector<CsvRefusal> corrected;
   // For each accepted channel, the fields its row changes (record field
   // names; all that differ from a new channel's defaults for a new one), so
   // that a caller may apply just those.
@@ -53,17 +55,15 @@ struct CsvChannels {
 };
 
 // The rows of text as channels for state's configuration; nothing changes.
-// A CHIRP row changes only what CHIRP's columns express of a channel that
-// exists (frequency, offset and direction, tones, bandwidth, step, power,
-// name, skip) and keeps the rest.
+// Each row changes its channel as the channel editor's OK would (a row equal
+// to the stored channel changes nothing); what the rules correct is applied
+// and listed, a value they cannot take refuses the row. A CHIRP row changes
+// only what CHIRP's columns express of a channel that exists (frequency,
+// offset and direction, tones, bandwidth, step, power, name, skip) and keeps
+// the rest.
 CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, CsvFormat format);
 
 // Each channel over the entry of its number, or appended.
 void ApplyChannels(Configuration& config, const std::vector<ChannelRecord>& channels);
-
-// The one check of an imported channel: the channel editor's rules, run on a
-// copy of state that holds it. The reason when they refuse it.
-std::optional<std::string> CheckImportedChannel(const ProgramState& state,
-                                                const ChannelRecord& channel);
 
 }  // namespace krv

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/user_dialogs.h"
+#include "editors/channel_apply.h"
 #include "editors/dtmf_rules.h"
 #include "editors/five_tone_rules.h"
 #include "formats/band_table.h"
@@ -77,7 +78,32 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
   }
 }
 
+// An encoder's failure names each entry it could not encode on a line of its own.
+void AddLines(const std::string& text, std::vector<std::string>& out) {
+  for (std::size_t start = 0; start <= text.size();) {
+    const auto end = std::min(text.find('\n', start), text.size());
+    out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
+  std::vector<std::string> out;
+  const int count = std::clamp<int>(state.Config().channelCount, 0, kChannelCapacity);
+  ChannelApplier channels(state);
+  std::set<int> seen;
+  for (int i = 0; i < count; ++i) {
+    const int number = state.Channels()[static_cast<std::size_t>(i)].number;
+    if (!IsMemoryChannel(number) || !seen.insert(number).second) continue;
+    for (const FieldCorrection& c : channels.StoredCorrections(number))
+      out.push_back("warning: channel " + std::to_string(number) + ": " + DescribeCorrection(c));
+  }
+  for (const FieldCorrection& c : StoredGroupCorrections(state))
+    out.push_back("warning: " + DescribeCorrection(c));
+  return out;
+}
 
 std::vector<std::string> CheckConfiguration(const ProgramState& state) {
   std::vector<std::string> out;
@@ -89,7 +115,7 @@ std::vector<std::string> CheckConfiguration(const ProgramState& state) {
     *work = state;
     work->blockReport = nullptr;
     PrepareImage(*work);
-    if (!encoder(*work, silent)) out.push_back(work->EncodeFailure);
+    if (!encoder(*work, silent)) AddLines(work->EncodeFailure, out);
   };
   if (state.Config().channelCount >= 0 && state.Config().channelCount <= kChannelCapacity) {
     for (int i = 0; i < state.Config().channelCount; ++i) {
@@ -98,7 +124,7 @@ std::vector<std::string> CheckConfiguration(const ProgramState& state) {
       PrepareImage(*work);
       work->Channels()[0] = state.Channels()[static_cast<std::size_t>(i)];
       work->Config().channelCount = 1;
-      if (!SetCommDataByFrequency(*work, silent)) out.push_back(work->EncodeFailure);
+      if (!SetCommDataByFrequency(*work, silent)) AddLines(work->EncodeFailure, out);
     }
   }
   run(SetCommDataByOption);

@@ -14,4 +14,8 @@ namespace krv {
 // "channel 12: receive 500.00000 MHz is outside the band (400 - 489.995 MHz)".
 std::vector<std::string> CheckConfiguration(const ProgramState& state);
 
+// Stored values an editor would change on OK, so that they are seen before
+// an edit changes them: "warning: channel 4: TX Power set to Low: ...".
+std::vector<std::string> ConfigurationWarnings(const ProgramState& state);
+
 }  // namespace krv

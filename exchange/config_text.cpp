@@ -13,8 +13,11 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
+#include "editors/channel_apply.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
@@ -556,9 +559,24 @@ struct Reader {
   }
 };
 
-// The channels of the text replace the table of work.
+// A channel over the entry of its number in work, or added after the others.
+void MergeChannel(Reader& reader, const YAML::Node& entry, const std::string& path,
+                  const ChannelRecord& channel, Configuration& work) {
+  const int at = FindChannelIndex(work, channel.number);
+  if (at >= 0 && at < ChannelCountOf(work)) {
+    work.channels[static_cast<std::size_t>(at)] = channel;
+  } else if (ChannelCountOf(work) < kChannelCapacity) {
+    work.channels[static_cast<std::size_t>(ChannelCountOf(work))] = channel;
+    work.record.channelCount = static_cast<std::int16_t>(ChannelCountOf(work) + 1);
+  } else {
+    reader.Problem(entry, path, "the channel table is full");
+  }
+}
+
+// The channels of the text replace the table of work, or (merge) change
+// the entries of their numbers and add the others.
 void ReadChannels(Reader& reader, const YAML::Node& node, const Configuration& base,
-                  Configuration& work) {
+                  Configuration& work, bool merge = false) {
   if (!node.IsMap() && !node.IsSequence())
     return reader.Problem(node, kChannels, "expected the channels by number");
   if (node.size() > static_cast<std::size_t>(kChannelCapacity))
@@ -593,9 +611,114 @@ void ReadChannels(Reader& reader, const YAML::Node& node, const Configuration& b
     // A list may hold a number twice, as a damaged file may.
     if (node.IsMap() && !numbers.insert(channel.number).second)
       reader.Problem(entry, path, "channel " + std::to_string(channel.number) + " twice");
+    if (merge) {
+      MergeChannel(reader, entry, path, channel, work);
+      continue;
+    }
     work.channels[static_cast<std::size_t>(count++)] = channel;
   }
-  work.record.channelCount = static_cast<std::int16_t>(count);
+  if (!merge) work.record.channelCount = static_cast<std::int16_t>(count);
+}
+
+// ---- a whole configuration ------------------------------------------------------------
+
+// The fields of T that node leaves out, by path ("DtmfSettings.selfId"); a
+// group left out whole is named once.
+template <class T>
+void MissingFields(const YAML::Node& node, const std::string& path, std::string_view skip,
+                   std::vector<std::string>& out) {
+  if constexpr (fields::IsArray<T>::value) {
+    using E = typename T::value_type;
+    if (!node.IsSequence()) return;  // the reader names what it expected
+    constexpr std::size_t size = std::tuple_size_v<T>;
+    if (node.size() < size)
+      out.push_back(path + " (" + std::to_string(node.size()) + " of " + std::to_string(size) +
+                    " entries)");
+    if constexpr (!kIsLeaf<E>)
+      for (std::size_t i = 0; i < node.size() && i < size; ++i)
+        MissingFields<E>(node[i], path + "." + std::to_string(i), "", out);
+  } else if constexpr (!kIsLeaf<T>) {
+    if (!node.IsMap()) return;
+    fields::ForEach<T>([&](const auto& field) {
+      using F = std::remove_cvref_t<decltype(field.Of(std::declval<T&>()))>;
+      if (skip == field.name) return;
+      const std::string at = path.empty() ? field.name : path + "." + field.name;
+      const YAML::Node child = node[field.name];
+      if (!child)
+        out.push_back(at);
+      else
+        MissingFields<F>(child, at, "", out);
+    });
+  }
+}
+
+// What a text of a whole configuration leaves out, as problems (a few named,
+// then how many more).
+void RefuseMissing(const YAML::Node& root, std::vector<ValueProblem>& problems) {
+  std::vector<std::string> missing;
+  MissingFields<ConfigRecord>(root, "", kChannelCount, missing);
+  const YAML::Node channels = root[kChannels];
+  if (!channels) {
+    missing.push_back(kChannels);
+  } else if (channels.IsMap()) {
+    for (const auto& item : channels)
+      MissingFields<ChannelRecord>(
+          item.second,
+          std::string(kChannels) + "." + (item.first.IsScalar() ? item.first.Scalar() : "?"),
+          "number", missing);
+  } else if (channels.IsSequence()) {
+    for (std::size_t i = 0; i < channels.size(); ++i)
+      MissingFields<ChannelRecord>(channels[i], std::string(kChannels) + "." + std::to_string(i),
+                                   "", missing);
+  }
+  constexpr std::size_t kNamed = 12;
+  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i)
+    problems.push_back({0, missing[i], "missing"});
+  if (missing.size() > kNamed)
+    problems.push_back(
+        {0, "", std::to_string(missing.size() - kNamed) + " more fields are missing"});
+  if (!missing.empty())
+    problems.push_back(
+        {0, "", "a text of some groups or fields only changes a data file given with --onto"});
+}
+
+// The text as YAML: exactly one document that holds a mapping.
+std::optional<YAML::Node> OneDocument(std::string_view text, std::vector<ValueProblem>& problems) {
+  std::vector<YAML::Node> documents;
+  try {
+    documents = YAML::LoadAll(std::string(text));
+  } catch (const YAML::Exception& e) {
+    problems.push_back({e.mark.is_null() ? 0 : e.mark.line + 1, "", e.msg});
+    return std::nullopt;
+  }
+  if (documents.empty() || (documents.size() == 1 && documents[0].IsNull())) {
+    problems.push_back({0, "", "the text holds no configuration (it is empty or only comments)"});
+    return std::nullopt;
+  }
+  if (documents.size() > 1) {
+    problems.push_back({LineOf(documents[1]), "",
+                        "the text holds " + std::to_string(documents.size()) +
+                            " documents; a configuration is one"});
+    return std::nullopt;
+  }
+  if (!documents[0].IsMap()) {
+    problems.push_back({LineOf(documents[0]), "", "expected the fields of a configuration"});
+    return std::nullopt;
+  }
+  return documents[0];
+}
+
+// Values no stored form of the radio's lists holds (an ANI mode of -1), by
+// the line of the value when the text names it.
+void RefuseUnlisted(const YAML::Node& root, const Configuration& work,
+                    std::vector<ValueProblem>& problems) {
+  const YAML::Node dtmf = root["DtmfSettings"];
+  for (const FieldRefusal& r : UnlistedDtmfValues(work.record.dtmf)) {
+    const std::string field = r.field.substr(r.field.find('.') + 1);
+    const YAML::Node node = dtmf && dtmf.IsMap() ? dtmf[field] : YAML::Node();
+    if (!node) continue;  // kept from the base, not read from the text
+    problems.push_back({LineOf(node), r.field, r.value + ": " + r.reason});
+  }
 }
 
 // ---- paths --------------------------------------------------------------------------
@@ -710,20 +833,13 @@ std::string ConfigurationText(const Configuration& config) {
   return out;
 }
 
-std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config) {
+std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config,
+                                                TextReading how) {
   std::vector<ValueProblem> problems;
-  YAML::Node root;
-  try {
-    root = YAML::Load(std::string(text));
-  } catch (const YAML::Exception& e) {
-    problems.push_back({e.mark.is_null() ? 0 : e.mark.line + 1, "", e.msg});
-    return problems;
-  }
-  if (root.IsNull()) return problems;
-  if (!root.IsMap()) {
-    problems.push_back({LineOf(root), "", "expected the fields of a configuration"});
-    return problems;
-  }
+  const auto document = OneDocument(text, problems);
+  if (!document) return problems;
+  const YAML::Node& root = *document;
+  if (how == TextReading::Whole) RefuseMissing(root, problems);
   Configuration work = config;
   Reader reader{problems, work.record.bandCode};
   // The band first: the frequencies and steps are read in its terms.
@@ -735,12 +851,13 @@ std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configura
     const std::string name = item.first.IsScalar() ? item.first.Scalar() : std::string();
     if (name == "bandCode") continue;
     if (name == kChannels)
-      ReadChannels(reader, item.second, config, work);
+      ReadChannels(reader, item.second, config, work, how == TextReading::Onto);
     else if (name == kChannelCount)
       reader.Problem(item.first, name, "follows from the channels listed");
     else
       reader.Member(item.first, item.second, work.record, "", kChannelCount);
   }
+  RefuseUnlisted(root, work, problems);
   if (problems.empty()) config = work;
   return problems;
 }

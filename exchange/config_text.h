@@ -28,10 +28,19 @@ std::string DescribeProblem(const ValueProblem& problem);
 
 std::string ConfigurationText(const Configuration& config);
 
-// Reads a text over config: fields the text leaves out keep config's values;
-// a "channels" entry replaces the whole channel table. config changes only
-// when no value is refused; every refused value is listed.
-std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config);
+// How a text is read over a configuration.
+enum class TextReading {
+  Over,   // fields the text leaves out keep config's values; "channels" replaces the table
+  Whole,  // a whole configuration: every field is in the text, else refused by name
+  Onto,   // only the fields the text names change; a channel listed changes (or adds)
+          // the entry of its number, the other channels stay
+};
+
+// Reads a text over config. The text is one YAML document holding a mapping
+// (an empty or comment-only text, or a second document, is refused). config
+// changes only when no value is refused; every refused value is listed.
+std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config,
+                                                TextReading how = TextReading::Over);
 
 // Sets one field by path, the value in the same terms as the text. config
 // changes only when the value is accepted. The groups may also be named

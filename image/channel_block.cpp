@@ -266,11 +266,13 @@ bool SetCommDataByFrequency(ProgramState& state, UserDialogs& dialogs) {
                 channel_area::bitmapsLength);
     const int count = state.Config().channelCount;
     if (count > kChannelCapacity) throw EncodeError("a channel count of " + std::to_string(count));
+    EntryFailures failures(state.radioImage);
     for (int slot = 0; slot < count; ++slot) {
       const ChannelRecord channel = state.Channels()[static_cast<std::size_t>(slot)];
-      InContext("channel " + std::to_string(channel.number),
-                [&] { EncodeChannel(state, image, channel); });
+      failures.Run("channel " + std::to_string(channel.number),
+                   [&](ImageBytes& bytes) { EncodeChannel(state, bytes, channel); });
     }
+    failures.ThrowAny();
   });
 }
 

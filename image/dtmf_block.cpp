@@ -128,18 +128,22 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
     image.SetByte(m::postSendDelay, d.postSendDelay);
     image.SetByte(m::pauseTime, d.pauseTime);
 
-    InContext("PTT ID begin code",
-              [&] { PackCode(image, dtmf_ptt_id::beginCode, d.pttIdBeginCode); });
-    InContext("PTT ID end code", [&] { PackCode(image, dtmf_ptt_id::endCode, d.pttIdEndCode); });
-    InContext("kill code", [&] { PackCode(image, m::killCode, d.killCode); });
-    InContext("stun code", [&] { PackCode(image, m::stunCode, d.stunCode); });
+    EntryFailures failures(state.radioImage);
+    failures.Run("PTT ID begin code", [&](ImageBytes& bytes) {
+      PackCode(bytes, dtmf_ptt_id::beginCode, d.pttIdBeginCode);
+    });
+    failures.Run("PTT ID end code",
+                 [&](ImageBytes& bytes) { PackCode(bytes, dtmf_ptt_id::endCode, d.pttIdEndCode); });
+    failures.Run("kill code", [&](ImageBytes& bytes) { PackCode(bytes, m::killCode, d.killCode); });
+    failures.Run("stun code", [&](ImageBytes& bytes) { PackCode(bytes, m::stunCode, d.stunCode); });
     for (std::size_t k = 0; k < d.memoryCode.size(); ++k)
-      InContext("memory code M" + std::to_string(k + 1),
-                [&] { PackCode(image, MemoryCodeSlot(k), d.memoryCode[k]); });
+      failures.Run("memory code M" + std::to_string(k + 1),
+                   [&](ImageBytes& bytes) { PackCode(bytes, MemoryCodeSlot(k), d.memoryCode[k]); });
 
     ReportBlock(state, ProductionSection::Dtmf, m::separatorCode, m::reportLength);
     ReportBlock(state, ProductionSection::Dtmf, dtmf_ptt_id::beginCode, dtmf_ptt_id::reportLength);
     ReportBlock(state, ProductionSection::Dtmf, dtmf_memory::first, dtmf_memory::reportLength);
+    failures.ThrowAny();
   });
 }
 

@@ -4,6 +4,7 @@
 // while it fills its block. The user sees the routine's name followed by
 // "Error", EncodeOk is cleared so nothing is sent, and the encoder returns false.
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -26,21 +27,48 @@ bool RunEncoder(ProgramState& state, UserDialogs& dialogs, const char* routineNa
     reason = "unexpected failure";
   }
   state.EncodeOk = false;
-  // The window shows only the routine's name; the command line also the reason.
-  state.EncodeFailure = std::string(routineName) + ": " + reason;
+  // The window shows only the routine's name; the command line also the
+  // reason, one line an entry that failed.
+  state.EncodeFailure.clear();
+  for (std::size_t start = 0; start <= reason.size();) {
+    const auto end = std::min(reason.find('\n', start), reason.size());
+    state.EncodeFailure +=
+        (start ? "\n" : "") + std::string(routineName) + ": " + reason.substr(start, end - start);
+    start = end + 1;
+  }
   dialogs.ShowMessage(std::string(routineName) + "Error", MessageIcon::None);
   return false;
 }
 
-// Runs body; a failure inside it is reported as "<what>: <reason>", so the
-// message names the entry that could not be encoded.
-template <class Body>
-void InContext(const std::string& what, Body&& body) {
-  try {
-    std::forward<Body>(body)();
-  } catch (const std::exception& e) {
-    throw EncodeError(what + ": " + e.what());
+// The entries of a block, each encoded on its own: a failure is noted as
+// "<what>: <reason>" and the next entry still runs, so that the failure names
+// every entry that cannot be encoded, one a line. The image keeps what was
+// written up to the first failure; later entries are encoded into a copy.
+class EntryFailures {
+ public:
+  explicit EntryFailures(RadioImage& image) : image_(image) {}
+
+  // body(ImageBytes&) encodes one entry.
+  template <class Body>
+  void Run(const std::string& what, Body&& body) {
+    const bool failedBefore = !text_.empty();
+    ImageBytes bytes(failedBefore ? spare_ : image_);
+    try {
+      std::forward<Body>(body)(bytes);
+    } catch (const std::exception& e) {
+      text_ += (failedBefore ? "\n" : "") + what + ": " + e.what();
+      if (!failedBefore) spare_ = image_;
+    }
   }
-}
+  // After the last entry: the failures noted, if any.
+  void ThrowAny() const {
+    if (!text_.empty()) throw EncodeError(text_);
+  }
+
+ private:
+  RadioImage& image_;
+  RadioImage spare_{};
+  std::string text_;
+};
 
 }  // namespace krv

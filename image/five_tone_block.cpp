@@ -217,16 +217,18 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
     image.SetByte(m::pauseTime, s.pauseTime);
     image.Set(m::decodeTime, state.Config().fiveToneDecodeTime);
 
-    InContext("PTT ID begin code", [&] {
-      EncodeCodeSlot(image, five_tone_ptt_id::begin, s.pttIdBegin, five_tone_ptt_id::maxDigits,
+    EntryFailures failures(state.radioImage);
+    failures.Run("PTT ID begin code", [&](ImageBytes& bytes) {
+      EncodeCodeSlot(bytes, five_tone_ptt_id::begin, s.pttIdBegin, five_tone_ptt_id::maxDigits,
                      false);
     });
-    InContext("PTT ID end code", [&] {
-      EncodeCodeSlot(image, five_tone_ptt_id::end, s.pttIdEnd, five_tone_ptt_id::maxDigits, false);
+    failures.Run("PTT ID end code", [&](ImageBytes& bytes) {
+      EncodeCodeSlot(bytes, five_tone_ptt_id::end, s.pttIdEnd, five_tone_ptt_id::maxDigits, false);
     });
     for (std::size_t i = 0; i < s.infoCodes.size(); ++i)
-      InContext("information code " + std::to_string(i + 1),
-                [&] { EncodeInfoCode(image, InfoCodeSlot(static_cast<int>(i)), s.infoCodes[i]); });
+      failures.Run("information code " + std::to_string(i + 1), [&](ImageBytes& bytes) {
+        EncodeInfoCode(bytes, InfoCodeSlot(static_cast<int>(i)), s.infoCodes[i]);
+      });
 
     ReportBlock(state, ProductionSection::FiveTone, m::reservedByte, m::reportLength);
     ReportBlock(state, ProductionSection::FiveTone, five_tone_ptt_id::begin,
@@ -239,8 +241,8 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
       const bool inUse = entry.empty == 0;
       // The prepared image has every flag set (empty); only calls in use clear theirs.
       if (inUse) image.SetBit(FlagByte(call), FlagBit(call), false);
-      InContext("special call " + std::to_string(call), [&] {
-        EncodeCodeSlot(image, SpecialCallSlot(call), entry, special_calls::maxDigits, true);
+      failures.Run("special call " + std::to_string(call), [&](ImageBytes& bytes) {
+        EncodeCodeSlot(bytes, SpecialCallSlot(call), entry, special_calls::maxDigits, true);
       });
       if (inUse) {
         ReportBlock(state, ProductionSection::FiveTone, FlagByte(call), 1);
@@ -248,6 +250,7 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
                     special_calls::slotSize);
       }
     }
+    failures.ThrowAny();
   });
 }
 

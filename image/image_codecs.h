@@ -5,9 +5,12 @@
 //
 // Encoders read the live configuration and write state.radioImage. An encoder
 // that fails shows its routine name followed by "Error", clears EncodeOk and
-// returns false; bytes it wrote before the failure stay. No encoder writes
-// outside the image, and none changes the live configuration except where
-// noted (DTMF own ID, communication-book order).
+// returns false; bytes it wrote before the failure stay. An encoder of
+// entries (channels, codes, 2-Tone entries, special calls) still checks the
+// entries after a failing one, so that EncodeFailure names every entry that
+// fails, one a line; the image keeps only what came before the first. No
+// encoder writes outside the image, and none changes the live configuration
+// except where noted (DTMF own ID, communication-book order).
 // Decoders read state.radioImage into the live configuration; they never fail
 // on byte values and write back the corrections the radio expects.
 

@@ -61,12 +61,35 @@ int EntrySlot(int entry) {
   return two_tone_entry::slots + two_tone_entry::slotSize * (entry - 1);
 }
 
+// One entry: its bit of the in-use bitmap and its slot (written in use or not).
+void EncodeEntry(ProgramState& state, ImageBytes& image, const TwoToneSettings& t, int n) {
+  namespace e = two_tone_entry;
+  const TwoToneCode& entry = t.codes[static_cast<std::size_t>(n - 1)];
+  // Only 0 and 1 are flags; any other value would carry into a
+  // neighbour's bit.
+  if (entry.empty != 0 && entry.empty != 1)
+    throw EncodeError("flag " + std::to_string(entry.empty));
+  const bool inUse = entry.empty == 0;
+  if (inUse) {
+    ReportBlock(state, ProductionSection::TwoTone, BitmapByte(n), 1);
+    ReportBlock(state, ProductionSection::TwoTone, EntrySlot(n), e::slotSize);
+    // The prepared bitmap has every bit set (empty).
+    image.SetBit(BitmapByte(n), BitmapBit(n), false);
+  }
+  // Every slot is written, in use or not.
+  const int slot = EntrySlot(n);
+  image.SetLowFirst(slot + e::tone1Divider, entry.tone1Divider);
+  image.SetLowFirst(slot + e::tone2Divider, entry.tone2Divider);
+  image.SetLowFirst(slot + e::tone1, entry.tone1);
+  image.SetLowFirst(slot + e::tone2, entry.tone2);
+  WriteSlotName(image, slot + e::name, entry.name.Stripped());
+}
+
 }  // namespace
 
 bool SetCommDataBy2Tone(ProgramState& state, UserDialogs& dialogs) {
   return RunEncoder(state, dialogs, "SetCommDataBy2Tone", [&state] {
     namespace m = two_tone_main;
-    namespace e = two_tone_entry;
     const TwoToneSettings t = state.Config().twoTone;
     ImageBytes image(state.radioImage);
 
@@ -88,28 +111,11 @@ bool SetCommDataBy2Tone(ProgramState& state, UserDialogs& dialogs) {
     image.SetHighFirst(m::toneD, t.toneD);
     ReportBlock(state, ProductionSection::TwoTone, m::firstTone, m::reportLength);
 
-    for (int n = 1; n <= static_cast<int>(t.codes.size()); ++n) {
-      const TwoToneCode& entry = t.codes[static_cast<std::size_t>(n - 1)];
-      // Only 0 and 1 are flags; any other value would carry into a
-      // neighbour's bit.
-      if (entry.empty != 0 && entry.empty != 1)
-        throw EncodeError("2-Tone entry " + std::to_string(n) + ": flag " +
-                          std::to_string(entry.empty));
-      const bool inUse = entry.empty == 0;
-      if (inUse) {
-        ReportBlock(state, ProductionSection::TwoTone, BitmapByte(n), 1);
-        ReportBlock(state, ProductionSection::TwoTone, EntrySlot(n), e::slotSize);
-        // The prepared bitmap has every bit set (empty).
-        image.SetBit(BitmapByte(n), BitmapBit(n), false);
-      }
-      // Every slot is written, in use or not.
-      const int slot = EntrySlot(n);
-      image.SetLowFirst(slot + e::tone1Divider, entry.tone1Divider);
-      image.SetLowFirst(slot + e::tone2Divider, entry.tone2Divider);
-      image.SetLowFirst(slot + e::tone1, entry.tone1);
-      image.SetLowFirst(slot + e::tone2, entry.tone2);
-      WriteSlotName(image, slot + e::name, entry.name.Stripped());
-    }
+    EntryFailures failures(state.radioImage);
+    for (int n = 1; n <= static_cast<int>(t.codes.size()); ++n)
+      failures.Run("2-Tone entry " + std::to_string(n),
+                   [&](ImageBytes& bytes) { EncodeEntry(state, bytes, t, n); });
+    failures.ThrowAny();
   });
 }
 

@@ -25,19 +25,22 @@ ProgramState FullState(const test::TempDir& dir) {
 }
 
 TEST(ChannelCsv, Krv620RoundTripGivesTheSameChannelBytes) {
+  // Into the file it came from: a row that changes nothing changes no byte,
+  // even of values the channel editor would correct on OK.
   test::TempDir dir;
   const ProgramState full = FullState(dir);
   const std::string text = ChannelsCsv(full, CsvFormat::Krv620);
-  ProgramState empty = full;
-  empty.Config().channelCount = 0;
-  const CsvChannels rows = ReadChannelsCsv(empty, text, CsvFormat::Krv620);
+  ProgramState back = full;
+  const CsvChannels rows = ReadChannelsCsv(back, text, CsvFormat::Krv620);
   ASSERT_TRUE(rows.refused.empty())
       << rows.refused.front().line << ": " << rows.refused.front().reason;
+  EXPECT_TRUE(rows.corrected.empty()) << rows.corrected.front().reason;
   ASSERT_EQ(rows.accepted.size(), 200u);
-  ApplyChannels(empty.live, rows.accepted);
+  back.Config().channelCount = 0;
+  ApplyChannels(back.live, rows.accepted);
   for (int n = 1; n <= 200; ++n) {
     const auto& a = full.live.channels[static_cast<std::size_t>(FindChannelIndex(full.live, n))];
-    const auto& b = empty.live.channels[static_cast<std::size_t>(FindChannelIndex(empty.live, n))];
+    const auto& b = back.live.channels[static_cast<std::size_t>(FindChannelIndex(back.live, n))];
     ASSERT_EQ(StoreChannelRecord(a), StoreChannelRecord(b)) << "channel " << n;
   }
 }
@@ -86,7 +89,7 @@ TEST(ChannelCsv, ChirpFileOfAnotherRadio) {
   EXPECT_EQ(DcsText(cross.rxDcsIndex), "754N");
   const auto& quoted = rows.accepted[4];
   EXPECT_EQ(quoted.number, 10);
-  EXPECT_EQ(quoted.name.Stripped(), "A \"Q\"");
+  EXPECT_EQ(quoted.name.Stripped(), "AQ");  // as the editor's name field takes it
   EXPECT_EQ(quoted.txInhibit, 1);
   EXPECT_EQ(CtcssText(quoted.rxCtcssIndex), "100.0");
 
@@ -111,9 +114,9 @@ TEST(ChannelCsv, QuotingSeparatorsAndByteOrderMark) {
     std::string reason;  // part of the first refusal
   } cases[] = {
       {"number,rxFrequency,name\r\n3,446.00625,AB\r\n", 1, "AB", 0, ""},
-      {"\xEF\xBB\xBFnumber;rxFrequency;name\n3;446.00625;\"A;B\"\n", 1, "A;B", 0, ""},
-      {"number,name,rxFrequency\n3,\"a\nb\",446.00625\n4,X,500\n", 1, "a\nb", 4,
-       "outside the band"},
+      // Names as the editor's name field takes them: 0-9 and A-Z.
+      {"\xEF\xBB\xBFnumber;rxFrequency;name\n3;446.00625;\"A;B\"\n", 1, "AB", 0, ""},
+      {"number,name,rxFrequency\n3,\"a\nb\",446.00625\n4,X,500\n", 1, "AB", 4, "outside the band"},
       {"number,rxFrequency\n3,446.00625\n3,446.1\n", 1, "", 3, "comes twice"},
       {"number,rxFrequency\n0,446.00625\n", 0, "", 2, "is not a memory channel (1-200)"},
       // Beyond int (and long): refused, not wrapped round to channel 3.

@@ -270,7 +270,7 @@ TEST(ConfigTextCli, ExportImportSetDiffCheck) {
   run = cli("diff " + a + " " + c);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            "DtmfSettings.selfId: \"000\" -> \"7\"\n"
+            "DtmfSettings.selfId: \"000\" -> \"700\"\n"
             "channels.203.name: !bytes \"00202020202020\" -> \"VFO\"\n");
   run = cli("check " + a);
   EXPECT_EQ(run.status, 0) << run.out;

@@ -1,0 +1,121 @@
+#pragma once
+// One way in for a changed channel: "store these values in channel N" runs
+// exactly what the channel editor's OK runs (the key filters of its fields,
+// the reactions of its lists, the ordered save steps and the rules by channel
+// number) and says, as values, what the rules corrected and what they cannot
+// take. The command line's set, the channel CSV import and the check of a
+// stored configuration use it; the window's OK runs the same save steps.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editors/channel_editor_rules.h"
+#include "state/program_state.h"
+
+namespace krv {
+
+// A value the rules changed: the record's field, its caption in the window,
+// the value before and after in the window's terms, and why (UTF-8).
+struct FieldCorrection {
+  std::string field;  // "txPower"
+  std::string label;  // "TX Power"
+  std::string before, after;
+  std::string reason;
+};
+// "TX Power set to Low: channels 1 to 8 transmit at low power"
+std::string DescribeCorrection(const FieldCorrection& correction);
+
+// A value the rules cannot take, even after their key filters and
+// corrections (a code that is not hex, a value outside its list).
+struct FieldRefusal {
+  std::string field;  // "pttIdCode"
+  std::string value;  // as given
+  std::string reason;
+};
+// "pttIdCode \"XYZ\": not a code of the hex digits 0-9 and A-F"
+std::string DescribeRefusal(const FieldRefusal& refusal);
+
+struct ChannelChange {
+  ChannelRecord record;  // what is stored when nothing is refused
+  std::vector<FieldCorrection> corrections;
+  std::vector<FieldRefusal> refused;
+  bool Accepted() const { return refused.empty(); }
+};
+
+// Applies changed channels to one configuration, one after another; each
+// sees the channels applied before it.
+class ChannelApplier {
+ public:
+  explicit ChannelApplier(const ProgramState& state);
+  ~ChannelApplier();
+  ChannelApplier(const ChannelApplier&) = delete;
+  ChannelApplier& operator=(const ChannelApplier&) = delete;
+
+  // wanted: the channel of number wanted.number as the caller would store it.
+  // A channel that exists changes in the fields wanted changes (and those the
+  // rules tie to them: the squelch mode follows the tones, the signalling and
+  // reverse; reverse and talk-around, the two PTT ID modes exclude each
+  // other); every other field keeps its stored bytes. A new channel passes
+  // the editor as a whole, as OK on an empty channel does. A refused change
+  // leaves the configuration as it was.
+  ChannelChange Apply(const ChannelRecord& wanted);
+
+  // What the editor's OK would change on channel number as it is stored
+  // (nothing when the channel has no entry).
+  std::vector<FieldCorrection> StoredCorrections(int number);
+
+ private:
+  ChannelChange Run(const ChannelRecord& base, const ChannelRecord& wanted, bool isNew,
+                    bool keepUnchanged);
+
+  const ProgramState& state_;
+  std::unique_ptr<ProgramState> scratch_;
+  ChannelLists lists_;
+};
+
+// ---- the DTMF settings ----
+
+struct DtmfChange {
+  DtmfSettings settings;  // what is stored when nothing is refused
+  std::vector<FieldCorrection> corrections;
+  std::vector<FieldRefusal> refused;
+  bool Accepted() const { return refused.empty(); }
+};
+
+// The DTMF settings changed from before to wanted as the DTMF editor's OK
+// changes them. A code is taken as the window shows it (0-9, A-D, * and #,
+// letters in either case) or in its stored form, and stored in the stored
+// form (E for *, F for #) with its length; the own ID is one to three decimal
+// digits (completed with 0); a value no list of the editor holds is refused.
+// Fields wanted leaves as before keep their bytes.
+DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before,
+                           const DtmfSettings& wanted);
+
+// The values of settings that no list of the DTMF editor holds (the ANI and
+// PTT ID modes, the send duration, the decode response): what an import of a
+// configuration refuses. Fields are named as in the configuration text.
+std::vector<FieldRefusal> UnlistedDtmfValues(const DtmfSettings& settings);
+
+// ---- the option, scan, alert, 2-Tone and 5-Tone settings ----
+
+struct GroupChange {
+  ConfigRecord record;  // what is stored when nothing is refused
+  std::vector<FieldCorrection> corrections;
+  std::vector<FieldRefusal> refused;
+  bool Accepted() const { return refused.empty(); }
+};
+
+// The option, scan, alert, 2-Tone and 5-Tone settings of state's live record
+// that differ from before, as their editor's OK leaves them: the option
+// lists' reactions and the 2-Tone and 5-Tone normalisations are corrections,
+// an option, scan or alert value the editor's lists do not hold, a password
+// that is not digits and the 5-Tone editor's refusals are refused. A member
+// left as before keeps its bytes; the other groups are not touched.
+GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& before);
+
+// What the option, DTMF, scan, alert, 2-Tone and 5-Tone editors' OK would
+// change in the settings as stored, member by member.
+std::vector<FieldCorrection> StoredGroupCorrections(const ProgramState& state);
+
+}  // namespace krv

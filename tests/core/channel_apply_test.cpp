@@ -1,0 +1,389 @@
+// One way in: a change to a channel made through set, the CSV columns of this
+// program and of CHIRP, and the edit of several channels ends as the channel
+// editor's OK would leave it; what the rules correct is said, what they
+// cannot take is refused.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "editors/channel_apply.h"
+#include "editors/channel_editor_rules.h"
+#include "exchange/channel_csv.h"
+#include "exchange/config_check.h"
+#include "exchange/config_text.h"
+#include "files/data_file.h"
+#include "files/new_configuration.h"
+#include "formats/tone_tables.h"
+#include "model/channel_table.h"
+#include "test_support.h"
+
+namespace krv {
+namespace {
+
+class ChannelApplyTest : public ::testing::Test {
+ protected:
+  ChannelApplyTest() {
+    NewConfiguration(state, dialogs);
+    // Every channel as the editor's OK leaves it, and channel 12 (fixed transmit list).
+    Put(12, "046255000");
+    for (int i = 0; i < state.live.record.channelCount; ++i) {
+      const int number = state.live.channels[static_cast<std::size_t>(i)].number;
+      if (!IsMemoryChannel(number)) continue;
+      ChannelEditorRules rules(state, number, dialogs);
+      rules.Save(rules.Form());
+      rules.CommitTo(state.live);
+    }
+  }
+
+  void Put(int number, const char* rx) {
+    ChannelRecord c = MakeEmptyChannel(number);
+    c.inUse = 1;
+    c.rxFrequency = rx;
+    c.offset = "000000000";
+    Configuration& live = state.live;
+    int i = FindChannelIndex(live, number);
+    if (i < 0) i = live.record.channelCount++;
+    live.channels[static_cast<std::size_t>(i)] = c;
+  }
+  const ChannelRecord& Stored(int number) const {
+    return state.live.channels[static_cast<std::size_t>(FindChannelIndex(state.live, number))];
+  }
+
+  // The channel editor on the wanted values: the window filled from them
+  // (its name field takes only its keys), then OK.
+  ChannelRecord EditorResult(const ChannelRecord& wanted) {
+    ProgramState copy = state;
+    copy.live.channels[static_cast<std::size_t>(FindChannelIndex(copy.live, wanted.number))] =
+        wanted;
+    ChannelEditorRules rules(copy, wanted.number, dialogs);
+    ChannelForm form = rules.Form();
+    form.name = ApplyTextFieldRule(ChannelEditorRules::NameRule(), wanted.name.Stripped());
+    EXPECT_EQ(rules.Save(form).result, ChannelSave::kWritten);
+    return rules.Record();
+  }
+
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir, true);  // with the band templates' channels
+  test::ScriptedDialogs dialogs;
+};
+
+// What a door gives: the channel stored, or the refused fields.
+struct Outcome {
+  ChannelRecord record;
+  std::vector<std::string> refused;  // fields
+};
+
+TEST_F(ChannelApplyTest, EveryDoorEndsAsTheEditorsOk) {
+  struct Case {
+    const char* what;
+    int number;
+    std::map<std::string, std::string> fields;  // in the terms of the configuration text
+    std::vector<std::string> refused;           // empty: accepted as the editor's OK leaves it
+    std::string chirpFrequency;                 // CHIRP's columns say it too (not empty)
+  } cases[] = {
+      {"off the channel step, reverse with talk-around, short PTT ID code",
+       5,
+       {{"rxFrequency", "445.003"}, {"reverse", "1"}, {"talkAround", "1"}, {"pttIdCode", "123"}},
+       {},
+       "445.003000"},
+      {"a name with keys the name field has not", 5, {{"name", "a!b c"}}, {}, ""},
+      {"a PTT ID code that is not hex", 5, {{"pttIdCode", "XYZ"}}, {"pttIdCode"}, ""},
+      {"a scrambler outside its list", 6, {{"scrambler", "5"}}, {"scrambler"}, ""},
+      {"channel 12 transmitting off its fixed list",
+       12,
+       {{"rxFrequency", "446.00625"}},
+       {"txFrequency"},
+       "446.006250"},
+      {"channel 12 on its fixed list", 12, {{"rxFrequency", "462.675"}}, {}, "462.675000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChannelRecord wanted = Stored(c.number);
+    for (const auto& [field, value] : c.fields)
+      ASSERT_FALSE(SetChannelField(wanted, field, value, state.BandCode)) << field;
+
+    // The doors.
+    std::map<std::string, Outcome> doors;
+    {
+      ChannelApplier applier(state);
+      const ChannelChange change = applier.Apply(wanted);
+      Outcome& o = doors["set"];
+      o.record = change.record;
+      for (const auto& r : change.refused) o.refused.push_back(r.field);
+    }
+    const auto csv = [&](const std::string& name, const std::string& text, CsvFormat format) {
+      const CsvChannels rows = ReadChannelsCsv(state, text, format);
+      Outcome& o = doors[name];
+      if (!rows.accepted.empty()) o.record = rows.accepted.front();
+      for (const auto& r : rows.refused) o.refused.push_back(r.reason);
+    };
+    std::string header = "number", row = std::to_string(c.number);
+    for (const auto& [field, value] : c.fields) {
+      header += "," + field;
+      row += "," + value;
+    }
+    csv("CSV krv620", header + "\n" + row + "\n", CsvFormat::Krv620);
+    if (!c.chirpFrequency.empty())
+      csv("CSV CHIRP",
+          "Location,Frequency,Mode\n" + std::to_string(c.number - 1) + "," + c.chirpFrequency +
+              ",FM\n",
+          CsvFormat::Chirp);
+
+    for (const auto& [door, outcome] : doors) {
+      SCOPED_TRACE(door);
+      if (!c.refused.empty()) {
+        ASSERT_EQ(outcome.refused.size(), c.refused.size());
+        for (std::size_t i = 0; i < c.refused.size(); ++i)
+          EXPECT_NE(outcome.refused[i].find(c.refused[i]), std::string::npos) << outcome.refused[i];
+        continue;
+      }
+      ASSERT_TRUE(outcome.refused.empty()) << outcome.refused.front();
+      const ChannelRecord editor = EditorResult(door == "CSV CHIRP" ? outcome.record : wanted);
+      if (door == "CSV CHIRP") {  // CHIRP's columns say less: what they say ends the same
+        EXPECT_EQ(outcome.record.rxFrequency, EditorResult(wanted).rxFrequency);
+      }
+      EXPECT_EQ(outcome.record, editor);
+    }
+  }
+  // Channel 5 of the first case, field by field: what was corrected and why.
+  ChannelRecord wanted = Stored(5);
+  for (const char* field : {"rxFrequency=445.003", "reverse=1", "talkAround=1", "pttIdCode=123"}) {
+    const std::string f(field);
+    ASSERT_FALSE(SetChannelField(wanted, f.substr(0, f.find('=')), f.substr(f.find('=') + 1),
+                                 state.BandCode));
+  }
+  ChannelApplier applier(state);
+  const ChannelChange change = applier.Apply(wanted);
+  EXPECT_EQ(change.record.rxFrequency.Str(), "044500000");
+  EXPECT_EQ(change.record.reverse, 0);
+  EXPECT_EQ(change.record.talkAround, 1);
+  EXPECT_EQ(change.record.pttIdCode.Str(), "12300");
+  std::vector<std::string> corrected;
+  for (const auto& c : change.corrections) corrected.push_back(c.field);
+  EXPECT_EQ(corrected, (std::vector<std::string>{"rxFrequency", "offset", "reverse", "pttIdCode"}));
+  EXPECT_EQ(DescribeCorrection(change.corrections[2]),
+            "Reverse set to OFF: reverse and talk-around exclude each other");
+}
+
+TEST_F(ChannelApplyTest, FieldsLeftAloneKeepTheirBytesAndCheckWarnsOfThem) {
+  // Channel 4 as read from a radio: High on a channel the editor holds at Low.
+  Configuration& live = state.live;
+  live.channels[static_cast<std::size_t>(FindChannelIndex(live, 4))].txPower = 0;
+  ChannelRecord wanted = Stored(4);
+  wanted.scanSkip = 1;
+  ChannelApplier applier(state);
+  const ChannelChange change = applier.Apply(wanted);
+  ASSERT_TRUE(change.Accepted());
+  EXPECT_TRUE(change.corrections.empty());
+  EXPECT_EQ(change.record.txPower, 0);
+  EXPECT_EQ(change.record.scanSkip, 1);
+
+  std::vector<std::string> channels;
+  for (const std::string& w : ConfigurationWarnings(state))
+    if (w.rfind("warning: channel ", 0) == 0) channels.push_back(w);
+  EXPECT_EQ(channels, std::vector<std::string>{
+                          "warning: channel 4: TX Power set to Low: channels 1 to 8 transmit at "
+                          "low power"});
+}
+
+TEST_F(ChannelApplyTest, SeveralChannelsKeepWhatIsLeftAtKeep) {
+  const auto index = [](const char* hz) {
+    for (int i = 0; i < kCtcssCount; ++i)
+      if (CtcssText(i) == hz) return i;
+    return -1;
+  };
+  Configuration& live = state.live;
+  ChannelRecord& a = live.channels[static_cast<std::size_t>(FindChannelIndex(live, 5))];
+  a.rxToneType = kToneCtcss;
+  a.rxCtcssIndex = static_cast<std::int16_t>(index("103.5"));
+  a.signalling = 1;
+  a.dtmfCodeIndex = 3;  // M4
+  a.txPower = 0;        // High, as a radio may hold it
+  ChannelRecord& b = live.channels[static_cast<std::size_t>(FindChannelIndex(live, 6))];
+  b.dtmfCodeIndex = 5;  // no signalling: the code is not its choice
+  ChannelEdit edit;
+  edit.rxToneType = kToneCtcss;
+  edit.signalling = 1;
+  Configuration target = state.live;
+  const ChannelEditReport report = ApplyChannelEdit(state, target, {5, 6}, edit);
+  ASSERT_TRUE(report.refused.empty()) << report.refused.front().reason;
+  const auto& A = target.channels[static_cast<std::size_t>(FindChannelIndex(target, 5))];
+  const auto& B = target.channels[static_cast<std::size_t>(FindChannelIndex(target, 6))];
+  EXPECT_EQ(CtcssText(A.rxCtcssIndex), "103.5");
+  EXPECT_EQ(A.dtmfCodeIndex, 3);
+  EXPECT_EQ(A.txPower, 0);  // left at "(keep)"
+  EXPECT_EQ(CtcssText(B.rxCtcssIndex), "67.0");
+  EXPECT_EQ(B.signalling, 1);
+  EXPECT_EQ(B.dtmfCodeIndex, 0);  // the list's first entry, M1
+}
+
+TEST_F(ChannelApplyTest, DtmfFieldsAsTheDtmfEditorTakesThem) {
+  const DtmfSettings before = state.Config().dtmf;
+  struct Case {
+    const char* path;
+    const char* value;
+    const char* refusedField;  // nullptr: accepted
+  } cases[] = {
+      {"DtmfSettings.memoryCode.3.digits", "12*4#", nullptr},
+      {"DtmfSettings.selfId", "XYZ", "DtmfSettings.selfId"},
+      {"DtmfSettings.selfId", "7", nullptr},
+      {"DtmfSettings.aniMode", "-1", "DtmfSettings.aniMode"},
+      {"DtmfSettings.memoryCode.3.digits", "12G", "DtmfSettings.memoryCode.3.digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + std::string("=") + c.value);
+    Configuration config = state.live;
+    ASSERT_TRUE(SetConfigurationValue(config, c.path, c.value).empty());
+    const DtmfChange change = ApplyDtmfChange(state, before, config.record.dtmf);
+    if (c.refusedField) {
+      ASSERT_EQ(change.refused.size(), 1u);
+      EXPECT_EQ(change.refused[0].field, c.refusedField);
+    } else {
+      EXPECT_TRUE(change.Accepted()) << DescribeRefusal(change.refused.front());
+    }
+  }
+  Configuration config = state.live;
+  ASSERT_TRUE(SetConfigurationValue(config, "dtmf.memoryCode.3.digits", "12*4#").empty());
+  ASSERT_TRUE(SetConfigurationValue(config, "dtmf.selfId", "7").empty());
+  const DtmfChange change = ApplyDtmfChange(state, before, config.record.dtmf);
+  EXPECT_EQ(change.settings.memoryCode[3].digits.Stripped(), "12E4F");
+  EXPECT_EQ(change.settings.memoryCode[3].length, 5);
+  EXPECT_EQ(change.settings.selfId.Stripped(), "700");
+  EXPECT_EQ(change.settings.killCode, before.killCode);
+}
+
+}  // namespace
+}  // namespace krv
+
+namespace krv {
+namespace {
+
+test::ProgramRun Cli(const std::string& args) {
+  return test::RunProgram("krv620-cli", args);
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  test::WriteBytes(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+bool Has(const test::ProgramRun& run, const std::string& part) {
+  return run.out.find(part) != std::string::npos;
+}
+
+TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
+  test::TempDir dir;
+  const std::string t = (dir / "t.dat").string(), u = (dir / "u.dat").string();
+  ASSERT_EQ(Cli("new -o " + t).status, 0);
+  test::ProgramRun run = Cli("set " + t +
+                             " channels.5.rxFrequency=445.003 channels.5.reverse=1"
+                             " channels.5.talkAround=1 channels.5.pttIdCode=123 -o " +
+                             u);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Has(run, "set: channel 5: RX Frequency set to 445.00000: on the band's channel step"))
+      << run.out;
+  EXPECT_TRUE(Has(run, "set: channel 5: pttIdCode set to 12300: "));
+  run = Cli("diff " + t + " " + u);
+  EXPECT_TRUE(Has(run, "channels.5.rxFrequency: 444.97500 -> 445.00000\n")) << run.out;
+  EXPECT_FALSE(Has(run, "channels.5.reverse"));
+
+  // Refused: nothing written, whatever else was fine.
+  for (const char* args :
+       {" channels.5.pttIdCode=XYZ 'channels.5.name=a!b c'", " DtmfSettings.selfId=XYZ",
+        " DtmfSettings.aniMode=-1", " ScanSettings.priorityMode=9",
+        " OptionSettings.optionValues.0=99", " OptionSettings.powerOnPassword=12ab"}) {
+    std::filesystem::remove(dir / "v.dat");
+    run = Cli("set " + t + args + " -o " + (dir / "v.dat").string());
+    EXPECT_EQ(run.status, 1) << args << "\n" << run.out;
+    EXPECT_TRUE(Has(run, "nothing written")) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "v.dat")) << args;
+  }
+  run = Cli("set " + t + " dtmf.memoryCode.0.digits=12*4# -o " + u);
+  ASSERT_EQ(run.status, 0) << run.out;
+  run = Cli("show " + u);
+  EXPECT_TRUE(Has(run, "DtmfSettings.memoryCode[0].digits = \"12E4F\"\n")) << run.out;
+  EXPECT_TRUE(Has(run, "DtmfSettings.memoryCode[0].length = 5\n"));
+}
+
+TEST(ApplyCli, CheckListsEveryBadEntryAndWarnsOfStoredValues) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir, true);
+  test::ScriptedDialogs dialogs;
+  NewConfiguration(state, dialogs);
+  state.Config().twoTone.codes[2].empty = 5;
+  state.Config().twoTone.codes[4].empty = 7;
+  ASSERT_TRUE(WriteDataFile(dir / "bad.dat", state.live).ok);
+  test::ProgramRun run = Cli("check " + (dir / "bad.dat").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run, "SetCommDataBy2Tone: 2-Tone entry 3: flag 5\n")) << run.out;
+  EXPECT_TRUE(Has(run, "SetCommDataBy2Tone: 2-Tone entry 5: flag 7\n")) << run.out;
+
+  // A new configuration holds High on channels the editor holds at Low: a
+  // warning, which counts only with --strict.
+  const std::string good = (dir / "good.dat").string();
+  ASSERT_EQ(Cli("new -o " + good).status, 0);
+  run = Cli("check " + good);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Has(run, "warning: channel 2: TX Power set to Low: ")) << run.out;
+  EXPECT_EQ(Cli("check --strict " + good).status, 1);
+}
+
+TEST(ApplyCli, ImportTakesOneWholeConfigurationOrChangesABase) {
+  test::TempDir dir;
+  const std::string base = (dir / "base.dat").string(), out = (dir / "out.dat").string();
+  ASSERT_EQ(Cli("new -o " + base).status, 0);
+  const std::string yaml = (dir / "a.yaml").string();
+  ASSERT_EQ(Cli("export " + base + " -o " + yaml).status, 0);
+  std::string whole;
+  for (std::uint8_t b : test::ReadBytes(yaml)) whole += static_cast<char>(b);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string onto;  // --onto BASE
+    const char* says;  // empty: written
+  } cases[] = {
+      {"empty", "", "", "holds no configuration"},
+      {"comments only", "# nothing\n# here\n", "", "holds no configuration"},
+      {"two documents", whole + "---\nbandCode: 49\n", "", "2 documents"},
+      {"some fields only", "DtmfSettings:\n  selfId: \"123\"\n", "", "missing"},
+      {"some fields onto a base", "DtmfSettings:\n  selfId: \"123\"\n", base, ""},
+      {"an ANI mode no list holds", "DtmfSettings:\n  aniMode: -1\n", base,
+       "line 2: DtmfSettings.aniMode: -1"},
+      {"the whole text", whole, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(dir / "in.yaml", c.text);
+    std::filesystem::remove(out);
+    const test::ProgramRun run = Cli("import " + (dir / "in.yaml").string() + " -o " + out +
+                                     (c.onto.empty() ? "" : " --onto " + c.onto));
+    if (*c.says) {
+      EXPECT_EQ(run.status, 1) << run.out;
+      EXPECT_TRUE(Has(run, c.says)) << run.out;
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.out;
+    const test::ProgramRun diff = Cli("diff " + base + " " + out);
+    EXPECT_EQ(diff.out, c.onto.empty() ? "" : "DtmfSettings.selfId: \"000\" -> \"123\"\n");
+  }
+}
+
+TEST(ApplyCli, DecodeAsksForTheBandOfAnImageThatNamesNone) {
+  test::TempDir dir;
+  const std::string dat = (dir / "a.dat").string(), img = (dir / "a.img").string(),
+                    back = (dir / "b.dat").string();
+  ASSERT_EQ(Cli("new -o " + dat).status, 0);
+  ASSERT_EQ(Cli("encode " + dat + " -o " + img).status, 0);
+  ASSERT_EQ(test::ReadBytes(img)[0x0017], 0);  // as encode writes it
+  test::ProgramRun run = Cli("decode " + img + " -o " + back);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run, "the image names no band: give --band CODE")) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(back));
+  EXPECT_EQ(Cli("decode " + img + " --band 49 -o " + back).status, 0);
+}
+
+}  // namespace
+}  // namespace krv
