@@ -49,6 +49,9 @@ for page in "$doc"/manual.en.html "$doc"/manual.zh.html; do
     [ -f "$doc/$src" ] || fail "$name: missing picture $src"
   done
   [ $pictures -gt 0 ] || fail "$name shows no pictures"
+  # Markdown the converter does not know (tables) or dropped (raw HTML) shows as text.
+  ! grep -q '<p>|' "$page" || fail "$name: a table shown as text (write it as a list)"
+  ! grep -q 'raw HTML omitted' "$page" || fail "$name: HTML dropped by the converter"
   dupes=$(printf '%s\n' "$ids" | sort | uniq -d)
   [ -z "$dupes" ] || fail "$name: anchors used twice: $dupes"
 done
