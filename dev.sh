@@ -1,23 +1,28 @@
 #!/bin/sh
 # Build helper for the KRV620 programming software (Debian 12).
-#   ./dev.sh run      install what is missing, build, start krv620
+#   ./dev.sh run      install what the program needs, build the programs, start krv620
 #   ./dev.sh test     install what is missing, build, run every test
-#                     (normal build, sanitizer build, bounded fuzzing, package)
+#                     (normal build, sanitizer build, bounded fuzzing, package;
+#                     about half an hour on two cores)
 #   ./dev.sh package  install what is missing, build krv620_<version>_amd64.deb
 # Only apt-get runs as root (through sudo when needed); the build and the
 # program run as the calling user, also when the script was started with sudo.
 set -eu
 cd "$(dirname "$0")"
 
-PACKAGES="cmake ninja-build g++ pkg-config clang-format
+# What the program needs to build and run (./dev.sh run), and what the tests,
+# the sanitizer and fuzz builds and the package checks add (./dev.sh test).
+RUN_PACKAGES="cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libcli11-dev libyaml-cpp-dev clang libclang-rt-14-dev poppler-utils
-  fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
+  libcli11-dev libyaml-cpp-dev cmark
+  fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n"
+TEST_PACKAGES="clang-format libgtest-dev libgmock-dev clang libclang-rt-14-dev poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db udev"
+PACKAGES="$RUN_PACKAGES $TEST_PACKAGES"
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
   missing=""
-  for p in $PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   [ -z "$missing" ] && return 0
@@ -52,8 +57,9 @@ package() {  # package DIR
 
 case "${1:-}" in
   run)
-    install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # Only the programs: no tests, benchmarks, sanitizers or packaging tools.
+    install_missing $RUN_PACKAGES
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF
     if [ "$(id -u)" -eq 0 ] && { [ -z "${SUDO_USER:-}" ] || [ "$SUDO_USER" = root ]; } &&
        [ -z "${KRV620_ALLOW_ROOT:-}" ]; then
       echo "krv620 is built; it is not started as root. Run ./dev.sh run as your own user" >&2
@@ -66,12 +72,12 @@ case "${1:-}" in
     exec ./build/bin/krv620
     ;;
   package)
-    install_missing
+    install_missing $PACKAGES
     build build-package -DCMAKE_BUILD_TYPE=Release -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF
     package build-package
     ;;
   test)
-    install_missing
+    install_missing $PACKAGES
     export QT_QPA_PLATFORM=offscreen
     jobs=$(nproc)
     echo "== layers"
@@ -79,7 +85,8 @@ case "${1:-}" in
     echo "== format"
     sh tools/format/check_format.sh
     echo "== build and test"
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON -DKRV620_TESTS=ON \
+      -DKRV620_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     echo "== Debian package"
     package build

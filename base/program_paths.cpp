@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/private_folder.h"
@@ -31,6 +32,13 @@ fs::path Relative(const std::string& text) {
 
 bool IsWritableFolder(const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// A folder the running user owns (root owns the installation folders, but
+// they are not root's settings folder either: see IsInstalledDataFolder).
+bool IsOwnFolder(const fs::path& folder) {
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid();
 }
 
 void SeedCopy(const fs::path& from, const fs::path& to) {
@@ -92,17 +100,26 @@ fs::path ProgramDataFolder() {
   return ProgramDataFolder(ExecutableFolder());
 }
 
-ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
-  const bool writable =
-      IsWritableFolder(programFolder) &&
-      (!fs::exists(programFolder / "language") || IsWritableFolder(programFolder / "language"));
-  return ResolveProgramPaths(programFolder, writable);
+bool IsInstalledDataFolder(const fs::path& folder) {
+  const fs::path clean = folder.lexically_normal();
+  const fs::path last = clean.has_filename() ? clean : clean.parent_path();
+  return last.filename() == "krv620" && last.parent_path().filename() == "share";
 }
 
-ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool writable) {
+ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
+  // Whoever runs it, root included, an installed program never writes into its
+  // installation; a portable copy keeps its settings only for the user who owns it.
+  const bool keepsOwnSettings =
+      !IsInstalledDataFolder(programFolder) && IsOwnFolder(programFolder) &&
+      IsWritableFolder(programFolder) &&
+      (!fs::exists(programFolder / "language") || IsWritableFolder(programFolder / "language"));
+  return ResolveProgramPaths(programFolder, keepsOwnSettings);
+}
+
+ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool keepsOwnSettings) {
   ProgramPaths paths;
   paths.programFolder = programFolder;
-  if (writable) {
+  if (keepsOwnSettings) {
     paths.settingsFolder = programFolder;
     return paths;
   }
@@ -110,8 +127,10 @@ ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool writable) {
   CreatePrivateFolder(paths.settingsFolder);
   std::error_code error;
   fs::create_directories(paths.settingsFolder / "language", error);
+  // Only the shipped settings file is a seed. Setting.ini is not shipped: one
+  // in the program folder was left there by another user (root, say) and
+  // holds what that user's radios showed, so each user starts their own.
   SeedCopy(programFolder / "language" / "mysetup.ini", paths.MySetupIni());
-  SeedCopy(programFolder / "Setting.ini", paths.SettingIni());
   return paths;
 }
 

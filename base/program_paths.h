@@ -2,9 +2,9 @@
 // Where the program's files live. The program folder is the folder that holds
 // the executable; the current directory is never used. Files the program
 // writes (language/mysetup.ini, Setting.ini) stay in the program folder while
-// it is writable (a portable copy, the build tree); an installed program that
-// may not write there keeps them in the user's configuration folder instead,
-// seeded from the installed copies.
+// it is a portable copy or build tree of the running user; an installed
+// program keeps them in the user's configuration folder, seeded from the
+// installed mysetup.ini.
 
 #include <filesystem>
 #include <string>
@@ -34,13 +34,19 @@ std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableF
 // ProgramDataFolder of the running executable.
 std::filesystem::path ProgramDataFolder();
 
+// An installed data folder: share/krv620 of a prefix.
+bool IsInstalledDataFolder(const std::filesystem::path& folder);
+
 // Paths for a program folder: settingsFolder is the program folder when it is
-// writable, else $XDG_CONFIG_HOME/krv620 (or ~/.config/krv620), created and
-// seeded with copies of the program folder's mysetup.ini and Setting.ini.
+// a portable copy or a build tree that the running user owns and may write,
+// else $XDG_CONFIG_HOME/krv620 (or ~/.config/krv620), created, with the
+// program folder's mysetup.ini copied in when it has none. An installed
+// folder (share/krv620) is never the settings folder, whoever runs the
+// program, root included.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
-// The same with the writability of the program folder given.
-ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder,
-                                 bool programFolderWritable);
+// The same with the choice made: keepsOwnSettings puts the settings in the
+// program folder.
+ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder, bool keepsOwnSettings);
 
 // This program's folder in a per-user base folder of the XDG layout: $variable/krv620
 // when set, else ~/homeFallback/krv620 ("XDG_CONFIG_HOME", ".config";

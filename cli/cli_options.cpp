@@ -7,10 +7,23 @@
 #include "cli/commands.h"
 
 namespace krv {
+namespace {
+
+CliOptionRecord* recorded = nullptr;
+
+}  // namespace
+
+void RecordCliOptions(CliOptionRecord* record) {
+  recorded = record;
+}
 
 CliArgs ParseCliArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions) {
+  if (recorded) {
+    recorded->valueOptions.insert(valueOptions.begin(), valueOptions.end());
+    recorded->flagOptions.insert(flagOptions.begin(), flagOptions.end());
+  }
   CliArgs out;
   CLI::App app;
   app.set_help_flag();  // --help is a flag like the others: each command has its own text

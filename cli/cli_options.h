@@ -38,6 +38,15 @@ CliArgs ParseCliArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions);
 
+// The options a command's parser takes, recorded while RecordCliOptions has
+// a record: the man page and the bash completion are made from them.
+struct CliOptionRecord {
+  std::set<std::string> valueOptions;
+  std::set<std::string> flagOptions;
+};
+// Every ParseCliArgs call adds its options to record (nullptr stops recording).
+void RecordCliOptions(CliOptionRecord* record);
+
 // -o FILE or --output FILE.
 std::optional<std::string> OutputOption(const CliArgs& args);
 // A usage error of verb: "krv620-cli VERB: " and the parser's error, else

@@ -10,7 +10,9 @@ namespace krv {
 ProgramState MakeCliProgramState() {
   ProgramState state;
   state.paths.programFolder = ProgramDataFolder();
-  state.paths.settingsFolder = state.paths.programFolder;
+  // The command line keeps no settings; were it to, they would be the user's,
+  // never the installation's.
+  state.paths.settingsFolder = XdgUserFolder("XDG_CONFIG_HOME", ".config");
   SetBand(state, 49);
   return state;
 }

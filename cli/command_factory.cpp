@@ -56,10 +56,9 @@ int RunProduction(const std::vector<std::string>& argv) {
     std::cout << "Usage: krv620-cli production FILE [--sections LIST] -o OUT.EPM\n"
                  "Factory mode only. Encodes the configuration in FILE as a write to the radio\n"
                  "would and saves the production file OUT.EPM: the memory channels as a table,\n"
-                 "the map of the image blocks the sections fill, and the whole image. LIST is\n"
-                 "a comma-separated choice of channels, options, dtmf, 2tone, 5tone, alert,\n"
-                 "book or all; the channels are always in. A value the radio cannot hold\n"
-                 "writes no file.\n";
+                 "the map of the image blocks the sections fill, and the whole image. LIST: all\n"
+                 "or any of channels,options,dtmf,2tone,5tone,alert,book; the channels are\n"
+                 "always in. A value the radio cannot hold writes no file.\n";
     return kExitOk;
   }
   const auto output = OutputOption(args);

@@ -8,6 +8,7 @@
 
 #include "base/file_system.h"
 #include "base/version.h"
+#include "cli/cli_docs.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
 
@@ -86,6 +87,16 @@ int Run(const std::vector<std::string>& args) {
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintUsage(std::cout);
+    return krv::kExitOk;
+  }
+  // For the build: the man page and the bash completion, made from the
+  // commands' own definitions.
+  if (args[0] == "--man-page") {
+    std::cout << krv::CliManPage(krv::DescribeCliCommands(), krv::kProgramVersion);
+    return krv::kExitOk;
+  }
+  if (args[0] == "--bash-completion") {
+    std::cout << krv::CliBashCompletion(krv::DescribeCliCommands());
     return krv::kExitOk;
   }
   if (args[0] == "--version") {

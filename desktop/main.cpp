@@ -2,8 +2,9 @@
 //
 // The program's data (language/, Init/, the splash pictures) lives beside the
 // executable or, for an installed copy, in <prefix>/share/krv620; the files it
-// writes stay there while it may write, else in the user's configuration
-// folder (see ProgramPaths).
+// writes stay beside a portable copy or build tree of the running user, else
+// (always for an installed copy) in the user's configuration folder (see
+// ProgramPaths).
 //
 // For the start-up benchmark only: with KRV620_STARTUP_BENCH set in the
 // environment the splash window is skipped, and once the main window is on the

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/language_text.h"
 #include "app/message_table.h"
 #include "app/program_settings.h"
@@ -232,9 +234,11 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
   EXPECT_EQ(paths.programFolder, dir.path());
   EXPECT_EQ(paths.settingsFolder, home / "krv620");
   EXPECT_EQ(fs::status(paths.settingsFolder).permissions(), fs::perms::owner_all);
-  // Seeded from the installed copies; the installed ones are never written.
+  // Seeded from the installed mysetup.ini; the installed files are never written.
+  // A Setting.ini there is no seed: the package has none, so another user left it.
   EXPECT_EQ(ReadProgramSettings(paths).comPort, 3);
-  EXPECT_EQ(ReadOptionPresence(paths).Has5Tone, 1);
+  EXPECT_EQ(ReadOptionPresence(paths).Has5Tone, 0);
+  EXPECT_EQ(ReadText(seed.paths.SettingIni()), std::string("\x01\0\0\0\0\0\0\0", 8));
   ASSERT_TRUE(WriteSettingValue(paths, "comPort", "5"));
   EXPECT_EQ(ReadProfileString(seed.paths.MySetupIni(), "language", "comPort"), "3");
   EXPECT_EQ(ReadProgramSettings(paths).comPort, 5);
@@ -244,6 +248,30 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
 
   // A writable program folder keeps its files itself.
   EXPECT_EQ(ResolveProgramPaths(dir.path(), true).settingsFolder, dir.path());
+}
+
+// Settings stay in the program folder only for a portable copy or build tree
+// of the running user; root is no exception for an installation.
+TEST(ProgramPaths, InstalledFolderIsNeverTheSettingsFolderWhoeverRuns) {
+  test::TempDir prefix, home, other;
+  const fs::path installed = prefix / "share" / "krv620";
+  WriteText(installed / "language" / "mysetup.ini", "[language]\nIsFirstRun=1\n");
+  ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  const ProgramPaths paths = ResolveProgramPaths(installed);
+  EXPECT_EQ(paths.settingsFolder, home / "krv620");
+  EXPECT_EQ(ResolveProgramPaths(installed.string() + "/").settingsFolder, home / "krv620");
+  // A portable copy of the running user keeps its own settings.
+  EXPECT_EQ(ResolveProgramPaths(other.path()).settingsFolder, other.path());
+  if (::geteuid() == 0) {
+    // A portable copy of another user: root does not write into it either.
+    ASSERT_EQ(::chown(other.path().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ResolveProgramPaths(other.path()).settingsFolder, home / "krv620");
+    ASSERT_EQ(::chown(other.path().c_str(), 0, 0), 0);
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_TRUE(IsInstalledDataFolder("/usr/share/krv620"));
+  EXPECT_FALSE(IsInstalledDataFolder("/home/dealer/krv620"));
+  EXPECT_FALSE(IsInstalledDataFolder("/usr/share/krv620/bin"));
 }
 
 TEST(ProgramPathsTest, DataFolderBesideTheExecutableFirstThenInstalled) {

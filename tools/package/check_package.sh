@@ -28,6 +28,8 @@ for f in usr/bin/krv620 usr/bin/krv620-cli usr/libexec/krv620/krv620-radio-sim \
          usr/share/man/man1/krv620-radio-sim.1.gz \
          usr/share/bash-completion/completions/krv620-cli \
          usr/lib/udev/rules.d/60-krv620-cable.rules \
+         usr/share/doc/krv620/manual.en.html usr/share/doc/krv620/manual.zh.html \
+         usr/share/doc/krv620/images/FrmCHEdit_English.png \
          usr/share/doc/krv620/copyright usr/share/doc/krv620/changelog.gz; do
   [ -f "$tree/$f" ] || fail "missing /$f"
 done

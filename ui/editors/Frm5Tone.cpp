@@ -20,6 +20,7 @@
 #include "ui/editors/signalling_widgets.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/record_text.h"
 #include "ui/ui_text.h"
 
@@ -454,6 +455,7 @@ FrmSpecial::FrmSpecial(FiveToneRules& fiveTone, SpecialCallTarget target, int cu
                        UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), rules_(fiveTone, target, currentEntry), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FrmSpecial"));
+  InstallManualHelp(this, fiveTone.State(), dialogs, objectName());
   setModal(true);
   const ProgramState& state = fiveTone.State();
   setWindowTitle(FromUtf8(rules_.Text(SpecialCallRules::kCaption)));

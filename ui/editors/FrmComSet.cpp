@@ -13,6 +13,7 @@
 #include "link/qt/serial_port_list.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -45,10 +46,11 @@ QString EntryText(const std::string& systemName) {
 }  // namespace
 
 // Every window takes the question interface; this one asks nothing.
-FrmComSet::FrmComSet(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent,
+FrmComSet::FrmComSet(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
                      SerialPortLister listPorts)
     : QDialog(parent), state_(state), listPorts_(std::move(listPorts)) {
   setObjectName(QStringLiteral("FrmComSet"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
   if (!listPorts_) listPorts_ = ListSystemSerialPorts;
   setSizeGripEnabled(true);

@@ -12,6 +12,7 @@
 #include "formats/band_table.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -57,9 +58,10 @@ QGridLayout* MakeRows(bool dealer, int languageIndex, QWidget* owner) {
 }  // namespace
 
 // Every window takes the question interface; this one asks nothing.
-FrmEMG::FrmEMG(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent)
+FrmEMG::FrmEMG(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("FrmEMG"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
   const int language = state_.LanguageIndex;
   setWindowTitle(CaptionText(kEmbeddedInfoCaption, language));

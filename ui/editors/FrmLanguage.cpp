@@ -6,15 +6,17 @@
 #include "app/language_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
 
 // Every window takes the question interface; this one asks nothing.
-FrmLanguage::FrmLanguage(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent,
+FrmLanguage::FrmLanguage(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
                          std::function<void()> onLanguageChanged)
     : QDialog(parent), state_(state), onLanguageChanged_(std::move(onLanguageChanged)) {
   setObjectName(QStringLiteral("FrmLanguage"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
 
   combo_ = new QComboBox(this);

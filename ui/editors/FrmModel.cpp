@@ -8,12 +8,14 @@
 #include "formats/band_table.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
-FrmModel::FrmModel(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent)
+FrmModel::FrmModel(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("FrmModel"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
 
   modelList_ = new QComboBox(this);

@@ -7,13 +7,15 @@
 #include "base/fixed_text.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
 // Every window takes the question interface; this one asks nothing.
-FrmPassWord::FrmPassWord(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent)
+FrmPassWord::FrmPassWord(ProgramState& state, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("FrmPassWord"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
 
   text_ = new QLineEdit(this);

@@ -3,6 +3,7 @@
 #include "app/language_text.h"
 #include "ui/accessibility.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -11,6 +12,7 @@ EditorWindow::EditorWindow(const ProgramState& state, UserDialogs& dialogs, QWid
                            const QString& objectName, int captionTextId)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
   setObjectName(objectName);
+  InstallManualHelp(this, state, dialogs, objectName);
   setModal(true);
   setSizeGripEnabled(false);
   if (captionTextId > 0) setProperty("tag", captionTextId);

@@ -17,6 +17,7 @@
 #include "ui/editors/small_window.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/print_dialogs.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -90,6 +91,7 @@ FrmPrintList::FrmPrintList(const ProgramState& state, UserDialogs& dialogs,
       selection_(selection),
       mode_(mode) {
   setObjectName(QStringLiteral("FrmPrintList"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
   const int language = state_.LanguageIndex;
   auto text = [language](const BilingualText& t) { return QString::fromUtf8(Pick(t, language)); };

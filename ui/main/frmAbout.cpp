@@ -10,6 +10,7 @@
 #include "app/language_text.h"
 #include "base/version.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
 
@@ -26,9 +27,9 @@ QLabel* MakeLabel(const QString& name, QWidget* owner) {
 }  // namespace
 
 // Every window takes the question interface; this one asks nothing.
-frmAbout::frmAbout(ProgramState& state, UserDialogs& /*dialogs*/, QWidget* parent)
-    : QDialog(parent) {
+frmAbout::frmAbout(ProgramState& state, UserDialogs& dialogs, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
   setProperty("tag", 1052);  // the caption of the Help menu's About item
 

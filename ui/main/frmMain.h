@@ -102,6 +102,8 @@ class frmMain : public QMainWindow, public LinkView {
   void OpenPasswordWindow();
   void OpenModelWindow();
   void OpenAboutWindow();
+  // Help > User manual (F1): the manual at the main window's section.
+  void OpenUserManual();
   void ShowToolBar(bool shown);
   void ShowStatusBar(bool shown);
   void Undo();

@@ -10,6 +10,7 @@
 #include "ui/main/file_commands.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmMain.h"
+#include "ui/manual_help.h"
 
 namespace krv {
 namespace {
@@ -114,6 +115,10 @@ void frmMain::OpenFleetWindow() {
 
 void frmMain::OpenAboutWindow() {
   frmAbout(state_, dialogs_, this).exec();
+}
+
+void frmMain::OpenUserManual() {
+  OpenManual(state_, dialogs_, objectName());
 }
 
 }  // namespace krv

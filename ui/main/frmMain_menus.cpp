@@ -111,7 +111,8 @@ void frmMain::CreateMenus() {
        {{"MnuViewToolBar", 1026, {}, nullptr}, {"MnuViewStatusBar", 1027, {}, nullptr}}},
       {"MnuHelp",
        1050,
-       {{"MnuHelpAbout", 1052, {}, &frmMain::OpenAboutWindow},
+       {{"MnuHelpManual", 0, QKeySequence(Qt::Key_F1), &frmMain::OpenUserManual},
+        {"MnuHelpAbout", 1052, {}, &frmMain::OpenAboutWindow},
         {"MnuHelpAutoTest", 1053, {}, nullptr}}},
   };
 
@@ -233,6 +234,7 @@ void frmMain::ApplyOwnTexts() {
       {"MnuCHMoveUp", {"Move channel &up", "上移信道(&U)"}},
       {"MnuCHMoveDown", {"Move channel d&own", "下移信道(&O)"}},
       {"mnuFileRecent", {"Recent &Files", "最近的文件(&F)"}},
+      {"MnuHelpManual", {"&User manual", "用户手册(&U)"}},
   };
   for (const OwnText& t : kTexts)
     if (auto* action = findChild<QAction*>(QLatin1String(t.item)))
