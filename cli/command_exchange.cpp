@@ -124,7 +124,7 @@ int RunImport(const std::vector<std::string>& argv) {
   if (const auto onto = args.Value("--onto")) {
     ProgramState base = MakeCliProgramState();
     std::string reason;
-    if (!Load(*onto, 49, base, reason)) {
+    if (!Load("import", *onto, 49, base, reason)) {
       std::cerr << "file error.\n" << reason << "\n";
       return kExitFailed;
     }
