@@ -1,12 +1,12 @@
 #include "base/atomic_file.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
+
+#include "base/path_text.h"
+#include "base/signals_wait.h"
 
 namespace krv {
 namespace fs = std::filesystem;
@@ -59,7 +59,7 @@ fs::path UnusedName(const FileSystem& files, const fs::path& folder, const char*
 // The journal of a set: beside its main file, named after the main file's path.
 fs::path JournalPath(const fs::path& mainTarget) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : mainTarget.string()) {
+  for (const char c : PathText(mainTarget)) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
@@ -67,24 +67,6 @@ fs::path JournalPath(const fs::path& mainTarget) {
   std::snprintf(name, sizeof name, ".krv%016llx.set", static_cast<unsigned long long>(hash));
   return mainTarget.parent_path() / name;
 }
-
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (they arrive when this ends), so
-// that none stops the program between two renames.
-class SignalsWait {
- public:
-  SignalsWait() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsWait() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsWait(const SignalsWait&) = delete;
-  SignalsWait& operator=(const SignalsWait&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // One file of a set.
 struct Member {
@@ -103,7 +85,7 @@ std::vector<std::uint8_t> JournalBytes(const std::vector<Member*>& members) {
   text += '\0';
   for (const Member* m : members) {
     for (const fs::path* p : {&m->target, &m->temp, &m->backup}) {
-      text += p->string();
+      text += PathText(*p);
       text += '\0';
     }
   }
@@ -128,9 +110,9 @@ std::optional<std::vector<Member>> ReadJournal(const fs::path& journal) {
   std::vector<Member> members;
   for (std::size_t i = 1; i < fields.size(); i += 3) {
     Member m;
-    m.shown = m.target = fields[i];
-    m.temp = fields[i + 1];
-    m.backup = fields[i + 2];
+    m.shown = m.target = PathFromText(fields[i]);
+    m.temp = PathFromText(fields[i + 1]);
+    m.backup = PathFromText(fields[i + 2]);
     if (m.target.empty() || m.temp.empty()) return std::nullopt;
     members.push_back(m);
   }
@@ -179,7 +161,7 @@ bool PutBackOldFiles(FileSystem& files, const std::vector<Member*>& members, std
     const std::error_code e =
         m.backup.empty() ? files.Remove(m.target) : files.Rename(m.backup, m.target);
     if (e) {
-      if (ok) error += "; cannot put back " + m.shown.string() + ": " + ErrorText(e);
+      if (ok) error += "; cannot put back " + PathText(m.shown) + ": " + ErrorText(e);
       ok = false;
     } else {
       m.renamed = false;
@@ -202,7 +184,7 @@ SaveResult Saved() {
 }
 
 std::string CannotWrite(const Member& m, const std::error_code& error) {
-  return "cannot write " + m.shown.string() + ": " + ErrorText(error);
+  return "cannot write " + PathText(m.shown) + ": " + ErrorText(error);
 }
 
 // The temporaries of a save that did not get as far as its renames.
@@ -241,9 +223,9 @@ std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& f
   const fs::path target = SaveTarget(file, files);
   switch (files.Facts(target, false).kind) {
     case FileFacts::Kind::Directory:
-      return file.string() + " is a folder";
+      return PathText(file) + " is a folder";
     case FileFacts::Kind::Symlink:
-      return "cannot write " + file.string() + ": " +
+      return "cannot write " + PathText(file) + ": " +
              ErrorText(Errc(std::errc::too_many_symbolic_link_levels));
     case FileFacts::Kind::Other:
       return std::nullopt;  // written into
@@ -252,7 +234,7 @@ std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& f
   }
   fs::path probe;
   if (const auto error = CreateUnique(files, target.parent_path(), ".tmp", {}, nullptr, probe))
-    return "cannot write " + file.string() + ": " + ErrorText(error);
+    return "cannot write " + PathText(file) + ": " + ErrorText(error);
   files.Remove(probe);
   return std::nullopt;
 }
@@ -268,7 +250,7 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
     m.old = files.Facts(m.target, false);
     switch (m.old.kind) {
       case FileFacts::Kind::Directory:
-        return Failure(SaveOutcome::Unchanged, f.path.string() + " is a folder");
+        return Failure(SaveOutcome::Unchanged, PathText(f.path) + " is a folder");
       case FileFacts::Kind::Symlink:
         return Failure(SaveOutcome::Unchanged,
                        CannotWrite(m, Errc(std::errc::too_many_symbolic_link_levels)));
@@ -281,7 +263,7 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
     for (const Member& before : all)
       if (before.target == m.target || before.old.SameFile(m.old))
         return Failure(SaveOutcome::Unchanged,
-                       f.path.string() + " and " + before.shown.string() + " are the same file");
+                       PathText(f.path) + " and " + PathText(before.shown) + " are the same file");
     all.push_back(m);
   }
   std::vector<Member*> set;  // the files replaced by a rename
@@ -350,11 +332,11 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files) {
       error = old ? files.WriteNewFile(m->backup, *old, &m->old) : Errc(std::errc::io_error);
     }
     if (error)
-      return giveUp("cannot keep the previous " + m->shown.string() + ": " + ErrorText(error));
+      return giveUp("cannot keep the previous " + PathText(m->shown) + ": " + ErrorText(error));
   }
   for (const fs::path& folder : Folders(set)) {
     if (auto error = files.SyncFolder(folder))
-      return giveUp("cannot write the folder " + folder.string() + ": " + ErrorText(error));
+      return giveUp("cannot write the folder " + PathText(folder) + ": " + ErrorText(error));
   }
 
   for (Member* m : set) {

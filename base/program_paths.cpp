@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include <unistd.h>
-
 namespace krv {
 namespace fs = std::filesystem;
 
@@ -25,10 +23,6 @@ fs::path Relative(const std::string& text) {
   }
   if (!part.empty()) result /= part;
   return result;
-}
-
-bool IsWritableFolder(const fs::path& folder) {
-  return ::access(folder.c_str(), W_OK) == 0;
 }
 
 void SeedCopy(const fs::path& from, const fs::path& to) {
@@ -55,13 +49,6 @@ fs::path ProgramPaths::TemplateFile(int bandCode) const {
 }
 fs::path ProgramPaths::InProgramFolder(const std::string& name) const {
   return programFolder / Relative(name);
-}
-
-fs::path ExecutableFolder() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) return self.parent_path();
-  return fs::current_path(error);
 }
 
 namespace {
@@ -104,7 +91,7 @@ ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool writable) {
     paths.settingsFolder = programFolder;
     return paths;
   }
-  paths.settingsFolder = XdgUserFolder("XDG_CONFIG_HOME", ".config");
+  paths.settingsFolder = UserSettingsFolder();
   std::error_code error;
   fs::create_directories(paths.settingsFolder / "language", error);
   SeedCopy(programFolder / "language" / "mysetup.ini", paths.MySetupIni());

@@ -35,12 +35,22 @@ std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableF
 std::filesystem::path ProgramDataFolder();
 
 // Paths for a program folder: settingsFolder is the program folder when it is
-// writable, else $XDG_CONFIG_HOME/krv620 (or ~/.config/krv620), created and
-// seeded with copies of the program folder's mysetup.ini and Setting.ini.
+// writable, else UserSettingsFolder(), created and seeded with copies of the
+// program folder's mysetup.ini and Setting.ini.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
 // The same with the writability of the program folder given.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder,
                                  bool programFolderWritable);
+
+// Whether the program may create files in a folder.
+bool IsWritableFolder(const std::filesystem::path& folder);
+
+// This program's per-user folders: its settings ($XDG_CONFIG_HOME/krv620 or
+// ~/.config/krv620; %APPDATA%\krv620 on Windows) and what it keeps between
+// runs, such as backups ($XDG_STATE_HOME/krv620 or ~/.local/state/krv620;
+// %LOCALAPPDATA%\krv620 on Windows).
+std::filesystem::path UserSettingsFolder();
+std::filesystem::path UserStateFolder();
 
 // This program's folder in a per-user base folder of the XDG layout: $variable/krv620
 // when set, else ~/homeFallback/krv620 ("XDG_CONFIG_HOME", ".config";
