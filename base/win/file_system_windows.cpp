@@ -101,8 +101,26 @@ FileFacts SystemFileSystem::Facts(const fs::path& path, bool followLinks) const 
 std::optional<fs::path> SystemFileSystem::LinkTarget(const fs::path& link) const {
   std::error_code error;
   fs::path target = fs::read_symlink(link, error);
-  if (error) return std::nullopt;
-  return target;
+  if (!error) return target;
+  // The file at the end of the link, as the system resolves it.
+  Handle file(CreateFileW(Native(link).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.ok()) return std::nullopt;
+  std::wstring name(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+                                           FILE_NAME_NORMALIZED);
+  if (length >= name.size()) {
+    name.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+                                       FILE_NAME_NORMALIZED);
+  }
+  if (length == 0 || length >= name.size()) return std::nullopt;
+  name.resize(length);
+  if (name.starts_with(L"\\\\?\\UNC\\"))
+    name = L"\\\\" + name.substr(8);
+  else if (name.starts_with(L"\\\\?\\"))
+    name = name.substr(4);
+  return fs::path(name);
 }
 
 std::error_code SystemFileSystem::WriteNewFile(const fs::path& file,

@@ -180,6 +180,17 @@ TEST_F(WindowsSaveSetTest, NamesThatDifferOnlyInCaseAreOneFile) {
   EXPECT_EQ(test::ReadBytes(dir / "a.dat"), Bytes(100, 0xA1));
 }
 
+TEST_F(WindowsSaveSetTest, ASymbolicLinkReplacesTheFileItPointsTo) {
+  WriteOld(dir.path() / "real");
+  if (!CreateSymbolicLinkW((dir / "link.dat").c_str(), (dir.path() / "real" / "a.dat").c_str(),
+                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+      SystemFileSystem().Facts(dir / "link.dat", false).kind != FileFacts::Kind::Symlink)
+    GTEST_SKIP() << "no symbolic links here (Wine shows them as the files they point to)";
+  ASSERT_TRUE(SaveFile(dir / "link.dat", Bytes(100, 0xA1)).ok());
+  EXPECT_EQ(SystemFileSystem().Facts(dir / "link.dat", false).kind, FileFacts::Kind::Symlink);
+  EXPECT_EQ(test::ReadBytes(dir.path() / "real" / "a.dat"), Bytes(100, 0xA1));
+}
+
 TEST(WindowsProgramPaths, SettingsInAppDataBackupsInLocalAppData) {
   test::TempDir dir;
   const std::wstring appData = (dir / "Roaming").wstring(), local = (dir / "Local").wstring();
