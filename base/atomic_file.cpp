@@ -59,7 +59,11 @@ fs::path UnusedName(const FileSystem& files, const fs::path& folder, const char*
 // The journal of a set: beside its main file, named after the main file's path.
 fs::path JournalPath(const fs::path& mainTarget) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : PathText(mainTarget)) {
+  for (char c : PathText(mainTarget)) {
+#ifdef _WIN32
+    // Names that differ only in case are one file there, and find one journal.
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }

@@ -174,10 +174,24 @@ TEST_F(WindowsSaveSetTest, NamesThatDifferOnlyInCaseAreOneFile) {
   EXPECT_EQ(test::ReadBytes(dir / "a.dat"), Bytes(100, 0xA1));
   EXPECT_EQ(test::ReadBytes(dir / "a.fre"), Bytes(108, 0xA2));
 
+  // A save cut short is found again whatever case the name is given in.
+  for (int at = 1;; ++at) {
+    ASSERT_LT(at, 40);
+    fs::remove_all(dir.path());
+    WriteOld(dir.path());
+    PowerCut cut(at);
+    SaveFiles(NewSet(dir.path()), cut);
+    if (FindInterruptedSave(dir / "a.dat").state != InterruptedSave::State::Mixed) continue;
+    EXPECT_EQ(FindInterruptedSave(dir / "A.DAT").state, InterruptedSave::State::Mixed);
+    EXPECT_EQ(FinishInterruptedSave(dir / "A.Dat", true).outcome, SaveOutcome::Unchanged);
+    EXPECT_EQ(Contents(dir.path()), oldSet);
+    break;
+  }
+
   const SaveResult twice = SaveFiles({{dir / "a.dat", Bytes(1, 1)}, {dir / "A.Dat", Bytes(1, 2)}});
   EXPECT_EQ(twice.outcome, SaveOutcome::Unchanged);
   EXPECT_NE(twice.error.find("are the same file"), std::string::npos) << twice.error;
-  EXPECT_EQ(test::ReadBytes(dir / "a.dat"), Bytes(100, 0xA1));
+  EXPECT_EQ(test::ReadBytes(dir / "a.dat"), Bytes(100, 0x11));
 }
 
 TEST_F(WindowsSaveSetTest, ASymbolicLinkReplacesTheFileItPointsTo) {
