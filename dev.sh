@@ -5,6 +5,8 @@
 #                     (normal build, sanitizer build, bounded fuzzing, package;
 #                     about half an hour on two cores)
 #   ./dev.sh package  install what is missing, build krv620_<version>_amd64.deb
+#   ./dev.sh windows  install what is missing, cross-build the core and its tests
+#                     for Windows (build-windows/), run the tests under Wine
 # Only apt-get runs as root (through sudo when needed); the build and the
 # program run as the calling user, also when the script was started with sudo.
 set -eu
@@ -17,7 +19,8 @@ RUN_PACKAGES="cmake ninja-build g++ pkg-config
   libcli11-dev libyaml-cpp-dev cmark
   fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n"
 TEST_PACKAGES="clang-format libgtest-dev libgmock-dev clang libclang-rt-14-dev poppler-utils
-  dpkg-dev file lintian desktop-file-utils appstream help2man man-db udev"
+  dpkg-dev file lintian desktop-file-utils appstream help2man man-db udev
+  g++-mingw-w64-x86-64-posix wine wine64 googletest"
 PACKAGES="$RUN_PACKAGES $TEST_PACKAGES"
 
 install_missing() {  # install_missing PACKAGE...
@@ -55,6 +58,21 @@ package() {  # package DIR
   ls "$1"/krv620_*_amd64.deb
 }
 
+# The Qt-free layers and the core tests built for Windows with mingw-w64, and
+# the tests run under Wine in a prefix of their own; ends with GoogleTest's
+# summary. No yaml-cpp for Windows in Debian: the exchange layer stays out.
+windows() {
+  as_user cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON -DKRV620_GUI=OFF -DKRV620_EXCHANGE=OFF \
+    -DKRV620_BENCH=OFF -DKRV620_GTEST_SOURCE_DIR=/usr/src/googletest
+  as_user cmake --build build-windows --target krv620_core_tests
+  (
+    # No Mono or Gecko for the prefix: the tests need neither.
+    export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    as_user timeout "${KRV620_WINDOWS_TEST_SECONDS:-600}" wine build-windows/tests/krv620_core_tests.exe
+  )
+}
+
 case "${1:-}" in
   run)
     # Only the programs: no tests, benchmarks, sanitizers or packaging tools.
@@ -70,6 +88,10 @@ case "${1:-}" in
       exec sudo -u "$SUDO_USER" -- ./build/bin/krv620
     fi
     exec ./build/bin/krv620
+    ;;
+  windows)
+    install_missing $PACKAGES
+    windows
     ;;
   package)
     install_missing $PACKAGES
@@ -100,10 +122,12 @@ case "${1:-}" in
       -DKRV620_FUZZ=ON -DKRV620_GUI=OFF -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF \
       -DKRV620_FUZZ_SECONDS="${KRV620_FUZZ_SECONDS:-30}"
     cmake --build build-fuzz --target fuzz-smoke
+    echo "== Windows: the core and its tests under Wine"
+    windows
     echo "== all tests passed"
     ;;
   *)
-    echo "Usage: $0 run|test|package" >&2
+    echo "Usage: $0 run|test|package|windows" >&2
     exit 2
     ;;
 esac

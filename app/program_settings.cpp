@@ -40,7 +40,7 @@ std::optional<bool> ReadBoolean(const ProgramPaths& paths, const std::string& ke
 }
 
 bool IsDevicePath(const std::string& name) {
-  return !name.empty() && name[0] == '/';
+  return !name.empty() && std::filesystem::path(name).is_absolute();
 }
 
 }  // namespace

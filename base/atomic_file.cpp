@@ -1,14 +1,14 @@
 #include "base/atomic_file.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string_view>
+
+#include "base/path_text.h"
+#include "base/signals_wait.h"
 
 namespace krv {
 namespace fs = std::filesystem;
@@ -41,7 +41,13 @@ std::uint64_t Fnv1a(std::string_view text) {
 }
 
 std::uint64_t PathHash(const fs::path& path) {
-  return Fnv1a(path.string());
+  std::string text = PathText(path);
+#ifdef _WIN32
+  // Names that differ only in case are one file there, and find one journal.
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+#endif
+  return Fnv1a(text);
 }
 
 std::string Hex16(std::uint64_t value) {
@@ -108,24 +114,6 @@ fs::path JournalPath(const fs::path& mainTarget) {
   return mainTarget.parent_path() / (".krv" + Hex16(PathHash(mainTarget)) + ".set");
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (they arrive when this ends), so
-// that none stops the program between two renames.
-class SignalsWait {
- public:
-  SignalsWait() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsWait() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsWait(const SignalsWait&) = delete;
-  SignalsWait& operator=(const SignalsWait&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 // One file of a set.
 struct Member {
   fs::path shown;   // as the caller named it
@@ -143,7 +131,7 @@ std::vector<std::uint8_t> JournalBytes(const std::vector<Member*>& members) {
   text += '\0';
   for (const Member* m : members) {
     for (const fs::path* p : {&m->target, &m->temp, &m->backup}) {
-      text += p->string();
+      text += PathText(*p);
       text += '\0';
     }
   }
@@ -190,7 +178,7 @@ bool OwnedByUs(const FileSystem& files, const FileFacts& facts) {
 
 // The hidden file a journal names for a target: one of ours, beside it.
 bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* suffix) {
-  return file.parent_path() == target.parent_path() && IsOurName(file.filename().string(), suffix);
+  return file.parent_path() == target.parent_path() && IsOurName(PathText(file.filename()), suffix);
 }
 
 // The journal's set, when the journal is ours and names only files of the set
@@ -204,9 +192,9 @@ std::optional<std::vector<Member>> ReadJournal(const FileSystem& files, const fs
   std::set<fs::path> seen;
   for (std::size_t i = 0; i < fields->size(); i += 3) {
     Member m;
-    m.shown = m.target = (*fields)[i];
-    m.temp = (*fields)[i + 1];
-    m.backup = (*fields)[i + 2];
+    m.shown = m.target = PathFromText((*fields)[i]);
+    m.temp = PathFromText((*fields)[i + 1]);
+    m.backup = PathFromText((*fields)[i + 2]);
     const bool known = std::find(targets.begin(), targets.end(), m.target) != targets.end();
     if (!known || !seen.insert(m.target).second || (i == 0 && m.target != targets[0]) ||
         !IsOurFileBeside(m.temp, m.target, ".tmp") ||
@@ -254,7 +242,7 @@ std::error_code RemoveLeftovers(FileSystem& files, const std::vector<Member*>& m
 }
 
 std::string CannotRemoveJournal(const fs::path& journal, const std::error_code& error) {
-  return "cannot remove the save journal " + journal.string() + ": " + ErrorText(error);
+  return "cannot remove the save journal " + PathText(journal) + ": " + ErrorText(error);
 }
 
 // The hidden files of this set's earlier saves that a kill left in its
@@ -267,7 +255,7 @@ void RemoveStrays(FileSystem& files, const std::set<fs::path>& folders,
     std::error_code error;
     std::vector<fs::path> strays;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      const std::string name = it->path().filename().string();
+      const std::string name = PathText(it->path().filename());
       if (name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 8 + 4 &&
           (IsOurName(name, ".tmp") || IsOurName(name, ".old")) && [&] {
             const FileFacts facts = files.Facts(it->path(), false);
@@ -289,7 +277,7 @@ bool PutBackOldFiles(FileSystem& files, const std::vector<Member*>& members, std
     const std::error_code e =
         m.backup.empty() ? files.Remove(m.target) : files.Rename(m.backup, m.target);
     if (e) {
-      if (ok) error += "; cannot put back " + m.shown.string() + ": " + ErrorText(e);
+      if (ok) error += "; cannot put back " + PathText(m.shown) + ": " + ErrorText(e);
       ok = false;
     } else {
       m.renamed = false;
@@ -312,7 +300,7 @@ SaveResult Saved() {
 }
 
 std::string CannotWrite(const Member& m, const std::error_code& error) {
-  return "cannot write " + m.shown.string() + ": " + ErrorText(error);
+  return "cannot write " + PathText(m.shown) + ": " + ErrorText(error);
 }
 
 // The temporaries of a save that did not get as far as its renames.
@@ -354,9 +342,9 @@ std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& f
   const fs::path target = SaveTarget(file, files);
   switch (files.Facts(target, false).kind) {
     case FileFacts::Kind::Directory:
-      return file.string() + " is a folder";
+      return PathText(file) + " is a folder";
     case FileFacts::Kind::Symlink:
-      return "cannot write " + file.string() + ": " +
+      return "cannot write " + PathText(file) + ": " +
              ErrorText(Errc(std::errc::too_many_symbolic_link_levels));
     case FileFacts::Kind::Other:
       return std::nullopt;  // written into
@@ -366,7 +354,7 @@ std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& f
   fs::path probe;
   if (const auto error =
           CreateUnique(files, target.parent_path(), SetPrefix(target), ".tmp", {}, nullptr, probe))
-    return "cannot write " + file.string() + ": " + ErrorText(error);
+    return "cannot write " + PathText(file) + ": " + ErrorText(error);
   files.Remove(probe);
   return std::nullopt;
 }
@@ -383,7 +371,7 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
     m.old = files.Facts(m.target, false);
     switch (m.old.kind) {
       case FileFacts::Kind::Directory:
-        return Failure(SaveOutcome::Unchanged, f.path.string() + " is a folder");
+        return Failure(SaveOutcome::Unchanged, PathText(f.path) + " is a folder");
       case FileFacts::Kind::Symlink:
         return Failure(SaveOutcome::Unchanged,
                        CannotWrite(m, Errc(std::errc::too_many_symbolic_link_levels)));
@@ -396,7 +384,7 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
     for (const Member& before : all)
       if (before.target == m.target || before.old.SameFile(m.old))
         return Failure(SaveOutcome::Unchanged,
-                       f.path.string() + " and " + before.shown.string() + " are the same file");
+                       PathText(f.path) + " and " + PathText(before.shown) + " are the same file");
     all.push_back(m);
   }
   std::vector<Member*> set;  // the files replaced by a rename
@@ -491,11 +479,11 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
       error = old ? files.WriteNewFile(m->backup, *old, &m->old) : Errc(std::errc::io_error);
     }
     if (error)
-      return giveUp("cannot keep the previous " + m->shown.string() + ": " + ErrorText(error));
+      return giveUp("cannot keep the previous " + PathText(m->shown) + ": " + ErrorText(error));
   }
   for (const fs::path& folder : Folders(set)) {
     if (auto error = files.SyncFolder(folder))
-      return giveUp("cannot write the folder " + folder.string() + ": " + ErrorText(error));
+      return giveUp("cannot write the folder " + PathText(folder) + ": " + ErrorText(error));
   }
 
   for (Member* m : set) {
@@ -607,7 +595,7 @@ SaveResult FinishInterruptedSave(const std::vector<fs::path>& setMembers, bool r
 }
 
 std::string UnknownJournalWarning(const fs::path& journal) {
-  return "an unknown save journal " + journal.string() + " was left alone";
+  return "an unknown save journal " + PathText(journal) + " was left alone";
 }
 
 SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) {
@@ -616,7 +604,7 @@ SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) 
   std::vector<fs::path> hidden, plain;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = PathText(it->path().filename());
     if (IsOurName(name, ".set") || IsOurName(name, ".tmp") || IsOurName(name, ".old"))
       hidden.push_back(it->path());
     else if (name[0] != '.')
@@ -625,7 +613,7 @@ SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) 
   std::sort(hidden.begin(), hidden.end());
   std::set<fs::path> named;  // by journals of ours
   for (const fs::path& path : hidden) {
-    if (!IsOurName(path.filename().string(), ".set")) continue;
+    if (!IsOurName(PathText(path.filename()), ".set")) continue;
     SaveLeftovers::Journal journal;
     journal.path = path;
     const auto fields =
@@ -641,7 +629,7 @@ SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) 
     found.journals.push_back(journal);
   }
   for (const fs::path& path : hidden) {
-    const std::string name = path.filename().string();
+    const std::string name = PathText(path.filename());
     if (IsOurName(name, ".set") || named.count(path)) continue;
     SaveLeftovers::Stray stray;
     stray.path = path;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace krv {
 namespace fs = std::filesystem;
@@ -30,8 +29,6 @@ std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   }
   return {};
 }
-
-FileSystem* active = nullptr;
 
 }  // namespace
 
@@ -119,24 +116,6 @@ std::error_code SystemFileSystem::SyncFolder(const fs::path& folder) {
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = LastError();
   ::close(fd);
   return error;
-}
-
-FileSystem& ActiveFileSystem() {
-  static SystemFileSystem system;
-  return active ? *active : system;
-}
-
-ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(active) {
-  active = &replacement;
-}
-
-ScopedFileSystem::~ScopedFileSystem() {
-  active = previous_;
-}
-
-std::string ErrorText(const std::error_code& error) {
-  return error.category() == std::generic_category() ? std::strerror(error.value())
-                                                     : error.message();
 }
 
 }  // namespace krv

@@ -59,7 +59,7 @@ class FileSystem {
   virtual std::error_code SyncFolder(const std::filesystem::path& folder) = 0;
 };
 
-// The system's file system (POSIX calls).
+// The system's file system (POSIX calls; Win32 calls on Windows).
 class SystemFileSystem : public FileSystem {
  public:
   FileFacts Facts(const std::filesystem::path& path, bool followLinks) const override;

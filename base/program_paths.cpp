@@ -3,9 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "base/private_folder.h"
 
 namespace krv {
@@ -28,17 +25,6 @@ fs::path Relative(const std::string& text) {
   }
   if (!part.empty()) result /= part;
   return result;
-}
-
-bool IsWritableFolder(const fs::path& folder) {
-  return ::access(folder.c_str(), W_OK) == 0;
-}
-
-// A folder the running user owns (root owns the installation folders, but
-// they are not root's settings folder either: see IsInstalledDataFolder).
-bool IsOwnFolder(const fs::path& folder) {
-  struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid();
 }
 
 void SeedCopy(const fs::path& from, const fs::path& to) {
@@ -65,13 +51,6 @@ fs::path ProgramPaths::TemplateFile(int bandCode) const {
 }
 fs::path ProgramPaths::InProgramFolder(const std::string& name) const {
   return programFolder / Relative(name);
-}
-
-fs::path ExecutableFolder() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) return self.parent_path();
-  return fs::current_path(error);
 }
 
 namespace {
@@ -123,7 +102,7 @@ ProgramPaths ResolveProgramPaths(const fs::path& programFolder, bool keepsOwnSet
     paths.settingsFolder = programFolder;
     return paths;
   }
-  paths.settingsFolder = XdgUserFolder("XDG_CONFIG_HOME", ".config");
+  paths.settingsFolder = UserSettingsFolder();
   CreatePrivateFolder(paths.settingsFolder);
   std::error_code error;
   fs::create_directories(paths.settingsFolder / "language", error);

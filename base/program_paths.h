@@ -39,14 +39,25 @@ bool IsInstalledDataFolder(const std::filesystem::path& folder);
 
 // Paths for a program folder: settingsFolder is the program folder when it is
 // a portable copy or a build tree that the running user owns and may write,
-// else $XDG_CONFIG_HOME/krv620 (or ~/.config/krv620), created, with the
-// program folder's mysetup.ini copied in when it has none. An installed
-// folder (share/krv620) is never the settings folder, whoever runs the
-// program, root included.
+// else UserSettingsFolder(), created, with the program folder's mysetup.ini
+// copied in when it has none. An installed folder (share/krv620) is never the
+// settings folder, whoever runs the program, root included.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
 // The same with the choice made: keepsOwnSettings puts the settings in the
 // program folder.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder, bool keepsOwnSettings);
+
+// Whether the program may create files in a folder.
+bool IsWritableFolder(const std::filesystem::path& folder);
+// Whether the running user owns a folder (on Windows: always).
+bool IsOwnFolder(const std::filesystem::path& folder);
+
+// This program's per-user folders: its settings ($XDG_CONFIG_HOME/krv620 or
+// ~/.config/krv620; %APPDATA%\krv620 on Windows) and what it keeps between
+// runs, such as backups ($XDG_STATE_HOME/krv620 or ~/.local/state/krv620;
+// %LOCALAPPDATA%\krv620 on Windows).
+std::filesystem::path UserSettingsFolder();
+std::filesystem::path UserStateFolder();
 
 // This program's folder in a per-user base folder of the XDG layout: $variable/krv620
 // when set, else ~/homeFallback/krv620 ("XDG_CONFIG_HOME", ".config";

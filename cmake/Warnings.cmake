@@ -1,4 +1,12 @@
 function(krv620_warnings target)
+  if(MSVC)
+    # UTF-8 sources (the Chinese texts), standard conformance.
+    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive-)
+    if(KRV620_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KRV620_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -103,7 +103,7 @@ std::optional<std::time_t> StampTime(const std::string& name) {
 }  // namespace
 
 fs::path BackupFolder() {
-  return XdgUserFolder("XDG_STATE_HOME", ".local/state") / "backups";
+  return UserStateFolder() / "backups";
 }
 
 BackupResult BackupAfterRead(const ProgramState& state, const RadioImage& received,

@@ -1,8 +1,9 @@
 #pragma once
 // Automatic backups: after every read from a radio, the image as received and
 // the data file; before every write, the configuration being written. They
-// lie in $XDG_STATE_HOME/krv620/backups (~/.local/state/krv620/backups), named
-// by date and time and the radio's serial number when it is known:
+// lie in $XDG_STATE_HOME/krv620/backups (~/.local/state/krv620/backups;
+// %LOCALAPPDATA%\krv620\backups on Windows), named by date and time and the
+// radio's serial number when it is known:
 //   2026-12-13_052210_SN0001234_read.img, ..._read.dat, ..._read.fre
 //   2026-12-13_053015_write.dat, ..._write.fre
 // Backups older than a year are removed, but always the last 50 stay. A

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/band_state.h"
+#include "base/local_time.h"
 #include "formats/frequency.h"
 
 namespace krv {
@@ -135,8 +136,7 @@ ChannelRecord MakeVfoDefault(const ProgramState& state) {
 
 void SetEmbeddedInfoDefaults(EmbeddedInfo& info) {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   char ymd[16], date[16], month[8];
   std::strftime(ymd, sizeof ymd, "%Y%m%d", &local);
   std::strftime(date, sizeof date, "%Y-%m-%d", &local);

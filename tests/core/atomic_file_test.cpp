@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <map>
@@ -282,6 +284,10 @@ TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
   }
 }
 
+#ifndef _WIN32
+// Links, modes, owners, devices and pipes as POSIX has them (Windows:
+// atomic_file_windows_test.cpp).
+
 // The system's file system, with one file's owner told as another user's.
 class ForeignOwner : public SystemFileSystem {
  public:
@@ -542,6 +548,8 @@ TEST(SaveFile, FollowsLinksAndKeepsModeAndOwner) {
   }
 }
 
+#endif
+
 TEST(SaveFile, NamesOf255BytesWork) {
   test::TempDir dir;
   const fs::path file = dir / (std::string(251, 'n') + ".dat");
@@ -550,6 +558,7 @@ TEST(SaveFile, NamesOf255BytesWork) {
   EXPECT_EQ(test::ReadBytes(CompanionPath(file)), Bytes(108, 2));
 }
 
+#ifndef _WIN32
 TEST(SaveFile, DevicesAndPipesAreWrittenIntoNeverReplaced) {
   test::TempDir dir;
   const fs::path null = dir / "null", full = dir / "full", pipe = dir / "pipe";
@@ -581,6 +590,8 @@ TEST(SaveFile, DevicesAndPipesAreWrittenIntoNeverReplaced) {
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_EQ(Contents(dir.path(), true).size(), 0u);
 }
+
+#endif
 
 TEST(SaveFile, TargetProblemsAreFoundBeforehand) {
   test::TempDir dir;

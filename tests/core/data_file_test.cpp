@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <map>
 
@@ -377,7 +380,7 @@ TEST_F(DataFileTest, FailedSaveKeepsFilesAndState) {
   fs::remove(dir / "keep.fre");
   test::WriteBytes(dir / "keep.fre", fre);
 
-  // A folder that cannot be written.
+#ifndef _WIN32  // a folder that cannot be written, POSIX permissions
   fs::create_directory(dir / "ro");
   ::chmod((dir / "ro").c_str(), 0555);
   if (::access((dir / "ro").c_str(), W_OK) != 0) {  // root may write anyway
@@ -385,6 +388,7 @@ TEST_F(DataFileTest, FailedSaveKeepsFilesAndState) {
     EXPECT_FALSE(fs::exists(dir / "ro" / "x.dat"));
   }
   ::chmod((dir / "ro").c_str(), 0755);
+#endif
   // No temporary files are left behind.
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -168,6 +170,7 @@ TEST_F(ProductionLogTest, AFailedExportLeavesTheOlderFileWhole) {
   EXPECT_EQ(state.blockReport, nullptr);
 
   SetChannels({Channel(1), Channel(3), Channel(kChannelVFO)});
+#ifndef _WIN32  // a folder that may not be written, POSIX permissions
   ::chmod(dir.path().c_str(), 0555);
   if (::access(dir.path().c_str(), W_OK) != 0) {  // not when the tests run as root
     result = ExportProductionFile(state, dialogs, {1}, file);
@@ -176,6 +179,7 @@ TEST_F(ProductionLogTest, AFailedExportLeavesTheOlderFileWhole) {
     EXPECT_EQ(test::ReadBytes(file), older);
   }
   ::chmod(dir.path().c_str(), 0755);
+#endif
   EXPECT_FALSE(ExportProductionFile(state, dialogs, {1}, "").ok);  // no file chosen
 }
 

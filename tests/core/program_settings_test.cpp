@@ -202,6 +202,7 @@ TEST(Startup, FirstRunPortCheckAndFactoryMode) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+#ifndef _WIN32  // POSIX permissions and XDG folders (Windows: atomic_file_windows_test.cpp)
 TEST(Startup, ReadOnlyProgramFolderKeepsSettingsInTheUserFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   test::TempDir dir, home;
@@ -249,6 +250,7 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
   // A writable program folder keeps its files itself.
   EXPECT_EQ(ResolveProgramPaths(dir.path(), true).settingsFolder, dir.path());
 }
+#endif
 
 // Settings stay in the program folder only for a portable copy or build tree
 // of the running user; root is no exception for an installation.

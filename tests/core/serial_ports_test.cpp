@@ -47,6 +47,7 @@ TEST(SerialPorts, DetailsTellTwoAdaptersApart) {
   EXPECT_EQ(SerialPortDetails(ftdi), "FT232R USB UART 0403:6001");
 }
 
+#ifndef _WIN32  // the /dev/serial/by-id links of Linux
 TEST(SerialPorts, ByIdNameOfADevice) {
   test::TempDir dir;
   const fs::path dev = dir / "dev";
@@ -67,6 +68,7 @@ TEST(SerialPorts, ByIdNameOfADevice) {
   EXPECT_EQ(SerialByIdPath(dir / "missing", (dev / "ttyUSB0").string()), "");
   EXPECT_EQ(SerialByIdPath(byId, ""), "");
 }
+#endif
 
 }  // namespace
 }  // namespace krv

@@ -1,6 +1,8 @@
 #include "test_support.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -72,6 +74,7 @@ std::string ToHex(const std::vector<std::uint8_t>& bytes) {
   return s;
 }
 
+#ifndef _WIN32  // the tests that start programs run on POSIX systems only
 ProgramRun RunProgram(const std::string& program, const std::string& args) {
   const std::string command = (RuntimeDir() / program).string() + " " + args + " 2>&1";
   ProgramRun run;
@@ -85,6 +88,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& args) {
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+#endif
 
 void FillFullConfiguration(ProgramState& state) {
   ConfigRecord& r = state.live.record;

@@ -30,5 +30,12 @@ row link/qt/a.cpp '#include <QSerialPort>'          pass
 row link/a.cpp   '#include <QSerialPort>'           fail
 row app/a.cpp    '  #  include "program/startup.h"' fail
 row tests/a.cpp  '#include "desktop/x.h"'           pass
+row base/a_posix.cpp '#include <unistd.h>'          pass
+row base/a.cpp   '#include <unistd.h>'              fail
+row files/a.h    '#include <sys/stat.h>'            fail
+row base/win/a.cpp '#include <windows.h>'           pass
+row model/a.cpp  '#include <windows.h>'             fail
+row model/a_windows.cpp '#include <windows.h>'      pass
+row cli/a.cpp    '#include <signal.h>'              pass
 [ $failures -eq 0 ] && echo "layer check: every row as expected"
 exit $failures

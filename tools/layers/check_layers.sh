@@ -1,7 +1,9 @@
 #!/bin/sh
-# Checks that the top-level folders include each other only downwards, and
-# that the core (every layer below print/) includes no Qt header, the serial
-# port adapter link/qt/ excepted.
+# Checks that the top-level folders include each other only downwards, that
+# the core (every layer below print/) includes no Qt header, the serial port
+# adapter link/qt/ excepted, and that the core includes the system's own
+# headers (POSIX, Windows) only in the system's side of a seam: *_posix.cpp,
+# base/file_system.cpp, *_windows.cpp and win/ folders.
 #   tools/layers/check_layers.sh [SOURCE_ROOT]
 # Prints each include that runs back up and exits 1 when there is any.
 set -eu
@@ -56,6 +58,21 @@ for layer in $LAYERS; do
     done
     exit $bad
   } || status=1
+done
+# The system's own headers in the core.
+for layer in $LAYERS; do
+  [ -d "$root/$layer" ] || continue
+  [ "$(rank "$layer")" -lt "$qt_rank" ] || continue
+  out=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<((unistd|fcntl|pthread|signal|termios|poll|dirent|spawn|pwd|grp|dlfcn|windows)\.h|sys/)' \
+          --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$root/$layer" || true)
+  [ -n "$out" ] || continue
+  for file in $(printf '%s\n' "$out" | cut -d: -f1 | sort -u); do
+    rel=${file#"$root"/}
+    case $rel in
+      *_posix.cpp | base/file_system.cpp | *_windows.cpp | */win/* | link/qt/*) ;;
+      *) echo "$rel: a system header outside the system's side of a seam"; status=1 ;;
+    esac
+  done
 done
 [ $status -eq 0 ] && echo "layers: every include runs downwards"
 exit $status
