@@ -116,14 +116,23 @@ TEST(ChirpColumns, ExportIsWhatChirpsReaderTakes) {
     EXPECT_EQ(row["Frequency"], "446.006250");
   }
 
-  // Read back into an empty table: the names come back as the same bytes.
-  ProgramState empty = state;
-  empty.live.record.channelCount = 0;
-  const CsvChannels back = ReadChannelsCsv(empty, text, CsvFormat::Chirp);
+  // Read back into the table it came from: the names come back as the same
+  // bytes (a channel's name that its row leaves as it was keeps its bytes).
+  const CsvChannels back = ReadChannelsCsv(state, text, CsvFormat::Chirp);
   ASSERT_EQ(back.accepted.size(), std::size(cases))
       << (back.refused.empty() ? "" : back.refused.front().reason);
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(back.accepted[i].name.Stripped(), cases[i].name) << i;
+  EXPECT_TRUE(back.corrected.empty());
+
+  // Into an empty table the rows are new channels, and a new channel's name
+  // takes the channel editor's keys: what they drop is reported.
+  ProgramState empty = state;
+  empty.live.record.channelCount = 0;
+  const CsvChannels fresh = ReadChannelsCsv(empty, text, CsvFormat::Chirp);
+  ASSERT_EQ(fresh.accepted.size(), std::size(cases));
+  EXPECT_EQ(fresh.accepted[1].name.Stripped(), "MDCHEN");
+  EXPECT_FALSE(fresh.corrected.empty());
 }
 
 TEST(ChirpColumns, WattsGoToTheNearestLevelAndChangesAreReportedByLine) {
@@ -176,7 +185,7 @@ TEST(ChirpColumns, ARowChangesOnlyWhatChirpExpresses) {
   ProgramState state = test::MakeState(dir);
   state.live.record.channelCount = 0;
   ChannelRecord ch = Channel(30, "044600625");
-  ch.offset = "000500000";  // kept with no direction
+  ch.offset = "000500000";  // no direction: the editor drops it with a new frequency
   ch.signalling = 1;
   ch.dtmfCodeIndex = 3;
   ch.scrambler = 1;
@@ -204,9 +213,15 @@ TEST(ChirpColumns, ARowChangesOnlyWhatChirpExpresses) {
     if (CtcssText(i) == "100.0") expected.txCtcssIndex = static_cast<std::int16_t>(i);
   expected.scanSkip = 1;
   expected.txPower = 1;
+  // A new receive frequency passes the channel editor's OK, which stores a
+  // simplex channel without its old offset, and says so.
+  expected.offset = "000000000";
   EXPECT_EQ(rows.accepted[0], expected);
-  EXPECT_EQ(rows.fields[0], (std::vector<std::string>{"scanSkip", "rxFrequency", "name", "txPower",
-                                                      "txToneType", "txCtcssIndex"}));
+  EXPECT_EQ(rows.fields[0], (std::vector<std::string>{"scanSkip", "rxFrequency", "offset", "name",
+                                                      "txPower", "txToneType", "txCtcssIndex"}));
+  ASSERT_EQ(rows.corrected.size(), 1u);
+  EXPECT_EQ(rows.corrected[0].line, 2);
+  EXPECT_NE(rows.corrected[0].reason.find("offset"), std::string::npos);
 
   ChannelRecord fresh = Channel(32, "044620000");
   fresh.name = "FRESH";
@@ -233,7 +248,10 @@ TEST(ChirpColumns, SpreadsheetLineEndsSeparatorsAndByteOrderMark) {
   const std::string semicolons = "Location;Name;Frequency;Power\n3;\"A;B\";446.006250;4.0W\n";
   const CsvChannels rows = ReadChannelsCsv(state, semicolons, CsvFormat::Chirp);
   ASSERT_EQ(rows.accepted.size(), 1u);
-  EXPECT_EQ(rows.accepted[0].name.Stripped(), "A;B");
+  // The quoted separator is part of the name, which then takes the channel
+  // editor's keys.
+  EXPECT_EQ(rows.accepted[0].name.Stripped(), "AB");
+  EXPECT_EQ(rows.accepted[0].rxFrequency.Str(), "044600625");
 }
 
 TEST(ChirpColumns, ExportThenImportIntoTheSameFileGivesNoDifferences) {

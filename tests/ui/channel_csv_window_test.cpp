@@ -1,6 +1,7 @@
 // File > Export channels and Import channels: the CSV files, the question
 // about the refused rows, one undo step.
 #include <QtTest>
+#include <algorithm>
 
 #include "main_window_support.h"
 #include "model/channel_table.h"
@@ -45,8 +46,11 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     h.dialogs.answers = {answer};
     h.files.openAnswers = {fixture};
     h.action("mnuFileImportChannels")->trigger();
-    QVERIFY(!h.dialogs.shown.empty());
-    const std::string question = h.dialogs.shown.back().text;
+    // The question about the refused rows; the applied rows' corrections follow it.
+    const auto asked = std::find_if(h.dialogs.shown.begin(), h.dialogs.shown.end(),
+                                    [](const auto& m) { return m.question; });
+    QVERIFY(asked != h.dialogs.shown.end());
+    const std::string question = asked->text;
     QVERIFY2(question.find("3 row(s) of the file are refused:") == 0, question.c_str());
     QVERIFY(question.find("\r\n7: rToneFreq 69.3 Hz is not a tone of this radio") !=
             std::string::npos);
@@ -85,26 +89,26 @@ void ChannelCsvWindowTest::chineseNamesTravelAsUtf8() {
   QVERIFY2(text.contains(",\xE4\xB8\xAD\xE6\x96\x87\xEF\x9E\x80,"), text.constData());
   QVERIFY(!QString::fromUtf8(text).contains(QChar::ReplacementCharacter));
 
-  channel.name = "OTHER";
-  h.files.openAnswers = {path};
-  h.action("mnuFileImportChannels")->trigger();
-  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(), bytes);
-
-  // Four characters of two bytes each: the cut keeps three whole ones.
-  QByteArray longer = text;
-  longer.replace("\xE4\xB8\xAD\xE6\x96\x87\xEF\x9E\x80",
-                 "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87");
-  QFile out(path);
-  QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  out.write(longer);
-  out.close();
+  // Read back as it was written: the name keeps its bytes.
   h.files.openAnswers = {path};
   h.dialogs.shown.clear();
   h.action("mnuFileImportChannels")->trigger();
-  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(),
-           std::string("\xD6\xD0\xCE\xC4\xD6\xD0"));
+  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(), bytes);
+  QVERIFY(h.dialogs.shown.empty());
+
+  // A new name takes the channel editor's keys (0-9, A-Z), as typing it
+  // would; what they drop is shown by line.
+  QByteArray changed = text;
+  changed.replace("\xE4\xB8\xAD\xE6\x96\x87\xEF\x9E\x80", "AB\xE4\xB8\xAD");
+  QFile out(path);
+  QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(changed);
+  out.close();
+  h.files.openAnswers = {path};
+  h.action("mnuFileImportChannels")->trigger();
+  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(), std::string("AB"));
   QVERIFY(!h.dialogs.shown.empty());
-  QVERIFY2(h.dialogs.shown.back().text.find("cut to 7 characters") != std::string::npos,
+  QVERIFY2(h.dialogs.shown.back().text.find("set to AB") != std::string::npos,
            h.dialogs.shown.back().text.c_str());
 }
 

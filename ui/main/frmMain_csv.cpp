@@ -1,6 +1,9 @@
 // File > Import channels and Export channels: the memory channels as CSV in
 // this program's columns or CHIRP's.
 
+#include <algorithm>
+#include <set>
+
 #include "app/bilingual_text.h"
 #include "app/message_table.h"
 #include "app/reason_text.h"
@@ -94,12 +97,19 @@ void frmMain::FileImportChannels() {
   history_.Record(state_, Pick(kImportStep, language), before);
   UpdateUndoActions();
   RefreshAll();
-  // A power rounded to a level, a name upper-cased or cut.
-  if (!rows.notes.empty()) {
-    std::string list = Text(kChangedRows, language).arg(rows.notes.size()).toStdString();
-    for (std::size_t i = 0; i < rows.notes.size() && i < kRefusalsShown; ++i)
-      list += "\r\n" + std::to_string(rows.notes[i].line) + ": " + rows.notes[i].reason;
-    if (rows.notes.size() > kRefusalsShown) list += "\r\n…";
+  // A power rounded to a level, a name upper-cased or cut, and what the
+  // channel editor's rules corrected, by line.
+  std::vector<CsvRefusal> changed = rows.notes;
+  changed.insert(changed.end(), rows.corrected.begin(), rows.corrected.end());
+  std::stable_sort(changed.begin(), changed.end(),
+                   [](const CsvRefusal& a, const CsvRefusal& b) { return a.line < b.line; });
+  if (!changed.empty()) {
+    std::set<int> lines;
+    for (const CsvRefusal& c : changed) lines.insert(c.line);
+    std::string list = Text(kChangedRows, language).arg(lines.size()).toStdString();
+    for (std::size_t i = 0; i < changed.size() && i < kRefusalsShown; ++i)
+      list += "\r\n" + std::to_string(changed[i].line) + ": " + changed[i].reason;
+    if (changed.size() > kRefusalsShown) list += "\r\n…";
     dialogs_.ShowMessage(list, MessageIcon::Information);
   }
 }
