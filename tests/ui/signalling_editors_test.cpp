@@ -80,7 +80,7 @@ class SignallingEditorsTest : public QObject {
       QVERIFY(!Combo(&window, "Combo1_3")->isVisible());  // kept, not shown
       SaveScreenshot(&window, QStringLiteral("FrmDTMF_") + language.name);
 
-      FrmDTMFSpecial special(s.state, '*', "000", nullptr);
+      FrmDTMFSpecial special(s.state, s.dialogs, '*', "000", nullptr);
       QCOMPARE(Child<QLabel>(&special, "Label2")->text(), Option(s.state, "60076"));
       special.show();
       SaveScreenshot(&special, QStringLiteral("FrmDTMFSpecial_") + language.name);

@@ -13,6 +13,7 @@
 #include "ui/editors/signalling_widgets.h"
 #include "ui/editors/small_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -225,7 +226,7 @@ void FrmDTMF::Combo1_5_Click() {
 void FrmDTMF::CommandSpecial_Click() {
   if (!DtmfRules::MayCompose(curEditId_)) return;
   Text3_LostFocus();
-  FrmDTMFSpecial window(state(), DtmfRules::SeparatorKey(ChosenValue(lists_[5], 14)),
+  FrmDTMFSpecial window(state(), dialogs(), DtmfRules::SeparatorKey(ChosenValue(lists_[5], 14)),
                         previousOwnId_, this);
   if (window.exec() != QDialog::Accepted) return;
   codes_[static_cast<std::size_t>(curEditId_)]->setText(FromUtf8(window.Code()));
@@ -248,10 +249,11 @@ void FrmDTMF::CommitTo(ProgramState& state) const {
 
 // ---- FrmDTMFSpecial ----
 
-FrmDTMFSpecial::FrmDTMFSpecial(const ProgramState& state, char separator, const std::string& ownId,
-                               QWidget* parent)
+FrmDTMFSpecial::FrmDTMFSpecial(const ProgramState& state, UserDialogs& dialogs, char separator,
+                               const std::string& ownId, QWidget* parent)
     : QDialog(parent), separator_(separator), ownId_(ownId) {
   setObjectName(QStringLiteral("FrmDTMFSpecial"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
   setWindowTitle(QStringLiteral("DTMF Special Call"));
 

@@ -61,8 +61,8 @@ class FrmDTMFSpecial : public QDialog {
   Q_OBJECT
 
  public:
-  FrmDTMFSpecial(const ProgramState& state, char separator, const std::string& ownId,
-                 QWidget* parent);
+  FrmDTMFSpecial(const ProgramState& state, UserDialogs& dialogs, char separator,
+                 const std::string& ownId, QWidget* parent);
   // After OK: the code composed.
   const std::string& Code() const { return code_; }
 

@@ -12,6 +12,7 @@
 #include "app/message_table.h"
 #include "exchange/transfer_progress.h"
 #include "ui/accessibility.h"
+#include "ui/manual_help.h"
 #include "ui/twips.h"
 #include "ui/ui_text.h"
 
@@ -43,6 +44,7 @@ FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* par
       onLoaded_(std::move(onLoaded)),
       onCancel_(std::move(onCancel)) {
   setObjectName(QStringLiteral("FrmProgress"));
+  InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
 
   label1_ = new QLabel(this);
