@@ -1,5 +1,6 @@
 #include "exchange/config_text.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <sstream>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -682,30 +685,58 @@ void RefuseMissing(const YAML::Node& root, std::vector<ValueProblem>& problems) 
         {0, "", "a text of some groups or fields only changes a data file given with --onto"});
 }
 
+// Counts the documents of a YAML text and notes where the second starts.
+class DocumentCounter : public YAML::EventHandler {
+ public:
+  int documents = 0;
+  int secondLine = 0;
+  void OnDocumentStart(const YAML::Mark& mark) override {
+    if (++documents == 2) secondLine = mark.line + 1;
+  }
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                const std::string&) override {}
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                       YAML::EmitterStyle::value) override {}
+  void OnSequenceEnd() override {}
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                  YAML::EmitterStyle::value) override {}
+  void OnMapEnd() override {}
+};
+
 // The text as YAML: exactly one document that holds a mapping.
 std::optional<YAML::Node> OneDocument(std::string_view text, std::vector<ValueProblem>& problems) {
-  std::vector<YAML::Node> documents;
+  YAML::Node document;
+  DocumentCounter counter;
   try {
-    documents = YAML::LoadAll(std::string(text));
+    // At most two documents are looked at: the parser can announce empty
+    // documents without end on some malformed texts (",\n@"), where loading
+    // them all would never finish.
+    std::istringstream in{std::string(text)};
+    YAML::Parser parser(in);
+    for (int i = 0; i < 2 && parser.HandleNextDocument(counter); ++i) {
+    }
+    document = YAML::Load(std::string(text));
   } catch (const YAML::Exception& e) {
     problems.push_back({e.mark.is_null() ? 0 : e.mark.line + 1, "", e.msg});
     return std::nullopt;
   }
-  if (documents.empty() || (documents.size() == 1 && documents[0].IsNull())) {
+  if (counter.documents == 0 || (counter.documents == 1 && document.IsNull())) {
     problems.push_back({0, "", "the text holds no configuration (it is empty or only comments)"});
     return std::nullopt;
   }
-  if (documents.size() > 1) {
-    problems.push_back({LineOf(documents[1]), "",
-                        "the text holds " + std::to_string(documents.size()) +
-                            " documents; a configuration is one"});
+  if (counter.documents > 1) {
+    problems.push_back(
+        {counter.secondLine, "", "the text holds more than one document; a configuration is one"});
     return std::nullopt;
   }
-  if (!documents[0].IsMap()) {
-    problems.push_back({LineOf(documents[0]), "", "expected the fields of a configuration"});
+  if (!document.IsMap()) {
+    problems.push_back({LineOf(document), "", "expected the fields of a configuration"});
     return std::nullopt;
   }
-  return documents[0];
+  return document;
 }
 
 // Values no stored form of the radio's lists holds (an ANI mode of -1), by

@@ -346,7 +346,9 @@ TEST(ApplyCli, ImportTakesOneWholeConfigurationOrChangesABase) {
   } cases[] = {
       {"empty", "", "", "holds no configuration"},
       {"comments only", "# nothing\n# here\n", "", "holds no configuration"},
-      {"two documents", whole + "---\nbandCode: 49\n", "", "2 documents"},
+      {"two documents", whole + "---\nbandCode: 49\n", "", "more than one document"},
+      // The YAML parser announces documents without end here (found by fuzzing).
+      {"a stray comma and @", ",\n@", "", "document"},
       {"some fields only", "DtmfSettings:\n  selfId: \"123\"\n", "", "missing"},
       {"some fields onto a base", "DtmfSettings:\n  selfId: \"123\"\n", base, ""},
       {"an ANI mode no list holds", "DtmfSettings:\n  aniMode: -1\n", base,
