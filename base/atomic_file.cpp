@@ -172,13 +172,36 @@ std::optional<std::vector<std::string>> JournalFields(const fs::path& journal) {
 
 // Written by this user (or by root) and by nobody else.
 bool OwnedByUs(const FileSystem& files, const FileFacts& facts) {
+#ifdef _WIN32
+  // Files there have no owner and mode bits of this kind: the access rules of
+  // the user's folder decide who may write a journal.
+  (void)files;
+  return facts.kind == FileFacts::Kind::Regular;
+#else
   return facts.kind == FileFacts::Kind::Regular &&
          (facts.owner == files.CurrentUser() || facts.owner == 0) && (facts.mode & 022) == 0;
+#endif
+}
+
+// One file by its path: on Windows names that differ only in case are one.
+bool SamePath(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+  auto folded = [](const fs::path& p) {
+    std::string text = PathText(p);
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  return folded(a) == folded(b);
+#else
+  return a == b;
+#endif
 }
 
 // The hidden file a journal names for a target: one of ours, beside it.
 bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* suffix) {
-  return file.parent_path() == target.parent_path() && IsOurName(PathText(file.filename()), suffix);
+  return SamePath(file.parent_path(), target.parent_path()) &&
+         IsOurName(PathText(file.filename()), suffix);
 }
 
 // The journal's set, when the journal is ours and names only files of the set
@@ -195,8 +218,11 @@ std::optional<std::vector<Member>> ReadJournal(const FileSystem& files, const fs
     m.shown = m.target = PathFromText((*fields)[i]);
     m.temp = PathFromText((*fields)[i + 1]);
     m.backup = PathFromText((*fields)[i + 2]);
-    const bool known = std::find(targets.begin(), targets.end(), m.target) != targets.end();
-    if (!known || !seen.insert(m.target).second || (i == 0 && m.target != targets[0]) ||
+    const auto known = std::find_if(targets.begin(), targets.end(),
+                                    [&](const fs::path& t) { return SamePath(t, m.target); });
+    if (known == targets.end()) return std::nullopt;
+    m.shown = m.target = *known;  // as the caller names it
+    if (!seen.insert(m.target).second || (i == 0 && !SamePath(m.target, targets[0])) ||
         !IsOurFileBeside(m.temp, m.target, ".tmp") ||
         (!m.backup.empty() && !IsOurFileBeside(m.backup, m.target, ".old")))
       return std::nullopt;

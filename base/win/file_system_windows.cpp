@@ -189,4 +189,10 @@ std::error_code SystemFileSystem::SyncFolder(const fs::path&) {
   return {};
 }
 
+// Files carry no owner number here (see Facts): every file counts as the
+// running user's.
+unsigned SystemFileSystem::CurrentUser() const {
+  return 0;
+}
+
 }  // namespace krv

@@ -122,7 +122,8 @@ TEST_F(WindowsSaveSetTest, AFileAnotherProgramHoldsOpenLeavesTheWholeOldSetOrThe
     // The holder goes on reading the file it opened.
     EXPECT_EQ(held.ReadAll(), Bytes(324, 0x22));
   }
-  EXPECT_EQ(FindInterruptedSave(dir / "a.dat").state, InterruptedSave::State::None);
+  EXPECT_EQ(FindInterruptedSave({dir / "a.dat", dir / "a.fre"}).state,
+            InterruptedSave::State::None);
 }
 
 TEST_F(WindowsSaveSetTest, AReadOnlyFileIsNotReplaced) {
@@ -150,11 +151,12 @@ TEST_F(WindowsSaveSetTest, AChineseFolderNameWorksForSavesJournalsAndMessages) {
     WriteOld(folder);
     PowerCut cut(at);
     SaveFiles(NewSet(folder), cut);
-    const InterruptedSave found = FindInterruptedSave(folder / "a.dat");
+    const InterruptedSave found = FindInterruptedSave({folder / "a.dat", folder / "a.fre"});
     mixed = found.state == InterruptedSave::State::Mixed;
     if (mixed) {
       EXPECT_EQ(found.files, (std::vector<fs::path>{folder / "a.dat", folder / "a.fre"}));
-      EXPECT_TRUE(FinishInterruptedSave(folder / "a.dat", true).outcome == SaveOutcome::Unchanged);
+      EXPECT_TRUE(FinishInterruptedSave({folder / "a.dat", folder / "a.fre"}, true).outcome ==
+                  SaveOutcome::Unchanged);
       EXPECT_EQ(Contents(folder), oldSet);
     }
   }
@@ -181,9 +183,12 @@ TEST_F(WindowsSaveSetTest, NamesThatDifferOnlyInCaseAreOneFile) {
     WriteOld(dir.path());
     PowerCut cut(at);
     SaveFiles(NewSet(dir.path()), cut);
-    if (FindInterruptedSave(dir / "a.dat").state != InterruptedSave::State::Mixed) continue;
-    EXPECT_EQ(FindInterruptedSave(dir / "A.DAT").state, InterruptedSave::State::Mixed);
-    EXPECT_EQ(FinishInterruptedSave(dir / "A.Dat", true).outcome, SaveOutcome::Unchanged);
+    if (FindInterruptedSave({dir / "a.dat", dir / "a.fre"}).state != InterruptedSave::State::Mixed)
+      continue;
+    EXPECT_EQ(FindInterruptedSave({dir / "A.DAT", dir / "A.FRE"}).state,
+              InterruptedSave::State::Mixed);
+    EXPECT_EQ(FinishInterruptedSave({dir / "A.Dat", dir / "A.Fre"}, true).outcome,
+              SaveOutcome::Unchanged);
     EXPECT_EQ(Contents(dir.path()), oldSet);
     break;
   }

@@ -60,6 +60,7 @@ TEST_F(DataFileTest, ADataFileNameTooShortForItsChannelFileIsRefused) {
   EXPECT_TRUE(fs::exists(dir / "sub" / "afre"));
 }
 
+#ifndef _WIN32
 TEST_F(DataFileTest, ALinkToTheDataFileKeepsTheSetOfTheFileItPointsTo) {
   // current.dat -> radio-2024.dat (and a channel file that is a link itself).
   fs::create_directory(dir / "real");
@@ -207,6 +208,8 @@ TEST_F(DataFileTest, AReadingCommandNeverChangesASetWhoseSaveWasCutShort) {
             "an unknown save journal " + journal.string() + " was left alone");
   EXPECT_EQ(listing(), planted);
 }
+
+#endif  // links, named pipes and modes as POSIX has them
 
 TEST_F(DataFileTest, NewConfigurationFileIsByteExact) {
   const fs::path file = dir / "new.dat";

@@ -250,7 +250,6 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
   // A writable program folder keeps its files itself.
   EXPECT_EQ(ResolveProgramPaths(dir.path(), true).settingsFolder, dir.path());
 }
-#endif
 
 // Settings stay in the program folder only for a portable copy or build tree
 // of the running user; root is no exception for an installation.
@@ -275,6 +274,7 @@ TEST(ProgramPaths, InstalledFolderIsNeverTheSettingsFolderWhoeverRuns) {
   EXPECT_FALSE(IsInstalledDataFolder("/home/dealer/krv620"));
   EXPECT_FALSE(IsInstalledDataFolder("/usr/share/krv620/bin"));
 }
+#endif
 
 TEST(ProgramPathsTest, DataFolderBesideTheExecutableFirstThenInstalled) {
   test::TempDir dir;
