@@ -72,29 +72,16 @@ constexpr BilingualText kNotFixedTx = {
     "信道 9 至 15 只在固定列表的频率上发射（462.550 - 467.725 MHz）"};
 constexpr BilingualText kTableFull = {"the channel table is full", "信道表已满"};
 
-std::optional<std::int64_t> Units(std::string_view stored) {
-  if (stored.size() != 9) return std::nullopt;
-  std::int64_t units = 0;
-  for (char c : stored) {
-    if (c < '0' || c > '9') return std::nullopt;
-    units = units * 10 + (c - '0');
-  }
-  return units;
-}
-
-std::string MHz(std::int64_t units) {
-  return FormatFixed(static_cast<double>(units) / 100000.0, 5);
-}
-
 // The transmit frequency a record stands for, in 10 Hz units.
 std::optional<std::int64_t> TxUnits(const ChannelRecord& c) {
-  const auto rx = Units(c.rxFrequency.View()), offset = Units(c.offset.View());
+  const auto rx = StoredFrequencyUnits(c.rxFrequency.View()),
+             offset = StoredFrequencyUnits(c.offset.View());
   if (!rx || !offset) return std::nullopt;
   return c.offsetDirection == 1 ? *rx - *offset : c.offsetDirection == 2 ? *rx + *offset : *rx;
 }
 
 std::string FrequencyShown(std::optional<std::int64_t> units, const std::string& stored) {
-  return units ? MHz(*units) : StripFixedText(stored);
+  return units ? UnitsToMHzText(*units) : StripFixedText(stored);
 }
 
 bool Outside(std::int64_t units, double lowMHz, double highMHz) {
@@ -205,14 +192,14 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
     if (asked && list.IndexOfValue(value) < 0)
       refuse(field, std::to_string(value), FillIn(pick(kNotInList), {ListValues(list)}));
   };
-  const auto rx = Units(wanted.rxFrequency.View());
+  const auto rx = StoredFrequencyUnits(wanted.rxFrequency.View());
   if (frequencies) {
     const std::string rxText = wanted.rxFrequency.Stripped();
     if (rxText.empty() || rxText == kNoFrequency)
       refuse("rxFrequency", rxText, pick(kNoRx));
     else if (!rx)
       refuse("rxFrequency", rxText, pick(kNotFrequency));
-    if (!Units(wanted.offset.View()))
+    if (!StoredFrequencyUnits(wanted.offset.View()))
       refuse("offset", wanted.offset.Stripped(), pick(kNotFrequency));
     inList("offsetDirection", wanted.offsetDirection, ChoiceList::Numbered({"", "-", "+"}), true);
     // A frequency outside the band is no slip the editor's band limit mends
@@ -220,13 +207,13 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
     const BandRange band = RangeOf(state_);
     const auto tx = TxUnits(wanted);
     const bool rxOutside = rx && Outside(*rx, band.rxLowMHz, band.rxHighMHz);
-    if (rxOutside) refuse("rxFrequency", MHz(*rx), LanguageText(state_, kTextOutOfBand));
+    if (rxOutside) refuse("rxFrequency", UnitsToMHzText(*rx), LanguageText(state_, kTextOutOfBand));
     // A channel that does not transmit takes the list's first entry, as the window gives it.
     if (FixedTxChannel(number) && tx && !InFixedTxList(*tx) && wanted.txInhibit == 0)
-      refuse("txFrequency", MHz(*tx), pick(kNotFixedTx));
+      refuse("txFrequency", UnitsToMHzText(*tx), pick(kNotFixedTx));
     else if (tx && wanted.txInhibit == 0 && !FixedTxChannel(number) && !rxOutside &&
              Outside(*tx, band.txLowMHz, band.txHighMHz))
-      refuse("txFrequency", MHz(*tx), LanguageText(state_, kTextOutOfBand));
+      refuse("txFrequency", UnitsToMHzText(*tx), LanguageText(state_, kTextOutOfBand));
   }
   inList("step", wanted.step, lists_.step, changed(&R::step));
   inList("bandwidth", wanted.bandwidth, lists_.bandwidth, changed(&R::bandwidth));
@@ -342,7 +329,7 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
             CheckText(result.*member != 0, language), reason.empty() ? pick(kAsStored) : reason);
   };
   const BandRange band = RangeOf(state_);
-  const auto newRx = Units(result.rxFrequency.View());
+  const auto newRx = StoredFrequencyUnits(result.rxFrequency.View());
   if (rx != newRx)
     correct("rxFrequency", text(kLabelRx), FrequencyShown(rx, wanted.rxFrequency.Str()),
             FrequencyShown(newRx, result.rxFrequency.Str()),

@@ -19,20 +19,6 @@
 namespace krv {
 namespace {
 
-std::optional<std::int64_t> Units(std::string_view stored) {
-  if (stored.size() != 9) return std::nullopt;
-  std::int64_t units = 0;
-  for (char c : stored) {
-    if (c < '0' || c > '9') return std::nullopt;
-    units = units * 10 + (c - '0');
-  }
-  return units;
-}
-
-std::string MHz(std::int64_t units) {
-  return FormatFixed(static_cast<double>(units) / 100000, 5);
-}
-
 std::string Range(double low, double high) {
   return FormatFixed(low, 5) + " - " + FormatFixed(high, 5) + " MHz";
 }
@@ -56,14 +42,14 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
       out.push_back(name + ": not a channel number");
     if (!seen.insert(ch.number).second) out.push_back(name + ": listed twice");
     if (ch.inUse != 1) out.push_back(name + ": not marked in use");
-    const auto rx = Units(ch.rxFrequency.View());
-    const auto offset = Units(ch.offset.View());
+    const auto rx = StoredFrequencyUnits(ch.rxFrequency.View());
+    const auto offset = StoredFrequencyUnits(ch.offset.View());
     if (!rx) {
       out.push_back(name + ": no receive frequency");
       continue;
     }
     if (*rx < rxLow || *rx > rxHigh)
-      out.push_back(name + ": receive " + MHz(*rx) + " MHz is outside the band (" +
+      out.push_back(name + ": receive " + UnitsToMHzText(*rx) + " MHz is outside the band (" +
                     Range(band.rxLowMHz, band.rxHighMHz) + ")");
     if (!offset) {
       out.push_back(name + ": the offset is not a frequency");
@@ -73,7 +59,7 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
                             : ch.offsetDirection == 2 ? *rx + *offset
                                                       : *rx;
     if (ch.txInhibit == 0 && (tx < txLow || tx > txHigh))
-      out.push_back(name + ": transmit " + MHz(tx) + " MHz is outside the band (" +
+      out.push_back(name + ": transmit " + UnitsToMHzText(tx) + " MHz is outside the band (" +
                     Range(band.txLowMHz, band.txHighMHz) + ")");
   }
 }

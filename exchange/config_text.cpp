@@ -117,16 +117,6 @@ Term TermOf<AlertSettings>(std::string_view field) {
 
 constexpr std::string_view kNone = "none";
 
-std::optional<std::int64_t> StoredUnits(std::string_view stored) {
-  if (stored.size() != 9) return std::nullopt;
-  std::int64_t units = 0;
-  for (char c : stored) {
-    if (c < '0' || c > '9') return std::nullopt;
-    units = units * 10 + (c - '0');
-  }
-  return units;
-}
-
 std::string UnitsAsMHz(std::int64_t units) {
   std::string fraction = std::to_string(units % 100000);
   fraction.insert(0, 5 - fraction.size(), '0');
@@ -317,7 +307,7 @@ Scalar ScalarOf(const Leaf& leaf, const Term& term, int bandCode) {
   if (term.kind == TermKind::RxFrequency || term.kind == TermKind::Offset) {
     if (term.kind == TermKind::RxFrequency && bytes == kNoFrequency)
       return {Scalar::Plain, std::string(kNone)};
-    if (const auto units = StoredUnits(bytes)) {
+    if (const auto units = StoredFrequencyUnits(bytes)) {
       const RxBand band = RxBandOf(bandCode);
       if (term.kind == TermKind::Offset || (*units >= band.low && *units <= band.high))
         return {Scalar::Plain, UnitsAsMHz(*units)};

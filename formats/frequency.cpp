@@ -197,4 +197,18 @@ std::string ComputeOffsetFromTx(const std::string& offsetText, const std::string
   return FormatFrequency(result);
 }
 
+std::optional<std::int64_t> StoredFrequencyUnits(std::string_view stored) {
+  if (stored.size() != 9) return std::nullopt;
+  std::int64_t units = 0;
+  for (char c : stored) {
+    if (c < '0' || c > '9') return std::nullopt;
+    units = units * 10 + (c - '0');
+  }
+  return units;
+}
+
+std::string UnitsToMHzText(std::int64_t units) {
+  return FormatFixed(static_cast<double>(units) / 100000.0, 5);
+}
+
 }  // namespace krv

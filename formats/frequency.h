@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace krv {
 
@@ -32,6 +34,11 @@ std::string FormatFrequency(double mhz);              // "000.00000"
 std::string FormatOffset(double mhz);                 // "0.00000"
 // Round half to even, as the radio's arithmetic expects.
 std::int64_t RoundHalfEven(double value);
+
+// A stored 9-digit frequency text as 10 Hz units; none when it is not 9 digits.
+std::optional<std::int64_t> StoredFrequencyUnits(std::string_view stored);
+// 10 Hz units as MHz with five decimals ("446.00625").
+std::string UnitsToMHzText(std::int64_t units);
 
 std::string FreqTextToStored(const std::string& mhzText);
 // A stored text that is not all digits shows "Not IsNumeric" and gives the

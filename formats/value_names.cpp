@@ -48,10 +48,6 @@ constexpr ValueName kPttIdMode[] = {
     {2, "end",   1766, ""},
     {3, "both",  1767, ""},
 };
-constexpr ValueName kScrambler[] = {
-    {0, "off", 1755, ""},
-    {1, "on",  1756, ""},
-};
 constexpr ValueName kBusyLock[] = {
     {0, "off",      1755, ""},
     {1, "repeater", 0,    "Repeater"},
@@ -97,7 +93,7 @@ const ValueNames toneType{"toneType", kToneType};
 const ValueNames signalling{"signalling", kSignalling};
 const ValueNames squelchMode{"squelchMode", kSquelchMode};
 const ValueNames pttIdMode{"pttIdMode", kPttIdMode};
-const ValueNames scrambler{"scrambler", kScrambler};
+const ValueNames scrambler{"scrambler", kOffOn};
 const ValueNames busyLock{"busyLock", kBusyLock};
 const ValueNames dtmfAniMode{"aniMode", kOffOn};
 const ValueNames dtmfPttIdMode{"pttIdMode", kPttIdMode};

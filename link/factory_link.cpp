@@ -25,12 +25,12 @@ void LinkEngine::SendTestRead() {
 }
 
 bool LinkEngine::IsTestDataReply(std::span<const std::uint8_t> bytes) const {
-  const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+  const auto frame = ParseBlockFrame(bytes, EchoLength());
   return frame && frame->address == kTestBlockAddress;
 }
 
 void LinkEngine::StoreTestDataReply(std::span<const std::uint8_t> bytes) {
-  const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+  const auto frame = ParseBlockFrame(bytes, EchoLength());
   if (!frame) return;
   if (context_.operation == LinkOperation::ReadImage ||
       context_.operation == LinkOperation::ReadTuning) {

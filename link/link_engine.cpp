@@ -172,7 +172,6 @@ void LinkEngine::SendHandshake() {
 // ---- sending ----
 
 bool LinkEngine::Send(const LinkFrame& frame, int receiveThreshold, Awaiting awaiting) {
-  context_.echoLength = static_cast<int>(frame.size);
   sent_ = frame;
   awaiting_ = awaiting;
   port_.DiscardBuffers();
@@ -284,7 +283,7 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
     return;
   }
   if (awaiting_ == Awaiting::PasswordBlock && context_.state == LinkState::Password) {
-    const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+    const auto frame = ParseBlockFrame(bytes, EchoLength());
     if (frame && frame->address == link_range::kPasswordBlock) {
       OnPasswordReply(frame->data);
       return;
@@ -296,7 +295,7 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
     return;
   }
   if (awaiting_ == Awaiting::ImageBlock) {
-    const auto frame = ParseBlockFrame(bytes, context_.echoLength);
+    const auto frame = ParseBlockFrame(bytes, EchoLength());
     if (frame && frame->address == context_.currentAddress &&
         frame->length == context_.readBlockSize) {
       for (int i = 0; i < frame->length; ++i) {

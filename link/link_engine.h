@@ -114,6 +114,8 @@ class LinkEngine : public LinkEvents {
   void OnWriteRefused();
   // The buffer starts with the exact echo of the frame last sent and holds more.
   bool EchoMatches(std::span<const std::uint8_t> bytes) const;
+  // Bytes of the frame last sent: every reply starts with their echo.
+  int EchoLength() const { return static_cast<int>(sent_.size); }
 
   // Time-outs and retries.
   void HandshakePhaseTimeout(std::int16_t& retries, void (LinkEngine::*resend)(), bool closePort,

@@ -47,7 +47,6 @@ constexpr int kSendsPerFrame = 3;
 struct LinkContext {
   LinkOperation operation = LinkOperation::None;
   LinkState state = LinkState::Idle;
-  int echoLength = 0;  // bytes of the frame last sent; every reply starts with their echo
   int startAddress = 0;
   int currentAddress = 0;
   int endAddress = 0;
