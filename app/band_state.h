@@ -6,6 +6,8 @@
 
 namespace krv {
 
+class UserDialogs;
+
 // Sets RxLowMHz, RxHighMHz, TxLowMHz and TxHighMHz from BandText.
 void ParseBandText(ProgramState& state);
 // BandCode = code, BandText from the band table, then ParseBandText.

@@ -8,6 +8,7 @@
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
 #include "files/new_configuration.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 
@@ -58,12 +59,11 @@ int main() {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kRounds; ++i) {
     state.live = original;
-    PrepareImage(state);
-    if (!EncodeAll(state, dialogs)) {
+    if (!krv::EncodeDocument(state, state)) {
       std::fprintf(stderr, "encoding failed\n");
       return 1;
     }
-    DecodeAll(state);
+    krv::DecodeIntoDocument(state.radioImage, state);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -21,7 +21,7 @@
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "model/channel_table.h"
 #include "model/configuration_ops.h"
 
@@ -50,8 +50,8 @@ bool Load(const char* verb, const std::string& file, int bandCode, ProgramState&
     }
     NewConfiguration(state, dialogs);
     std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
-    AdoptRadioBand(state, NormalizeBandCode(bandCode));
-    DecodeAll(state);
+    SetBand(state, NormalizeBandCode(bandCode));
+    DecodeIntoDocument(state.radioImage, state);
     return true;
   }
   return OpenDataFile(state, verb, file, reason);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/band_state.h"
 #include "base/atomic_file.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
@@ -12,7 +13,7 @@
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -61,11 +62,10 @@ int RunEncode(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
-  dialogs.quiet = false;  // an encoder's message goes to stderr
-
   state.radioImage.fill(0x00);
-  PrepareImage(state);
-  if (!EncodeAll(state, dialogs)) {
+  if (std::string failedRoutine; !EncodeDocument(state, state, &failedRoutine)) {
+    dialogs.quiet = false;  // the encoder's name, as the window says it
+    dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None, "");
     std::cerr << "krv620-cli encode: the configuration cannot be encoded (" << state.EncodeFailure
               << "); no image written\n";
     return kExitFailed;
@@ -135,8 +135,8 @@ int RunDecode(const std::vector<std::string>& argv) {
   std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
   // As a radio reports its band: a code no radio can report becomes 0x30.
   const int radioBand = NormalizeBandCode(band);
-  AdoptRadioBand(state, radioBand);
-  DecodeAll(state);
+  SetBand(state, radioBand);
+  DecodeIntoDocument(state.radioImage, state);
   // As after a read from the radio: counts as saved, but untitled.
   TakeSnapshot(state);
   state.IsUntitled = true;

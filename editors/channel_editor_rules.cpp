@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "app/band_state.h"
 #include "app/bilingual_text.h"
@@ -170,8 +171,11 @@ ChannelEditorRules::ChannelEditorRules(const ProgramState& state, int number, Us
 ChannelForm ChannelEditorRules::FillForm() const {
   const ChannelRecord& c = work_;
   ChannelForm f;
-  f.rxText = StoredToFreqText(c.rxFrequency.Str(), state_.RxLowMHz, dialogs_);
-  const std::string offsetText = StoredToOffsetText(c.offset.Str(), dialogs_);
+  std::string problem;
+  f.rxText = StoredToFreqText(c.rxFrequency.Str(), state_.RxLowMHz, &problem);
+  if (!problem.empty()) dialogs_.ShowMessage(std::exchange(problem, {}));
+  const std::string offsetText = StoredToOffsetText(c.offset.Str(), &problem);
+  if (!problem.empty()) dialogs_.ShowMessage(problem);
   std::string tx = f.rxText;
   if (!f.rxText.empty() && !offsetText.empty() &&
       (c.offsetDirection == 1 || c.offsetDirection == 2)) {
@@ -496,7 +500,9 @@ PrintedRows ChannelEditorRules::Rows() const {
   const std::string rx = form_.rxText;
   std::string tx;
   if (!Trimmed(rx).empty()) {
-    const std::string offsetText = StoredToOffsetText(c.offset.Str(), dialogs_);
+    std::string problem;
+    const std::string offsetText = StoredToOffsetText(c.offset.Str(), &problem);
+    if (!problem.empty()) dialogs_.ShowMessage(problem);
     tx = FormatFixed(ParseDecimal(rx), 5);
     if (!offsetText.empty() && (c.offsetDirection == 1 || c.offsetDirection == 2)) {
       const std::int64_t units = Units(rx), offset = Units(offsetText);

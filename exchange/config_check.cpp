@@ -94,23 +94,23 @@ std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
 std::vector<std::string> CheckConfiguration(const ProgramState& state) {
   std::vector<std::string> out;
   CheckChannels(state, out);
-  SilentDialogs silent;
   // Each encoder on a fresh copy, so that one failure hides no other.
-  auto work = std::make_unique<ProgramState>(state);
-  const auto run = [&](bool (*encoder)(ProgramState&, UserDialogs&)) {
-    *work = state;
-    work->blockReport = nullptr;
-    PrepareImage(*work);
-    if (!encoder(*work, silent)) AddLines(work->EncodeFailure, out);
+  auto config = std::make_unique<Configuration>(state.live);
+  auto image = std::make_unique<RadioImage>();
+  const auto run = [&](bool (*encoder)(ImageEncoding&)) {
+    *config = state.live;
+    PrepareImage(*image);
+    ImageEncoding encoding(*config, *image);
+    if (!encoder(encoding)) AddLines(encoding.failure, out);
   };
   if (state.Config().channelCount >= 0 && state.Config().channelCount <= kChannelCapacity) {
     for (int i = 0; i < state.Config().channelCount; ++i) {
-      *work = state;
-      work->blockReport = nullptr;
-      PrepareImage(*work);
-      work->Channels()[0] = state.Channels()[static_cast<std::size_t>(i)];
-      work->Config().channelCount = 1;
-      if (!SetCommDataByFrequency(*work, silent)) AddLines(work->EncodeFailure, out);
+      *config = state.live;
+      PrepareImage(*image);
+      config->channels[0] = state.Channels()[static_cast<std::size_t>(i)];
+      config->record.channelCount = 1;
+      ImageEncoding encoding(*config, *image);
+      if (!SetCommDataByFrequency(encoding)) AddLines(encoding.failure, out);
     }
   }
   run(SetCommDataByOption);

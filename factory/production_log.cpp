@@ -1,11 +1,13 @@
 #include "factory/production_log.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/atomic_file.h"
+#include "base/user_dialogs.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 
 namespace krv {
 
@@ -96,8 +98,11 @@ std::array<std::string, kProductionColumnCount> ProductionRowCells(const Channel
                                                                    double rxLowMHz,
                                                                    UserDialogs& dialogs) {
   const std::string shownNumber = std::to_string(ch.number - 1);
-  const std::string rx = StoredToFreqText(ch.rxFrequency.Str(), rxLowMHz, dialogs);
-  const std::string offset = StoredToOffsetText(ch.offset.Str(), dialogs);
+  std::string problem;
+  const std::string rx = StoredToFreqText(ch.rxFrequency.Str(), rxLowMHz, &problem);
+  if (!problem.empty()) dialogs.ShowMessage(std::exchange(problem, {}));
+  const std::string offset = StoredToOffsetText(ch.offset.Str(), &problem);
+  if (!problem.empty()) dialogs.ShowMessage(problem);
   std::string signalling = "Off";
   if (ch.signalling == 1) signalling = "DTMF-" + std::to_string(ch.dtmfCodeIndex + 1);
   if (ch.signalling == 2) signalling = "2Tone-" + std::to_string(ch.twoToneCode);
@@ -215,9 +220,9 @@ ProductionExport ExportProductionFile(ProgramState& state, UserDialogs& dialogs,
   ProductionLog log(state, dialogs, sections);
   {
     ProductionCollection collecting(state, log);
-    PrepareImage(state);
-    state.EncodeOk = true;
-    EncodeAll(state, dialogs);
+    std::string failedRoutine;
+    if (!EncodeDocument(state, state, &failedRoutine))
+      dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None);
   }
   if (!state.EncodeOk) {
     result.encoderFailed = true;

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "base/fixed_text.h"
-#include "base/user_dialogs.h"
 #include "formats/band_table.h"
 #include "formats/digit_strings.h"
 
 namespace krv {
 namespace {
-
-constexpr const char* kNotNumeric = "Not IsNumeric";
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -106,11 +103,11 @@ std::string FreqTextToStored(const std::string& mhzText) {
   return std::string(9 - digits.size(), '0') + digits;
 }
 
-std::string StoredToFreqText(const std::string& stored, double rxLowMHz, UserDialogs& dialogs) {
+std::string StoredToFreqText(const std::string& stored, double rxLowMHz, std::string* problem) {
   const std::string s = StripFixedText(stored);
   if (s.empty() || s == kNoFrequency) return {};
   if (!IsDecimalDigits(s)) {
-    dialogs.ShowMessage(kNotNumeric);
+    if (problem) *problem = kNotNumeric;
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, rxLowMHz);
     return std::string(buffer, r.ptr);
@@ -119,11 +116,11 @@ std::string StoredToFreqText(const std::string& stored, double rxLowMHz, UserDia
   return FormatFrequency(ParseDecimal(text));
 }
 
-std::string StoredToOffsetText(const std::string& stored, UserDialogs& dialogs) {
+std::string StoredToOffsetText(const std::string& stored, std::string* problem) {
   const std::string s = StripFixedText(stored);
   if (s.empty() || s == kNoFrequency) return "0.00000";
   if (!IsDecimalDigits(s)) {
-    dialogs.ShowMessage(kNotNumeric);
+    if (problem) *problem = kNotNumeric;
     return "0.00000";
   }
   const std::string whole = std::to_string(std::stoll(s.substr(0, 4)));

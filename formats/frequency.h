@@ -12,8 +12,6 @@
 
 namespace krv {
 
-class UserDialogs;
-
 // What the range checks need of the band in force: its code (for the channel
 // grid) and its limits in MHz.
 struct BandRange {
@@ -41,10 +39,13 @@ std::optional<std::int64_t> StoredFrequencyUnits(std::string_view stored);
 std::string UnitsToMHzText(std::int64_t units);
 
 std::string FreqTextToStored(const std::string& mhzText);
-// A stored text that is not all digits shows "Not IsNumeric" and gives the
-// band's lower receive limit.
-std::string StoredToFreqText(const std::string& stored, double rxLowMHz, UserDialogs& dialogs);
-std::string StoredToOffsetText(const std::string& stored, UserDialogs& dialogs);
+// What a stored frequency text that is not all digits says.
+inline constexpr const char* kNotNumeric = "Not IsNumeric";
+// A stored text that is not all digits gives the band's lower receive limit
+// (an offset 0) and sets *problem to kNotNumeric, which the window shows.
+std::string StoredToFreqText(const std::string& stored, double rxLowMHz,
+                             std::string* problem = nullptr);
+std::string StoredToOffsetText(const std::string& stored, std::string* problem = nullptr);
 
 double SnapToChannelGrid(double mhz, double bandLowMHz, int bandCode);
 double CheckRxRange(double mhz, const BandRange& band, const OutOfBandWarning& warn);

@@ -58,20 +58,20 @@ static_assert(
 
 }  // namespace
 
-void EncodeAlertBlock(ProgramState& state) {
+void EncodeAlertBlock(ImageEncoding& encoding) {
   namespace at = alert_block;
-  const AlertSettings alert = state.Config().alert;
-  ImageBytes image(state.radioImage);
+  const AlertSettings alert = encoding.Config().alert;
+  ImageBytes image(encoding.image);
   for (const ByteField& f : kAlertFields) {
     const std::uint8_t value = alert.*f.member;
     image.Set(f.offset, f.minusOneForm ? ToMinusOneForm(value) : value);
   }
-  ReportBlock(state, ProductionSection::Alert, alert_block::start, at::length);
+  ReportBlock(encoding, ProductionSection::Alert, alert_block::start, at::length);
 }
 
-void DecodeAlertBlock(ProgramState& state) {
-  AlertSettings& alert = state.Config().alert;
-  const ImageBytes image(state.radioImage);
+void DecodeAlertBlock(const RadioImage& radioImage, Configuration& config) {
+  AlertSettings& alert = config.record.alert;
+  const ImageReader image(radioImage);
   for (const ByteField& f : kAlertFields) {
     const std::uint8_t value = image.Get(f.offset);
     alert.*f.member = f.minusOneForm ? FromMinusOneForm(value) : value;

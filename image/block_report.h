@@ -3,8 +3,8 @@
 // encoder reports the image ranges it filled, under the section they belong
 // to, and the channel encoder adds one row per memory channel.
 
+#include "image/image_codecs.h"
 #include "state/channel_record.h"
-#include "state/program_state.h"
 
 namespace krv {
 
@@ -35,9 +35,10 @@ class BlockReportHook {
 };
 
 // Reports (offset, length) when a hook collects this section.
-inline void ReportBlock(ProgramState& state, ProductionSection section, int offset, int length) {
-  if (state.blockReport && state.blockReport->Collecting(section))
-    state.blockReport->MarkProductionBlocks(offset, length);
+inline void ReportBlock(const ImageEncoding& encoding, ProductionSection section, int offset,
+                        int length) {
+  if (encoding.blockReport && encoding.blockReport->Collecting(section))
+    encoding.blockReport->MarkProductionBlocks(offset, length);
 }
 
 }  // namespace krv

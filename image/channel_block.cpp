@@ -93,7 +93,7 @@ void SetPackedDigits(ImageBytes& image, int start, std::string digits) {
   }
 }
 
-std::string PackedDigits(const ImageBytes& image, int start) {
+std::string PackedDigits(const ImageReader& image, int start) {
   std::string digits;
   for (int i = 0; i < kPackedDigits / 2; ++i) digits += HexByte(image.Get(start + i));
   return digits;
@@ -115,7 +115,7 @@ std::string RestoreTenHzDigit(const std::string& eightDigits) {
   }
 }
 
-void EncodeChannel(ProgramState& state, ImageBytes& image, const ChannelRecord& ch) {
+void EncodeChannel(ImageEncoding& encoding, ImageBytes& image, const ChannelRecord& ch) {
   namespace at = channel_block;
   const int n = ch.number;
   const int block = ChannelBlockStart(n);
@@ -169,20 +169,20 @@ void EncodeChannel(ProgramState& state, ImageBytes& image, const ChannelRecord& 
     for (int i = 0; i < channel_area::pttIdCodeLength; ++i)
       image.SetByte(PttIdCodeStart(n) + i, HexDigitValue(code[static_cast<std::size_t>(i)]));
 
-    ReportBlock(state, ProductionSection::Channels, block, channel_area::blockLength);
-    if (state.blockReport && state.blockReport->Collecting(ProductionSection::Channels))
-      state.blockReport->AddProductionRow(ch);
+    ReportBlock(encoding, ProductionSection::Channels, block, channel_area::blockLength);
+    if (encoding.blockReport && encoding.blockReport->Collecting(ProductionSection::Channels))
+      encoding.blockReport->AddProductionRow(ch);
   }
 }
 
-bool IsPresentInImage(const ImageBytes& image, int number) {
+bool IsPresentInImage(const ImageReader& image, int number) {
   if (number == kChannelVFO) return true;  // its block is always looked at
   if (!HasBitmapBits(number)) return false;
   return !image.Bit(channel_area::presentBitmap + BitmapByte(number), BitmapBit(number));
 }
 
 // Fills ch from its block; false when the block holds no receive frequency.
-bool DecodeChannel(ImageBytes& image, int number, ChannelRecord& ch) {
+bool DecodeChannel(const ImageReader& image, int number, ChannelRecord& ch) {
   namespace at = channel_block;
   const int block = ChannelBlockStart(number);
   ch.number = static_cast<std::int16_t>(number);
@@ -249,8 +249,8 @@ bool DecodeChannel(ImageBytes& image, int number, ChannelRecord& ch) {
     std::string code;
     for (int i = 0; i < channel_area::pttIdCodeLength; ++i) {
       const int at = PttIdCodeStart(number) + i;
-      if (image.Get(at) > 15) image.Set(at, 0);  // the radio expects one hex digit a byte
-      code += HexDigitChar(image.Get(at));
+      const int digit = image.Get(at);
+      code += HexDigitChar(digit > 15 ? 0 : digit);  // one hex digit a byte; else 0
     }
     ch.pttIdCode = code;
   }
@@ -259,35 +259,35 @@ bool DecodeChannel(ImageBytes& image, int number, ChannelRecord& ch) {
 
 }  // namespace
 
-bool SetCommDataByFrequency(ProgramState& state, UserDialogs& dialogs) {
-  return RunEncoder(state, dialogs, "SetCommDataByFrequency", [&] {
-    ImageBytes image(state.radioImage);
-    ReportBlock(state, ProductionSection::Channels, channel_area::presentBitmap,
+bool SetCommDataByFrequency(ImageEncoding& encoding) {
+  return RunEncoder(encoding, "SetCommDataByFrequency", [&] {
+    ImageBytes image(encoding.image);
+    ReportBlock(encoding, ProductionSection::Channels, channel_area::presentBitmap,
                 channel_area::bitmapsLength);
-    const int count = state.Config().channelCount;
+    const int count = encoding.Config().channelCount;
     if (count > kChannelCapacity) throw EncodeError("a channel count of " + std::to_string(count));
-    EntryFailures failures(state.radioImage);
+    EntryFailures failures(encoding.image);
     for (int slot = 0; slot < count; ++slot) {
-      const ChannelRecord channel = state.Channels()[static_cast<std::size_t>(slot)];
+      const ChannelRecord channel = encoding.Channels()[static_cast<std::size_t>(slot)];
       failures.Run("channel " + std::to_string(channel.number),
-                   [&](ImageBytes& bytes) { EncodeChannel(state, bytes, channel); });
+                   [&](ImageBytes& bytes) { EncodeChannel(encoding, bytes, channel); });
     }
     failures.ThrowAny();
   });
 }
 
-void DecodeChannelBlocks(ProgramState& state) {
-  ImageBytes image(state.radioImage);
+void DecodeChannelBlocks(const RadioImage& radioImage, Configuration& config) {
+  ImageReader image(radioImage);
   int count = 0;
   for (int n = 1; n <= kChannelCapacity; ++n) {
     if (!IsPresentInImage(image, n)) continue;
     // Fields without a place in the image keep the values of the record now in this slot.
-    ChannelRecord ch = state.Channels()[static_cast<std::size_t>(count)];
+    ChannelRecord ch = config.channels[static_cast<std::size_t>(count)];
     if (!DecodeChannel(image, n, ch)) continue;
-    state.Channels()[static_cast<std::size_t>(count)] = ch;
+    config.channels[static_cast<std::size_t>(count)] = ch;
     ++count;
   }
-  state.Config().channelCount = static_cast<std::int16_t>(count);
+  config.record.channelCount = static_cast<std::int16_t>(count);
 }
 
 }  // namespace krv

@@ -73,11 +73,11 @@ void SortCommBook(CommBook& book) {
   for (std::size_t i = 0; i < book.size(); ++i) book[i].position = static_cast<std::int16_t>(i);
 }
 
-bool SetCommDataByDTMFCommuBook(ProgramState& state, UserDialogs& dialogs) {
-  return RunEncoder(state, dialogs, "SetCommDataByDTMFCommuBook", [&state] {
-    SortCommBook(state.Config().commBook);
-    const CommBook& book = state.Config().commBook;
-    ImageBytes image(state.radioImage);
+bool SetCommDataByDTMFCommuBook(ImageEncoding& encoding) {
+  return RunEncoder(encoding, "SetCommDataByDTMFCommuBook", [&encoding] {
+    SortCommBook(encoding.Config().commBook);
+    const CommBook& book = encoding.Config().commBook;
+    ImageBytes image(encoding.image);
 
     for (int n = 0; n < kCommBookSize; ++n) {
       const CommBookEntry& entry = book[static_cast<std::size_t>(n)];
@@ -86,21 +86,21 @@ bool SetCommDataByDTMFCommuBook(ProgramState& state, UserDialogs& dialogs) {
       callId.resize(kCallIdLength, '\0');
       for (int i = 0; i < comm_book_ids::slotSize; ++i)
         image.Set(IdSlot(n) + i, static_cast<std::uint8_t>(callId[static_cast<std::size_t>(i)]));
-      ReportBlock(state, ProductionSection::CommBook, IdSlot(n), comm_book_ids::slotSize);
+      ReportBlock(encoding, ProductionSection::CommBook, IdSlot(n), comm_book_ids::slotSize);
 
       std::string name = entry.name.Stripped();
       name.resize(comm_book_names::nameLength, '\0');
       for (int d = 0; d < comm_book_names::nameLength; ++d)
         image.Set(NameSlot(n) + d, static_cast<std::uint8_t>(name[static_cast<std::size_t>(d)]));
-      ReportBlock(state, ProductionSection::CommBook, NameSlot(n), comm_book_names::slotSize);
+      ReportBlock(encoding, ProductionSection::CommBook, NameSlot(n), comm_book_names::slotSize);
     }
   });
 }
 
-void DecodeCommBookBlock(ProgramState& state) {
-  ImageBytes image(state.radioImage);
+void DecodeCommBookBlock(const RadioImage& radioImage, Configuration& config) {
+  ImageReader image(radioImage);
   for (int n = 0; n < kCommBookSize; ++n) {
-    CommBookEntry& entry = state.Config().commBook[static_cast<std::size_t>(n)];
+    CommBookEntry& entry = config.record.commBook[static_cast<std::size_t>(n)];
 
     std::string callId;
     for (int i = 0; i < comm_book_ids::slotSize; ++i) {

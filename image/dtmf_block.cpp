@@ -73,7 +73,7 @@ void PackCode(ImageBytes& image, int slot, const DtmfCodeOf<N>& code) {
 }
 
 template <std::size_t N>
-void UnpackCode(ImageBytes& image, int slot, DtmfCodeOf<N>& code) {
+void UnpackCode(const ImageReader& image, int slot, DtmfCodeOf<N>& code) {
   int length = image.Get(LengthByte<N>(slot));
   if (length > static_cast<int>(N)) length = 0;
   std::string digits;
@@ -97,11 +97,11 @@ int MemoryCodeSlot(std::size_t k) {
 
 }  // namespace
 
-bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
-  return RunEncoder(state, dialogs, "SetCommDataByDTMF", [&state] {
+bool SetCommDataByDTMF(ImageEncoding& encoding) {
+  return RunEncoder(encoding, "SetCommDataByDTMF", [&encoding] {
     namespace m = dtmf_settings;
-    const DtmfSettings d = state.Config().dtmf;
-    ImageBytes image(state.radioImage);
+    const DtmfSettings d = encoding.Config().dtmf;
+    ImageBytes image(encoding.image);
 
     image.SetByte(m::separatorCode, IsDtmfKeyCode(d.separatorCode) ? d.separatorCode : 14);
     image.SetByte(m::groupCode, IsDtmfKeyCode(d.groupCode) ? d.groupCode : 0xFF);
@@ -117,7 +117,7 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
     } else {
       selfId = "000";
     }
-    state.Config().dtmf.selfId = selfId;
+    encoding.Config().dtmf.selfId = selfId;
     for (int k = 0; k < m::selfIdDigits; ++k) {
       const char c = selfId[static_cast<std::size_t>(k)];
       if (c < '0' || c > '9') throw EncodeError("own ID character is not a digit");
@@ -128,7 +128,7 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
     image.SetByte(m::postSendDelay, d.postSendDelay);
     image.SetByte(m::pauseTime, d.pauseTime);
 
-    EntryFailures failures(state.radioImage);
+    EntryFailures failures(encoding.image);
     failures.Run("PTT ID begin code", [&](ImageBytes& bytes) {
       PackCode(bytes, dtmf_ptt_id::beginCode, d.pttIdBeginCode);
     });
@@ -140,28 +140,29 @@ bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs) {
       failures.Run("memory code M" + std::to_string(k + 1),
                    [&](ImageBytes& bytes) { PackCode(bytes, MemoryCodeSlot(k), d.memoryCode[k]); });
 
-    ReportBlock(state, ProductionSection::Dtmf, m::separatorCode, m::reportLength);
-    ReportBlock(state, ProductionSection::Dtmf, dtmf_ptt_id::beginCode, dtmf_ptt_id::reportLength);
-    ReportBlock(state, ProductionSection::Dtmf, dtmf_memory::first, dtmf_memory::reportLength);
+    ReportBlock(encoding, ProductionSection::Dtmf, m::separatorCode, m::reportLength);
+    ReportBlock(encoding, ProductionSection::Dtmf, dtmf_ptt_id::beginCode,
+                dtmf_ptt_id::reportLength);
+    ReportBlock(encoding, ProductionSection::Dtmf, dtmf_memory::first, dtmf_memory::reportLength);
     failures.ThrowAny();
   });
 }
 
-void DecodeDtmfBlock(ProgramState& state) {
+void DecodeDtmfBlock(const RadioImage& radioImage, Configuration& config) {
   namespace m = dtmf_settings;
-  DtmfSettings& d = state.Config().dtmf;
-  ImageBytes image(state.radioImage);
+  DtmfSettings& d = config.record.dtmf;
+  ImageReader image(radioImage);
 
   const int separator = image.Get(m::separatorCode);
   d.separatorCode = static_cast<std::int16_t>(IsDtmfKeyCode(separator) ? separator : 14);
   const int group = image.Get(m::groupCode);
   d.groupCode = static_cast<std::int16_t>(IsDtmfKeyCode(group) ? group : 255);
-  // The radio is given back the corrected values of these two.
-  if (image.Get(m::decodeResponse) > 2) image.Set(m::decodeResponse, 0);
-  d.decodeResponse = image.Get(m::decodeResponse);
+  // Out of range, these two read as 0 (and are written back so).
+  const int decodeResponse = image.Get(m::decodeResponse);
+  d.decodeResponse = static_cast<std::int16_t>(decodeResponse > 2 ? 0 : decodeResponse);
   d.preSendDelay = image.Get(m::preSendDelay);
-  if (image.Get(m::firstDigitDelay) > 250) image.Set(m::firstDigitDelay, 0);
-  d.firstDigitDelay = image.Get(m::firstDigitDelay);
+  const int firstDigitDelay = image.Get(m::firstDigitDelay);
+  d.firstDigitDelay = static_cast<std::int16_t>(firstDigitDelay > 250 ? 0 : firstDigitDelay);
   d.resetTime = image.Get(m::resetTime);
 
   std::string selfId;

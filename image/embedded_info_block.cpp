@@ -28,7 +28,7 @@ constexpr int serviceNote = 0x00A0;     // text 96
 // The bytes up to the first 0x00, one character each, then NUL characters to
 // the field's length (not blanks: the window shows what the radio holds).
 template <std::size_t N>
-FixedText<N> ReadNulFilledText(const ImageBytes& image, int start) {
+FixedText<N> ReadNulFilledText(const ImageReader& image, int start) {
   FixedText<N> text;
   bool ended = false;
   for (std::size_t i = 0; i < N; ++i) {
@@ -41,11 +41,9 @@ FixedText<N> ReadNulFilledText(const ImageBytes& image, int start) {
 
 }  // namespace
 
-void DecodeEmbeddedInfo(ProgramState& state) {
+void DecodeEmbeddedInfo(const RadioImage& radioImage, EmbeddedInfo& info) {
   namespace at = embedded_info_area;
-  const ImageBytes image(state.radioImage);
-  EmbeddedInfo& info = state.embeddedInfo;
-  state.embeddedInfoFromRadio = true;
+  const ImageReader image(radioImage);
 
   info.radioBandCode = image.Get(at::radioBandCode);
 

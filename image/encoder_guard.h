@@ -1,22 +1,21 @@
 #pragma once
 // Every encoder traps its own failures: a value that does not fit, a character
 // that is no hex digit, an offset outside the image or anything else thrown
-// while it fills its block. The user sees the routine's name followed by
-// "Error", EncodeOk is cleared so nothing is sent, and the encoder returns false.
+// while it fills its block. The encoding records the routine's name and why,
+// ok is cleared so nothing is sent, and the encoder returns false.
 
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
 
-#include "base/user_dialogs.h"
 #include "image/image_bytes.h"
-#include "state/program_state.h"
+#include "image/image_codecs.h"
 
 namespace krv {
 
 template <class Body>
-bool RunEncoder(ProgramState& state, UserDialogs& dialogs, const char* routineName, Body&& body) {
+bool RunEncoder(ImageEncoding& encoding, const char* routineName, Body&& body) {
   std::string reason;
   try {
     std::forward<Body>(body)();
@@ -26,17 +25,15 @@ bool RunEncoder(ProgramState& state, UserDialogs& dialogs, const char* routineNa
   } catch (...) {
     reason = "unexpected failure";
   }
-  state.EncodeOk = false;
-  // The window shows only the routine's name; the command line also the
-  // reason, one line an entry that failed.
-  state.EncodeFailure.clear();
+  encoding.ok = false;
+  encoding.failedRoutine = routineName;
+  encoding.failure.clear();
   for (std::size_t start = 0; start <= reason.size();) {
     const auto end = std::min(reason.find('\n', start), reason.size());
-    state.EncodeFailure +=
+    encoding.failure +=
         (start ? "\n" : "") + std::string(routineName) + ": " + reason.substr(start, end - start);
     start = end + 1;
   }
-  dialogs.ShowMessage(std::string(routineName) + "Error", MessageIcon::None);
   return false;
 }
 

@@ -113,7 +113,7 @@ void EncodeCodeSlot(ImageBytes& image, int slot, const FiveToneCode& entry, int 
   if (withName) WriteSlotName(image, slot + code_slot::name, entry.name.Stripped());
 }
 
-void DecodeCodeSlot(ImageBytes& image, int slot, FiveToneCode& entry, bool withName) {
+void DecodeCodeSlot(const ImageReader& image, int slot, FiveToneCode& entry, bool withName) {
   entry.standard = image.Get(slot + code_slot::standard);
   entry.codeLength = image.Get(slot + code_slot::codeLength);
   const int toneLength = image.Get(slot + code_slot::toneLength);
@@ -152,7 +152,7 @@ std::string ShortHex(std::uint8_t byte) {
   return text;
 }
 
-void DecodeInfoCode(ImageBytes& image, int slot, FiveToneInfoCode& info) {
+void DecodeInfoCode(const ImageReader& image, int slot, FiveToneInfoCode& info) {
   // An erased slot (0xFF) reads as zero.
   auto zeroIfErased = [&image](int offset) {
     const std::uint8_t byte = image.Get(offset);
@@ -185,12 +185,12 @@ int InfoCodeSlot(int index) {
 
 }  // namespace
 
-bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
-  return RunEncoder(state, dialogs, "SetCommDataBy5Tone", [&state] {
+bool SetCommDataBy5Tone(ImageEncoding& encoding) {
+  return RunEncoder(encoding, "SetCommDataBy5Tone", [&encoding] {
     namespace m = five_tone_main;
     // The live record stays as it is; repairs affect only what is written.
-    const FiveToneSettings s = state.Config().fiveTone;
-    ImageBytes image(state.radioImage);
+    const FiveToneSettings s = encoding.Config().fiveTone;
+    ImageBytes image(encoding.image);
 
     image.Set(m::reservedByte, s.reservedByte);
     image.Set(m::decodeAnswer, s.decodeAnswer);
@@ -215,9 +215,9 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
     image.SetByte(m::separatorDigit, s.separatorDigit);
     image.SetByte(m::pauseCode, s.pauseCode);
     image.SetByte(m::pauseTime, s.pauseTime);
-    image.Set(m::decodeTime, state.Config().fiveToneDecodeTime);
+    image.Set(m::decodeTime, encoding.Config().fiveToneDecodeTime);
 
-    EntryFailures failures(state.radioImage);
+    EntryFailures failures(encoding.image);
     failures.Run("PTT ID begin code", [&](ImageBytes& bytes) {
       EncodeCodeSlot(bytes, five_tone_ptt_id::begin, s.pttIdBegin, five_tone_ptt_id::maxDigits,
                      false);
@@ -230,10 +230,10 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
         EncodeInfoCode(bytes, InfoCodeSlot(static_cast<int>(i)), s.infoCodes[i]);
       });
 
-    ReportBlock(state, ProductionSection::FiveTone, m::reservedByte, m::reportLength);
-    ReportBlock(state, ProductionSection::FiveTone, five_tone_ptt_id::begin,
+    ReportBlock(encoding, ProductionSection::FiveTone, m::reservedByte, m::reportLength);
+    ReportBlock(encoding, ProductionSection::FiveTone, five_tone_ptt_id::begin,
                 five_tone_ptt_id::reportLength);
-    ReportBlock(state, ProductionSection::FiveTone, info_code_slot::first,
+    ReportBlock(encoding, ProductionSection::FiveTone, info_code_slot::first,
                 info_code_slot::reportLength);
 
     for (int call = 1; call <= static_cast<int>(s.specialCalls.size()); ++call) {
@@ -245,8 +245,8 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
         EncodeCodeSlot(bytes, SpecialCallSlot(call), entry, special_calls::maxDigits, true);
       });
       if (inUse) {
-        ReportBlock(state, ProductionSection::FiveTone, FlagByte(call), 1);
-        ReportBlock(state, ProductionSection::FiveTone, SpecialCallSlot(call),
+        ReportBlock(encoding, ProductionSection::FiveTone, FlagByte(call), 1);
+        ReportBlock(encoding, ProductionSection::FiveTone, SpecialCallSlot(call),
                     special_calls::slotSize);
       }
     }
@@ -254,12 +254,12 @@ bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs) {
   });
 }
 
-void DecodeFiveToneBlock(ProgramState& state) {
+void DecodeFiveToneBlock(const RadioImage& radioImage, Configuration& config) {
   namespace m = five_tone_main;
   // Fields no slot carries (the PTT-ID codes' flag and name, `spare`) keep
   // their values.
-  FiveToneSettings s = state.Config().fiveTone;
-  ImageBytes image(state.radioImage);
+  FiveToneSettings s = config.record.fiveTone;
+  ImageReader image(radioImage);
 
   s.reservedByte = image.Get(m::reservedByte);
   s.decodeAnswer = image.Get(m::decodeAnswer);
@@ -281,7 +281,7 @@ void DecodeFiveToneBlock(ProgramState& state) {
   s.separatorDigit = image.Get(m::separatorDigit);
   s.pauseCode = image.Get(m::pauseCode);
   s.pauseTime = image.Get(m::pauseTime);
-  state.Config().fiveToneDecodeTime = image.Get(m::decodeTime);
+  config.record.fiveToneDecodeTime = image.Get(m::decodeTime);
 
   DecodeCodeSlot(image, five_tone_ptt_id::begin, s.pttIdBegin, false);
   DecodeCodeSlot(image, five_tone_ptt_id::end, s.pttIdEnd, false);
@@ -293,7 +293,7 @@ void DecodeFiveToneBlock(ProgramState& state) {
     DecodeCodeSlot(image, SpecialCallSlot(call), entry, true);
   }
 
-  state.Config().fiveTone = s;
+  config.record.fiveTone = s;
 }
 
 }  // namespace krv

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "state/radio_image.h"
 
@@ -22,25 +23,32 @@ struct EncodeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class ImageBytes {
+// Image is RadioImage, or const RadioImage for a decoder that only reads.
+template <class Image>
+class BasicImageBytes {
+  static constexpr bool kWritable = !std::is_const_v<Image>;
+
  public:
-  explicit ImageBytes(RadioImage& image) : image_(image) {}
+  explicit BasicImageBytes(Image& image) : image_(image) {}
+  // A writable view reads as well.
+  BasicImageBytes(const BasicImageBytes<RadioImage>& writable) requires(!kWritable)
+      : image_(writable.Raw()) {}
 
   std::uint8_t Get(int offset) const { return image_[Checked(offset)]; }
-  void Set(int offset, std::uint8_t value) { image_[Checked(offset)] = value; }
+  void Set(int offset, std::uint8_t value) requires kWritable { image_[Checked(offset)] = value; }
   // A value that must fit one byte (0..255), else EncodeError.
-  void SetByte(int offset, int value) {
+  void SetByte(int offset, int value) requires kWritable {
     if (value < 0 || value > 255)
       throw EncodeError("value " + std::to_string(value) + " at image address " + Address(offset) +
                         " does not fit a byte");
     Set(offset, static_cast<std::uint8_t>(value));
   }
-  void Fill(int from, int to, std::uint8_t value) {  // inclusive range
+  void Fill(int from, int to, std::uint8_t value) requires kWritable {  // inclusive range
     for (int i = from; i <= to; ++i) Set(i, value);
   }
 
   bool Bit(int offset, int bit) const { return (Get(offset) >> bit) & 1; }
-  void SetBit(int offset, int bit, bool on) {
+  void SetBit(int offset, int bit, bool on) requires kWritable {
     const auto mask = static_cast<std::uint8_t>(1u << bit);
     Set(offset, static_cast<std::uint8_t>(on ? (Get(offset) | mask) : (Get(offset) & ~mask)));
   }
@@ -48,19 +56,19 @@ class ImageBytes {
   std::uint16_t LowFirst(int offset) const {
     return static_cast<std::uint16_t>(Get(offset) | (Get(offset + 1) << 8));
   }
-  void SetLowFirst(int offset, std::uint16_t v) {
+  void SetLowFirst(int offset, std::uint16_t v) requires kWritable {
     Set(offset, static_cast<std::uint8_t>(v & 0xFF));
     Set(offset + 1, static_cast<std::uint8_t>(v >> 8));
   }
   std::uint16_t HighFirst(int offset) const {
     return static_cast<std::uint16_t>((Get(offset) << 8) | Get(offset + 1));
   }
-  void SetHighFirst(int offset, std::uint16_t v) {
+  void SetHighFirst(int offset, std::uint16_t v) requires kWritable {
     Set(offset, static_cast<std::uint8_t>(v >> 8));
     Set(offset + 1, static_cast<std::uint8_t>(v & 0xFF));
   }
 
-  RadioImage& Raw() { return image_; }
+  Image& Raw() requires kWritable { return image_; }
   const RadioImage& Raw() const { return image_; }
 
  private:
@@ -75,8 +83,11 @@ class ImageBytes {
       throw ImageRangeError("image offset " + std::to_string(offset) + " out of range");
     return static_cast<std::size_t>(offset);
   }
-  RadioImage& image_;
+  Image& image_;
 };
+
+using ImageBytes = BasicImageBytes<RadioImage>;
+using ImageReader = BasicImageBytes<const RadioImage>;
 
 // Hex digit helpers shared by the codecs.
 // The value 0..15 of a hex digit character (either case), else EncodeError.

@@ -3,62 +3,84 @@
 // encoders or all decoders in the radio's order, and one encoder/decoder pair
 // per block (one source file each).
 //
-// Encoders read the live configuration and write state.radioImage. An encoder
-// that fails shows its routine name followed by "Error", clears EncodeOk and
-// returns false; bytes it wrote before the failure stay. An encoder of
-// entries (channels, codes, 2-Tone entries, special calls) still checks the
-// entries after a failing one, so that EncodeFailure names every entry that
-// fails, one a line; the image keeps only what came before the first. No
-// encoder writes outside the image, and none changes the live configuration
-// except where noted (DTMF own ID, communication-book order).
-// Decoders read state.radioImage into the live configuration; they never fail
-// on byte values and write back the corrections the radio expects.
+// An encoding reads one configuration and fills one image (an ImageEncoding);
+// it never shows anything: an encoder that fails records its routine name and
+// why, clears ok and returns false; bytes it wrote before the failure stay. An
+// encoder of entries (channels, codes, 2-Tone entries, special calls) still
+// checks the entries after a failing one, so that the failure names every
+// entry that fails, one a line; the image keeps only what came before the
+// first. No encoder writes outside the image, and none changes the
+// configuration except where noted (DTMF own ID, communication-book order).
+// Decoders read an image into a configuration; they never fail on byte values
+// and write back the corrections the radio expects.
 
-#include "state/program_state.h"
+#include <string>
+
+#include "state/config_record.h"
+#include "state/embedded_info.h"
+#include "state/radio_image.h"
 
 namespace krv {
 
-class UserDialogs;
+class BlockReportHook;
+
+// What one encoding works on and what it found.
+struct ImageEncoding {
+  ImageEncoding(Configuration& configuration, RadioImage& target, BlockReportHook* report = nullptr)
+      : config(configuration), image(target), blockReport(report) {}
+
+  Configuration& config;
+  RadioImage& image;
+  BlockReportHook* blockReport;  // the production log while it collects
+  bool ok = true;
+  // The first encoder that failed ("SetCommDataBy2Tone"): the window says its
+  // name followed by "Error".
+  std::string failedRoutine;
+  // "<routine>: <reason>", one line an entry that failed.
+  std::string failure;
+
+  ConfigRecord& Config() { return config.record; }
+  ChannelTable& Channels() { return config.channels; }
+};
 
 // ---- drivers ----
-void PrepareImage(ProgramState& state);
-// EncodeOk = true, then scan, alert, channels, option, 5-Tone, 2-Tone, DTMF,
-// communication book; the chain stops at the first failure. Returns EncodeOk.
-bool EncodeAll(ProgramState& state, UserDialogs& dialogs);
-// Channels, scan, alert, embedded information, option, 5-Tone, 2-Tone, DTMF,
-// communication book.
-void DecodeAll(ProgramState& state);
-void DecodeEmbeddedInfo(ProgramState& state);
-// After a read: the radio's band becomes the configuration's band.
-void AdoptRadioBand(ProgramState& state, int radioBandCode);
+// The blank pattern; 0x0000-0x000F keep what they hold. Empties the report.
+void PrepareImage(RadioImage& image, BlockReportHook* report = nullptr);
+// ok = true, then scan, alert, channels, option, 5-Tone, 2-Tone, DTMF,
+// communication book; the chain stops at the first failure. Returns ok.
+bool EncodeAll(ImageEncoding& encoding);
+// Channels, scan, alert, option, 5-Tone, 2-Tone, DTMF, communication book.
+void DecodeAll(const RadioImage& image, Configuration& config);
+// The radio's embedded information (0x0010-0x00FF).
+void DecodeEmbeddedInfo(const RadioImage& image, EmbeddedInfo& info);
 
 // ---- scan and alert (cannot fail) ----
-void EncodeScanBlock(ProgramState& state);
-void DecodeScanBlock(ProgramState& state);
-void EncodeAlertBlock(ProgramState& state);
-void DecodeAlertBlock(ProgramState& state);
+void EncodeScanBlock(ImageEncoding& encoding);
+void DecodeScanBlock(const RadioImage& image, Configuration& config);
+void EncodeAlertBlock(ImageEncoding& encoding);
+void DecodeAlertBlock(const RadioImage& image, Configuration& config);
 
 // ---- channels ----
-bool SetCommDataByFrequency(ProgramState& state, UserDialogs& dialogs);
-void DecodeChannelBlocks(ProgramState& state);
+bool SetCommDataByFrequency(ImageEncoding& encoding);
+void DecodeChannelBlocks(const RadioImage& image, Configuration& config);
 
 // ---- options ----
-bool SetCommDataByOption(ProgramState& state, UserDialogs& dialogs);
-void DecodeOptionBlock(ProgramState& state);
+bool SetCommDataByOption(ImageEncoding& encoding);
+void DecodeOptionBlock(const RadioImage& image, Configuration& config);
 
 // ---- 5-Tone ----
-bool SetCommDataBy5Tone(ProgramState& state, UserDialogs& dialogs);
-void DecodeFiveToneBlock(ProgramState& state);
+bool SetCommDataBy5Tone(ImageEncoding& encoding);
+void DecodeFiveToneBlock(const RadioImage& image, Configuration& config);
 
 // ---- 2-Tone ----
-bool SetCommDataBy2Tone(ProgramState& state, UserDialogs& dialogs);
-void DecodeTwoToneBlock(ProgramState& state);
+bool SetCommDataBy2Tone(ImageEncoding& encoding);
+void DecodeTwoToneBlock(const RadioImage& image, Configuration& config);
 
 // ---- DTMF and communication book ----
-bool SetCommDataByDTMF(ProgramState& state, UserDialogs& dialogs);
-void DecodeDtmfBlock(ProgramState& state);
+bool SetCommDataByDTMF(ImageEncoding& encoding);
+void DecodeDtmfBlock(const RadioImage& image, Configuration& config);
 void SortCommBook(CommBook& book);
-bool SetCommDataByDTMFCommuBook(ProgramState& state, UserDialogs& dialogs);
-void DecodeCommBookBlock(ProgramState& state);
+bool SetCommDataByDTMFCommuBook(ImageEncoding& encoding);
+void DecodeCommBookBlock(const RadioImage& image, Configuration& config);
 
 }  // namespace krv

@@ -62,7 +62,7 @@ void WriteZeroFilledText(ImageBytes& image, int start, int length, const std::st
 }
 
 // Characters up to the first 0x00 or 0xFF, which ends the text with a NUL.
-std::string ReadZeroEndedText(const ImageBytes& image, int start, int length) {
+std::string ReadZeroEndedText(const ImageReader& image, int start, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) {
     const std::uint8_t b = image.Get(start + i);
@@ -77,15 +77,15 @@ std::string ReadZeroEndedText(const ImageBytes& image, int start, int length) {
 
 }  // namespace
 
-bool SetCommDataByOption(ProgramState& state, UserDialogs& dialogs) {
-  return RunEncoder(state, dialogs, "SetCommDataByOption", [&] {
+bool SetCommDataByOption(ImageEncoding& encoding) {
+  return RunEncoder(encoding, "SetCommDataByOption", [&] {
     namespace at = option_block;
-    const OptionSettings option = state.Config().option;
-    const auto extra = state.Config().optionExtra;
-    const int aniMode = state.Config().dtmf.aniMode;
-    const int sendDurationIndex = state.Config().dtmf.sendDurationIndex;
+    const OptionSettings option = encoding.Config().option;
+    const auto extra = encoding.Config().optionExtra;
+    const int aniMode = encoding.Config().dtmf.aniMode;
+    const int sendDurationIndex = encoding.Config().dtmf.sendDurationIndex;
     const auto& v = option.optionValues;
-    ImageBytes image(state.radioImage);
+    ImageBytes image(encoding.image);
 
     image.SetByte(at::value0, v[0]);
     image.SetByte(at::value1, v[1]);
@@ -118,17 +118,18 @@ bool SetCommDataByOption(ProgramState& state, UserDialogs& dialogs) {
     WriteZeroFilledText(image, at::powerOnPassword, at::powerOnPasswordLength,
                         option.powerOnPassword.Stripped());
 
-    ReportBlock(state, ProductionSection::Options, at::reportStart, at::reportLength);
-    ReportBlock(state, ProductionSection::Options, at::reportMessageStart, at::reportMessageLength);
+    ReportBlock(encoding, ProductionSection::Options, at::reportStart, at::reportLength);
+    ReportBlock(encoding, ProductionSection::Options, at::reportMessageStart,
+                at::reportMessageLength);
   });
 }
 
-void DecodeOptionBlock(ProgramState& state) {
+void DecodeOptionBlock(const RadioImage& radioImage, Configuration& config) {
   namespace at = option_block;
-  OptionSettings& option = state.Config().option;
-  auto& extra = state.Config().optionExtra;
+  OptionSettings& option = config.record.option;
+  auto& extra = config.record.optionExtra;
   auto& v = option.optionValues;
-  const ImageBytes image(state.radioImage);
+  const ImageReader image(radioImage);
   auto value = [&](int offset) { return static_cast<std::int16_t>(image.Get(offset)); };
   auto bit = [&](int offset, int b) { return static_cast<std::int16_t>(image.Bit(offset, b)); };
 
@@ -148,11 +149,11 @@ void DecodeOptionBlock(ProgramState& state) {
   v[11] = value(at::value11);
   v[12] = bit(at::packed30, 0);
   v[13] = bit(at::packed30, 1);
-  state.Config().dtmf.aniMode = bit(at::packed30, 2);
+  config.record.dtmf.aniMode = bit(at::packed30, 2);
   extra[0] = static_cast<std::uint8_t>(image.Bit(at::packed30, 6));
   extra[1] = static_cast<std::uint8_t>(image.Bit(at::packed30, 7));
   v[14] = value(at::value14);
-  state.Config().dtmf.sendDurationIndex = value(at::sendDurationIndex);
+  config.record.dtmf.sendDurationIndex = value(at::sendDurationIndex);
   v[15] = bit(at::packed33, 0);
   v[16] = bit(at::packed33, 1);
   v[17] = bit(at::packed33, 3);

@@ -60,20 +60,20 @@ static_assert(std::size(kScanFields) ==
 
 }  // namespace
 
-void EncodeScanBlock(ProgramState& state) {
+void EncodeScanBlock(ImageEncoding& encoding) {
   namespace at = scan_block;
-  const ScanSettings scan = state.Config().scan;
-  ImageBytes image(state.radioImage);
+  const ScanSettings scan = encoding.Config().scan;
+  ImageBytes image(encoding.image);
   for (const ByteField& f : kScanFields) {
     const std::uint8_t value = scan.*f.member;
     image.Set(f.offset, f.minusOneForm ? ToMinusOneForm(value) : value);
   }
-  ReportBlock(state, ProductionSection::Scan, scan_block::start, at::length);
+  ReportBlock(encoding, ProductionSection::Scan, scan_block::start, at::length);
 }
 
-void DecodeScanBlock(ProgramState& state) {
-  ScanSettings& scan = state.Config().scan;
-  const ImageBytes image(state.radioImage);
+void DecodeScanBlock(const RadioImage& radioImage, Configuration& config) {
+  ScanSettings& scan = config.record.scan;
+  const ImageReader image(radioImage);
   for (const ByteField& f : kScanFields) {
     const std::uint8_t value = image.Get(f.offset);
     scan.*f.member = f.minusOneForm ? FromMinusOneForm(value) : value;

@@ -31,7 +31,7 @@ enum class SlotNameEnd {
 };
 
 // The characters up to the first 0x00 or 0xFF byte, at most 7.
-inline std::string ReadSlotName(const ImageBytes& image, int offset, SlotNameEnd end) {
+inline std::string ReadSlotName(const ImageReader& image, int offset, SlotNameEnd end) {
   std::string name;
   for (int i = 0; i < kSlotNameLength; ++i) {
     const std::uint8_t byte = image.Get(offset + i);

@@ -62,7 +62,7 @@ int EntrySlot(int entry) {
 }
 
 // One entry: its bit of the in-use bitmap and its slot (written in use or not).
-void EncodeEntry(ProgramState& state, ImageBytes& image, const TwoToneSettings& t, int n) {
+void EncodeEntry(ImageEncoding& encoding, ImageBytes& image, const TwoToneSettings& t, int n) {
   namespace e = two_tone_entry;
   const TwoToneCode& entry = t.codes[static_cast<std::size_t>(n - 1)];
   // Only 0 and 1 are flags; any other value would carry into a
@@ -71,8 +71,8 @@ void EncodeEntry(ProgramState& state, ImageBytes& image, const TwoToneSettings& 
     throw EncodeError("flag " + std::to_string(entry.empty));
   const bool inUse = entry.empty == 0;
   if (inUse) {
-    ReportBlock(state, ProductionSection::TwoTone, BitmapByte(n), 1);
-    ReportBlock(state, ProductionSection::TwoTone, EntrySlot(n), e::slotSize);
+    ReportBlock(encoding, ProductionSection::TwoTone, BitmapByte(n), 1);
+    ReportBlock(encoding, ProductionSection::TwoTone, EntrySlot(n), e::slotSize);
     // The prepared bitmap has every bit set (empty).
     image.SetBit(BitmapByte(n), BitmapBit(n), false);
   }
@@ -87,11 +87,11 @@ void EncodeEntry(ProgramState& state, ImageBytes& image, const TwoToneSettings& 
 
 }  // namespace
 
-bool SetCommDataBy2Tone(ProgramState& state, UserDialogs& dialogs) {
-  return RunEncoder(state, dialogs, "SetCommDataBy2Tone", [&state] {
+bool SetCommDataBy2Tone(ImageEncoding& encoding) {
+  return RunEncoder(encoding, "SetCommDataBy2Tone", [&encoding] {
     namespace m = two_tone_main;
-    const TwoToneSettings t = state.Config().twoTone;
-    ImageBytes image(state.radioImage);
+    const TwoToneSettings t = encoding.Config().twoTone;
+    ImageBytes image(encoding.image);
 
     image.SetLowFirst(m::firstTone, t.firstTone);
     image.SetLowFirst(m::secondTone, t.secondTone);
@@ -109,20 +109,20 @@ bool SetCommDataBy2Tone(ProgramState& state, UserDialogs& dialogs) {
     image.SetHighFirst(m::toneB, t.toneB);
     image.SetHighFirst(m::toneC, t.toneC);
     image.SetHighFirst(m::toneD, t.toneD);
-    ReportBlock(state, ProductionSection::TwoTone, m::firstTone, m::reportLength);
+    ReportBlock(encoding, ProductionSection::TwoTone, m::firstTone, m::reportLength);
 
-    EntryFailures failures(state.radioImage);
+    EntryFailures failures(encoding.image);
     for (int n = 1; n <= static_cast<int>(t.codes.size()); ++n)
       failures.Run("2-Tone entry " + std::to_string(n),
-                   [&](ImageBytes& bytes) { EncodeEntry(state, bytes, t, n); });
+                   [&](ImageBytes& bytes) { EncodeEntry(encoding, bytes, t, n); });
     failures.ThrowAny();
   });
 }
 
-void DecodeTwoToneBlock(ProgramState& state) {
+void DecodeTwoToneBlock(const RadioImage& radioImage, Configuration& config) {
   namespace m = two_tone_main;
   namespace e = two_tone_entry;
-  ImageBytes image(state.radioImage);
+  ImageReader image(radioImage);
   TwoToneSettings t{};
 
   t.firstTone = image.LowFirst(m::firstTone);
@@ -154,7 +154,7 @@ void DecodeTwoToneBlock(ProgramState& state) {
     entry.name = ReadSlotName(image, slot + e::name, SlotNameEnd::NulMark);
   }
 
-  state.Config().twoTone = t;
+  config.record.twoTone = t;
 }
 
 }  // namespace krv

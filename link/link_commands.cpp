@@ -4,6 +4,7 @@
 #include "app/language_text.h"
 #include "app/message_table.h"
 #include "base/user_dialogs.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 
@@ -36,7 +37,7 @@ bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave
     link.CancelLink();
     return false;
   }
-  PrepareImage(state);
+  PrepareImage(state.radioImage);
   link.View().RunProgressWindow(LinkOperation::ReadImage);
   return true;
 }
@@ -66,11 +67,10 @@ bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
     else
       sendTuning = tuning == TuningWrite::Send;
   }
-  PrepareImage(state);
-  state.EncodeOk = true;
-  const bool encoded = EncodeAll(state, dialogs) && state.EncodeOk;
-  if (!encoded) {
-    link.CancelLink();  // the encoder has shown its message; nothing is sent
+  std::string failedRoutine;
+  if (!EncodeDocument(state, state, &failedRoutine)) {
+    dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None);
+    link.CancelLink();  // nothing is sent
     return false;
   }
   link.SetImageEncoded(true);
@@ -115,7 +115,7 @@ bool WriteImageCommand(LinkEngine& link, const RadioImage& image) {
 
 bool ReadRMGDataFromRadio(LinkEngine& link) {
   if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadInfo)) return false;
-  PrepareImage(link.State());
+  PrepareImage(link.State().radioImage);
   link.SendHandshake();
   return true;
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "app/band_state.h"
 #include "app/language_text.h"
 #include "app/reason_text.h"
 #include "base/user_dialogs.h"
 #include "formats/digit_strings.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "link/password_check.h"
 #include "link/radio_identity.h"
 #include "model/configuration_ops.h"
@@ -637,8 +638,8 @@ void LinkEngine::FinishLink(bool success) {
     ShowLanguageMessage(id, detail);
   } else if (operation == LinkOperation::ReadImage) {
     view_.OnImageReceived();
-    AdoptRadioBand(state_, identity_.radioBandCode);
-    DecodeAll(state_);
+    SetBand(state_, identity_.radioBandCode);
+    DecodeIntoDocument(state_.radioImage, state_);
     state_.CurrentFileName = "new.dat";
     state_.IsUntitled = true;
     TakeSnapshot(state_);
@@ -649,7 +650,7 @@ void LinkEngine::FinishLink(bool success) {
   } else if (operation == LinkOperation::ReadTuning) {
     ShowLanguageMessage(2004);
   } else {
-    DecodeEmbeddedInfo(state_);
+    DecodeEmbeddedInfoInto(state_.radioImage, state_);
     view_.ShowEmbeddedInfo();
   }
   questionOpen_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide state shared by the radio code, the files and the windows. One
-// instance lives for the whole run and is passed by reference.
+// The program's state in its parts: the settings, the document, and what a
+// radio link works on.
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 namespace krv {
 
-class UserDialogs;
 class BlockReportHook;
 
 constexpr std::int16_t kEnglish = 1;
@@ -51,24 +50,28 @@ struct ChannelClipboard {
 // Factory test mode: the radio's 16-byte tuning block at radio address 0x0000.
 using TestBlock = std::array<std::uint8_t, 16>;
 
-struct ProgramState {
+// The program's own settings and language, shared by everything that runs.
+struct ProgramSetup {
   ProgramPaths paths;
-
-  // Language and the model, band and version assumed until a radio or file says otherwise.
   std::int16_t LanguageIndex = kEnglish;
   std::string LanguageFilePath = "/language/english.ini";
+  bool IsWindowsVista = false;  // never true on this platform; keeps the port check on
+  ProgramSettings settings;
+  OptionPresence optionPresence;
+  bool FactoryMode = false;  // factory test mode
+};
+
+// The configuration being edited: the live copy, the saved copy, the file it
+// belongs to, the model and band it is for, and the radio it was read from.
+struct Document {
+  // The model, band and version assumed until a radio or file says otherwise.
   std::string ModelName = kModelName;
   std::string ModelDisplayName = kModelName;
   std::string BandText = "Rx(400 - 489.9950 MHz) Tx(400 - 489.9950 MHz)";
   std::int16_t BandCode = 49;
   std::string VersionText = "V100";
   double RxLowMHz = 400, RxHighMHz = 489.995, TxLowMHz = 400, TxHighMHz = 489.995;
-  bool IsWindowsVista = false;  // never true on this platform; keeps the port check on
 
-  ProgramSettings settings;
-  OptionPresence optionPresence;
-
-  // The live configuration, its saved copy and the radio's information.
   Configuration live;
   Configuration SavedConfig;
   EmbeddedInfo embeddedInfo;
@@ -79,37 +82,44 @@ struct ProgramState {
   std::string CurrentFileName = "new.dat";
   std::string CommBookFileName = "new.cb";
   bool IsUntitled = true;
-  bool radioKilled = false;
-  bool radioFainted = false;
-  ChannelClipboard clipboard;
-  std::int16_t clipboardCopied = 0;  // the three clipboard flags of the main window
-  std::int16_t clipboardCut = 0;
-  std::int16_t clipboardPasted = 0;
 
-  // Radio image and encoding.
+  ConfigRecord& Config() { return live.record; }
+  const ConfigRecord& Config() const { return live.record; }
+  ChannelTable& Channels() { return live.channels; }
+  const ChannelTable& Channels() const { return live.channels; }
+};
+
+// What one radio link works on: the image in flight and whether it was
+// encoded whole, the password typed for it, what the radio said of itself,
+// and in factory mode the radio's tuning block. The window's link has one;
+// each radio of a fleet has its own, beside the one document.
+struct TransferState {
   RadioImage radioImage{};
   bool EncodeOk = true;
   std::string
       EncodeFailure;  // the failing encoder and why, e.g. "SetCommDataBy2Tone: 2-Tone entry 3: ..."
   BlockReportHook* blockReport = nullptr;  // the production log while it collects
-
-  // Programming password typed in this run.
-  std::string EnteredPassword;
-
-  // Factory test mode.
-  bool FactoryMode = false;
+  std::string EnteredPassword;             // the programming password typed in this run
+  bool radioKilled = false;
+  bool radioFainted = false;
   TestBlock testBlock{};
   // True while testBlock holds a radio's real tuning values (read from a radio,
   // loaded from a tuning file or confirmed in the tuning window).
   bool testBlockValid = false;
+};
+
+// The whole program's state: the settings, the one document the window edits,
+// the window's own link, and the window's session (clipboard, tuning file).
+// One instance lives for the whole run and is passed by reference; code that
+// needs only a part takes only that part.
+struct ProgramState : ProgramSetup, Document, TransferState {
+  ChannelClipboard clipboard;
+  std::int16_t clipboardCopied = 0;  // the three clipboard flags of the main window
+  std::int16_t clipboardCut = 0;
+  std::int16_t clipboardPasted = 0;
+
   TestBlock savedTestBlock{};
   std::string LastTestDataFile;
-
-  // Shorthands.
-  ConfigRecord& Config() { return live.record; }
-  const ConfigRecord& Config() const { return live.record; }
-  ChannelTable& Channels() { return live.channels; }
-  const ChannelTable& Channels() const { return live.channels; }
 };
 
 }  // namespace krv

@@ -29,8 +29,7 @@ TEST(BandTemplates, EveryBandLoadsWithChannelsInsideItsBand) {
     ASSERT_GE(state.live.record.channelCount, 2);
     for (int i = 0; i < state.live.record.channelCount; ++i) {
       const ChannelRecord& c = state.live.channels[static_cast<std::size_t>(i)];
-      const double mhz =
-          ParseDecimal(StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs));
+      const double mhz = ParseDecimal(StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz));
       EXPECT_GE(mhz, state.RxLowMHz) << c.number;
       EXPECT_LE(mhz, state.RxHighMHz) << c.number;
       if (c.number != kChannelVFO) {

@@ -228,13 +228,16 @@ TEST_F(ChannelBlockTest, PttIdCodes) {
     }
   }
 
-  // A byte above 15 reads as 0 and is corrected in the image.
+  // A byte above 15 reads as 0; the image stays as the radio sent it, and
+  // the radio is given the corrected code back.
   SetChannels({Channel(1)});
   PrepareImage(state);
   ASSERT_TRUE(Encode());
   SetImage(0x0600, "01 1F 02 10 0F");
   DecodeChannelBlocks(state);
   EXPECT_EQ(Find(1)->pttIdCode.Str(), "1020F");
+  EXPECT_EQ(ImageHex(0x0600, 5), "01 1F 02 10 0F");
+  ASSERT_TRUE(Encode());
   EXPECT_EQ(ImageHex(0x0600, 5), "01 00 02 00 0F");
 
   // PA, PB and the VFO have no code.

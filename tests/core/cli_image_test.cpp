@@ -4,6 +4,7 @@
 
 #include "files/data_file.h"
 #include "files/new_configuration.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
@@ -43,8 +44,7 @@ TEST(CliImage, EncodeWritesWhatPrepareAndEncodeAllGive) {
   test::ScriptedDialogs dialogs;
   ASSERT_TRUE(OpenConfiguration(state, dialogs, dir / "a.dat"));
   state.radioImage.fill(0x00);
-  PrepareImage(state);
-  ASSERT_TRUE(EncodeAll(state, dialogs));
+  ASSERT_TRUE(EncodeDocument(state, state));
   const auto written = test::ReadBytes(dir / "a.img");
   ASSERT_EQ(written.size(), kRadioImageSize);
   EXPECT_TRUE(std::equal(written.begin(), written.end(), state.radioImage.begin()));

@@ -191,8 +191,12 @@ TEST_F(DtmfBlockTest, DecoderReplacesOutOfRangeBytes) {
   EXPECT_EQ(d.selfId, FixedText<3>("000"));
   EXPECT_EQ(d.memoryCode[0], (DtmfCode{FixedText<24>::NulEmpty(), 0}));
   EXPECT_EQ(d.killCode, (DtmfShortCode{FixedText<14>::NulEmpty(), 0}));
-  // The radio gets the corrected decode response and first-digit delay back.
-  EXPECT_EQ(ImageHex(0x02E0, 5), "FF 09 00 00 00");
+  // The image stays as the radio sent it; the radio gets the corrected
+  // decode response and first-digit delay back.
+  EXPECT_EQ(ImageHex(0x02E0, 5), "FF 09 05 00 FB");
+  ASSERT_TRUE(SetCommDataByDTMF(state, dialogs));
+  EXPECT_EQ(ImageHex(0x02E2, 1), "00");
+  EXPECT_EQ(ImageHex(0x02E4, 1), "00");
 
   SetImage(0x02E0, "0F 0A 02 00 FA");
   SetImage(0x02E7, "07 00 09");

@@ -122,19 +122,21 @@ TEST_F(FormatsTest, StoredFrequencyForms) {
   EXPECT_EQ(FreqTextToStored("0.000005"), "000000000");  // half to even
   EXPECT_EQ(FreqTextToStored("0.000015"), "000000002");
   EXPECT_EQ(FreqTextToStored(""), "");
-  EXPECT_EQ(StoredToFreqText("044500625", state.RxLowMHz, dialogs), "445.00625");
-  EXPECT_EQ(StoredToFreqText("015500000", state.RxLowMHz, dialogs), "155.00000");
-  EXPECT_EQ(StoredToFreqText("FFFFFFFFF", state.RxLowMHz, dialogs), "");
-  EXPECT_EQ(StoredToFreqText("         ", state.RxLowMHz, dialogs), "");
-  EXPECT_EQ(StoredToOffsetText("000500000", dialogs), "5.00000");
-  EXPECT_EQ(StoredToOffsetText("FFFFFFFFF", dialogs), "0.00000");
-  EXPECT_EQ(StoredToOffsetText("", dialogs), "0.00000");
-  EXPECT_TRUE(dialogs.shown.empty());
+  std::string problem;
+  EXPECT_EQ(StoredToFreqText("044500625", state.RxLowMHz, &problem), "445.00625");
+  EXPECT_EQ(StoredToFreqText("015500000", state.RxLowMHz, &problem), "155.00000");
+  EXPECT_EQ(StoredToFreqText("FFFFFFFFF", state.RxLowMHz, &problem), "");
+  EXPECT_EQ(StoredToFreqText("         ", state.RxLowMHz, &problem), "");
+  EXPECT_EQ(StoredToOffsetText("000500000", &problem), "5.00000");
+  EXPECT_EQ(StoredToOffsetText("FFFFFFFFF", &problem), "0.00000");
+  EXPECT_EQ(StoredToOffsetText("", &problem), "0.00000");
+  EXPECT_EQ(problem, "");
 
-  EXPECT_EQ(StoredToFreqText("04X500625", state.RxLowMHz, dialogs), "400");
-  EXPECT_EQ(StoredToOffsetText("0005-0000", dialogs), "0.00000");
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[0].text, "Not IsNumeric");
+  EXPECT_EQ(StoredToFreqText("04X500625", state.RxLowMHz, &problem), "400");
+  EXPECT_EQ(problem, "Not IsNumeric");
+  problem.clear();
+  EXPECT_EQ(StoredToOffsetText("0005-0000", &problem), "0.00000");
+  EXPECT_EQ(problem, "Not IsNumeric");
 }
 
 TEST(DecimalTexts, IgnoreTheUserLocale) {

@@ -2,6 +2,7 @@
 
 #include "app/band_state.h"
 #include "formats/band_table.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "image_test_support.h"
 
@@ -108,8 +109,8 @@ TEST_F(ImageDriversTest, EmbeddedInformation) {
   }
 }
 
-TEST_F(ImageDriversTest, AdoptRadioBandTakesTheRadiosBand) {
-  AdoptRadioBand(state, 2);
+TEST_F(ImageDriversTest, ARadiosBandSetsTheLimits) {
+  SetBand(state, 2);
   EXPECT_EQ(state.BandCode, 2);
   EXPECT_EQ(state.BandText, BandTextForCode(2));
   EXPECT_DOUBLE_EQ(state.RxLowMHz, 136);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "files/new_configuration.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 #include "test_support.h"
@@ -76,15 +77,14 @@ TEST(ImageRoundTrip, FullConfigurationSurvivesDecodeEncodeDecode) {
   NewConfiguration(source, dialogs);
   source.live = RadioSizedConfiguration(source);
   const Configuration original = source.live;
-  PrepareImage(source);
-  ASSERT_TRUE(EncodeAll(source, dialogs));
+  ASSERT_TRUE(EncodeDocument(source, source));
   const RadioImage first = source.radioImage;
 
   // A read: a new configuration decodes the radio's image.
   ProgramState read = test::MakeState(dir);
   NewConfiguration(read, dialogs);
   read.radioImage = first;
-  DecodeAll(read);
+  DecodeIntoDocument(read.radioImage, read);
   const Configuration decoded = read.live;
 
   ASSERT_EQ(decoded.record.channelCount, original.record.channelCount);
@@ -141,12 +141,11 @@ TEST(ImageRoundTrip, FullConfigurationSurvivesDecodeEncodeDecode) {
 
   // Encoding what was read gives the same image, and reading it once more the
   // same configuration, field for field.
-  PrepareImage(read);
-  ASSERT_TRUE(EncodeAll(read, dialogs));
+  ASSERT_TRUE(EncodeDocument(read, read));
   for (std::size_t i = 0x100; i < 0x23F0; ++i)
     EXPECT_EQ(read.radioImage[i], first[i]) << "image byte " << std::hex << i;
   const Configuration reencoded = read.live;
-  DecodeAll(read);
+  DecodeIntoDocument(read.radioImage, read);
   EXPECT_EQ(read.live.record, reencoded.record);
   for (int i = 0; i < read.live.record.channelCount; ++i)
     EXPECT_EQ(read.live.channels[static_cast<std::size_t>(i)],

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include "app/band_state.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "model/channel_table.h"
 #include "test_support.h"
@@ -375,7 +376,7 @@ TEST(SimulatedRadio, NewRadioDemoChannelsAreOnRowsTheGridShows) {
     ProgramState state;
     SetBand(state, band);
     state.radioImage = MakeNewRadioMemory(band, "V100", test::RuntimeDir()).image;
-    DecodeAll(state);
+    DecodeIntoDocument(state.radioImage, state);
     EXPECT_LT(FindChannelIndex(state.live, 1), 0);
     const int slot = FindChannelIndex(state.live, 2);
     ASSERT_GE(slot, 0);

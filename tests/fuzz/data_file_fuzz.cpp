@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = state.live.record.channelCount;
   for (int i = 0; i < count; ++i) {
     const ChannelRecord& c = state.live.channels[static_cast<std::size_t>(i)];
-    StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs);
-    StoredToOffsetText(c.offset.Str(), dialogs);
+    StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz);
+    StoredToOffsetText(c.offset.Str());
   }
   // Whatever a file holds encodes or fails with its message, and decodes again.
   PrepareImage(state);

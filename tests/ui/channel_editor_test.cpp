@@ -23,6 +23,7 @@
 #include "app/language_text.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "main_window_support.h"
 #include "model/channel_table.h"
@@ -558,7 +559,7 @@ void ChannelEditorTest::editedDataFileDownToItsBytes() {
 
   // The radio image: channel 12's block.
   ProgramState encoded = h.state;
-  QVERIFY(EncodeAll(encoded, h.dialogs));
+  QVERIFY(EncodeDocument(encoded, encoded));
   const int block = 0x2000 + 32 * 11;
   QByteArray blockBytes(reinterpret_cast<const char*>(encoded.radioImage.data()) + block, 32);
   QCOMPARE(blockBytes.left(8).toHex(' '), QByteArray("04 62 60 00 00 05 00 00"));

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "app/language_text.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "main_window_support.h"
 #include "model/channel_table.h"
@@ -318,8 +319,7 @@ class ScanAlertOptionEditorsTest : public QObject {
     QCOMPARE(int(after[scan + 2]), 7);
     QCOMPARE(int(after[scan + 9]), 2);
 
-    PrepareImage(h.state);
-    QVERIFY(EncodeAll(h.state, h.dialogs));
+    QVERIFY(EncodeDocument(h.state, h.state));
     const auto& image = h.state.radioImage;
     QCOMPARE(int(image[0x03B0]), 1);
     QCOMPARE(int(image[0x03B1]), 3);

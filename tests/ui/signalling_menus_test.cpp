@@ -11,6 +11,7 @@
 #include "base/atomic_file.h"
 #include "editors/five_tone_rules.h"
 #include "files/data_file.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "main_window_support.h"
 #include "model/configuration_ops.h"
@@ -90,8 +91,7 @@ std::string ImageHex(const ProgramState& state, int from, int length) {
 
 // The image of the live configuration, as a write to the radio sends it.
 void Encode(MainHarness& h) {
-  PrepareImage(h.state);
-  QVERIFY2(EncodeAll(h.state, h.dialogs), h.state.EncodeFailure.c_str());
+  QVERIFY2(EncodeDocument(h.state, h.state), h.state.EncodeFailure.c_str());
 }
 
 ChannelRecord& FirstChannel(Configuration& c) {

@@ -21,6 +21,7 @@
 #include "base/fixed_text.h"
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
+#include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "model/configuration_ops.h"
 #include "ui/editors/FrmComSet.h"
@@ -421,7 +422,7 @@ class SmallWindowsTest : public QObject {
     while (note.size() < 96) note += "Replaced the antenna and the battery contacts. ";
     note.resize(96);
     put(0x00A0, note);
-    DecodeEmbeddedInfo(s.state);
+    DecodeEmbeddedInfoInto(s.state.radioImage, s.state);
 
     FrmEMG window(s.state, s.dialogs, nullptr);
     QCOMPARE(Child<QComboBox>(&window, "Combo1_1")->currentIndex(), 25);

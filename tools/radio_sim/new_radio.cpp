@@ -6,7 +6,7 @@
 #include "base/user_dialogs.h"
 #include "files/new_configuration.h"
 #include "formats/frequency.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "model/channel_table.h"
 #include "model/configuration_ops.h"
 
@@ -109,8 +109,8 @@ RadioMemory MakeNewRadioMemory(int bandCode, const std::string& versionText,
   SetBand(state, bandCode);
   NewConfiguration(state, dialogs);
   AddDemoChannels(state);
-  PrepareImage(state);
-  EncodeAll(state, dialogs);  // a failing encoder leaves its area blank, as a radio might hold it
+  EncodeDocument(state,
+                 state);  // a failing encoder leaves its area blank, as a radio might hold it
 
   RadioMemory memory;
   memory.image = state.radioImage;

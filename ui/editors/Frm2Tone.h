@@ -16,6 +16,8 @@ class QTabWidget;
 
 namespace krv {
 
+class UserDialogs;
+
 class EditorGrid;
 
 class Frm2Tone : public EditorWindow {

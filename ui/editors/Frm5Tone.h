@@ -23,6 +23,8 @@ class QPushButton;
 
 namespace krv {
 
+class UserDialogs;
+
 class EditorGrid;
 
 class Frm5Tone : public EditorWindow {

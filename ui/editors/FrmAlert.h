@@ -12,6 +12,8 @@ class QGroupBox;
 
 namespace krv {
 
+class UserDialogs;
+
 class FrmAlert : public EditorWindow {
   Q_OBJECT
 

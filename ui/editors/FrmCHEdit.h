@@ -21,6 +21,8 @@ class QLineEdit;
 
 namespace krv {
 
+class UserDialogs;
+
 class SplitTextBoxes;
 
 class FrmCHEdit : public EditorWindow {

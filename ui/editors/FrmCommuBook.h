@@ -12,6 +12,8 @@
 
 namespace krv {
 
+class UserDialogs;
+
 class EditorGrid;
 class FileDialogs;
 

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace krv {
 
+class UserDialogs;
+
 class FrmDTMF : public EditorWindow {
   Q_OBJECT
 

@@ -14,6 +14,8 @@ class QLineEdit;
 
 namespace krv {
 
+class UserDialogs;
+
 class SplitTextBoxes;
 
 class FrmOption : public EditorWindow {

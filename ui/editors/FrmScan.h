@@ -11,6 +11,8 @@ class QComboBox;
 
 namespace krv {
 
+class UserDialogs;
+
 class FrmScan : public EditorWindow {
   Q_OBJECT
 

@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace krv {
 
+class UserDialogs;
+
 class FileDialogs;
 
 class FrmTestData : public EditorWindow {

@@ -13,6 +13,8 @@ class QCheckBox;
 
 namespace krv {
 
+class UserDialogs;
+
 class FileDialogs;
 
 class Frm_AutoTest : public EditorWindow {

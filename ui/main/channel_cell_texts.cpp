@@ -1,6 +1,9 @@
 #include "ui/main/channel_cell_texts.h"
 
+#include <utility>
+
 #include "app/language_text.h"
+#include "base/user_dialogs.h"
 #include "editors/channel_editor_rules.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
@@ -53,8 +56,12 @@ ChannelRowTexts ChannelCellTexts(const ChannelRecord& c, const ProgramState& sta
                                  UserDialogs& dialogs, const ChannelGridWords& words,
                                  const std::vector<std::string>& stepList) {
   ChannelRowTexts t;
-  t[0] = StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, dialogs);
-  t[1] = TxFrequencyText(t[0], StoredToOffsetText(c.offset.Str(), dialogs), c.offsetDirection);
+  std::string problem;
+  t[0] = StoredToFreqText(c.rxFrequency.Str(), state.RxLowMHz, &problem);
+  if (!problem.empty()) dialogs.ShowMessage(std::exchange(problem, {}));
+  const std::string offset = StoredToOffsetText(c.offset.Str(), &problem);
+  if (!problem.empty()) dialogs.ShowMessage(problem);
+  t[1] = TxFrequencyText(t[0], offset, c.offsetDirection);
   t[2] = c.name.Stripped();
   t[3] = c.step >= 0 && static_cast<std::size_t>(c.step) < stepList.size()
              ? stepList[static_cast<std::size_t>(c.step)]

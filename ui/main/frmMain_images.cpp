@@ -11,7 +11,7 @@
 #include "base/atomic_file.h"
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/frmMain.h"
 
@@ -68,8 +68,8 @@ void frmMain::FileOpenImage() {
   const ConfigSnapshot before = TakeConfigSnapshot(state_);
   NewConfiguration(state_, dialogs_);
   std::copy(bytes->begin(), bytes->end(), state_.radioImage.begin());
-  AdoptRadioBand(state_, NormalizeBandCode(bands[static_cast<std::size_t>(chosen)].code));
-  DecodeAll(state_);
+  SetBand(state_, NormalizeBandCode(bands[static_cast<std::size_t>(chosen)].code));
+  DecodeIntoDocument(state_.radioImage, state_);
   state_.CurrentFileName = "new.dat";
   state_.IsUntitled = true;
   history_.Record(state_, Pick(kOpenImageStep, language), before);
@@ -84,8 +84,11 @@ void frmMain::FileSaveImage() {
   ProgramState copy = state_;
   copy.blockReport = nullptr;
   copy.radioImage.fill(0x00);
-  PrepareImage(copy);
-  if (!EncodeAll(copy, dialogs_)) return;  // the encoder has shown its message
+  std::string failedRoutine;
+  if (!EncodeDocument(copy, copy, &failedRoutine)) {
+    dialogs_.ShowMessage(failedRoutine + "Error", MessageIcon::None);
+    return;
+  }
   // The image names its band, as a radio's does.
   copy.radioImage[kBandByte] = static_cast<std::uint8_t>(state_.BandCode);
   QString initial = QString::fromStdString(state_.CurrentFileName);
