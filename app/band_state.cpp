@@ -6,7 +6,7 @@
 
 namespace krv {
 
-void ParseBandText(ProgramState& state) {
+void ParseBandText(Document& state) {
   const BandLimits limits = ParseBandLimits(state.BandText);
   state.RxLowMHz = limits.rxLowMHz;
   state.RxHighMHz = limits.rxHighMHz;
@@ -14,13 +14,13 @@ void ParseBandText(ProgramState& state) {
   state.TxHighMHz = limits.txHighMHz;
 }
 
-void SetBand(ProgramState& state, int bandCode) {
+void SetBand(Document& state, int bandCode) {
   state.BandCode = static_cast<std::int16_t>(bandCode);
   state.BandText = BandTextForCode(bandCode);
   ParseBandText(state);
 }
 
-BandRange RangeOf(const ProgramState& state) {
+BandRange RangeOf(const Document& state) {
   return {state.BandCode, state.RxLowMHz, state.RxHighMHz, state.TxLowMHz, state.TxHighMHz};
 }
 

@@ -9,12 +9,12 @@ namespace krv {
 class UserDialogs;
 
 // Sets RxLowMHz, RxHighMHz, TxLowMHz and TxHighMHz from BandText.
-void ParseBandText(ProgramState& state);
+void ParseBandText(Document& state);
 // BandCode = code, BandText from the band table, then ParseBandText.
-void SetBand(ProgramState& state, int bandCode);
+void SetBand(Document& state, int bandCode);
 
 // The band in force, for the frequency checks.
-BandRange RangeOf(const ProgramState& state);
+BandRange RangeOf(const Document& state);
 // Shows language text 2001 (the value lies outside the band) through dialogs.
 OutOfBandWarning OutOfBandMessage(const ProgramState& state, UserDialogs& dialogs);
 

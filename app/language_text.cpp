@@ -4,11 +4,11 @@
 
 namespace krv {
 
-std::string LanguageText(const ProgramState& state, int id) {
+std::string LanguageText(const ProgramSetup& state, int id) {
   return SectionText(state, "OTHER", std::to_string(id));
 }
 
-std::string SectionText(const ProgramState& state, const std::string& section,
+std::string SectionText(const ProgramSetup& state, const std::string& section,
                         const std::string& key) {
   const std::size_t buffer = section == "MSG" ? 512 : 255;
   return ReadProfileString(state.paths.LanguageFile(state.LanguageFilePath), section, key, buffer)
@@ -19,7 +19,7 @@ std::string LanguageFilePathFor(int languageIndex) {
   return languageIndex == kChinese ? "/language/chinese.ini" : "/language/english.ini";
 }
 
-void SetLanguage(ProgramState& state, int languageIndex) {
+void SetLanguage(ProgramSetup& state, int languageIndex) {
   state.LanguageIndex = static_cast<std::int16_t>(languageIndex == kChinese ? kChinese : kEnglish);
   state.LanguageFilePath = LanguageFilePathFor(state.LanguageIndex);
 }

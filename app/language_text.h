@@ -10,14 +10,14 @@
 namespace krv {
 
 // Section "OTHER", key = the id in decimal; cut to 254 characters.
-std::string LanguageText(const ProgramState& state, int id);
+std::string LanguageText(const ProgramSetup& state, int id);
 // Sections "MSG" (cut to 511 characters) and "OPTION" (254).
-std::string SectionText(const ProgramState& state, const std::string& section,
+std::string SectionText(const ProgramSetup& state, const std::string& section,
                         const std::string& key);
 
 // "/language/english.ini" or "/language/chinese.ini" for a language index.
 std::string LanguageFilePathFor(int languageIndex);
 // Sets LanguageIndex and LanguageFilePath together.
-void SetLanguage(ProgramState& state, int languageIndex);
+void SetLanguage(ProgramSetup& state, int languageIndex);
 
 }  // namespace krv

@@ -68,7 +68,7 @@ class CliLinkView : public LinkView {
     passwordAsked = true;  // nobody to ask: the password comes with --password
     return false;
   }
-  void OnImageReceived() override { received = engine->State().radioImage; }
+  void OnImageReceived() override { received = engine->Transfer().radioImage; }
   void OnLinkFinished(bool ok) override {
     finished = true;
     success = ok;

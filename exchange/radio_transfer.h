@@ -95,8 +95,10 @@ class TransferDialogs : public UserDialogs {
 
 class RadioTransfer : private LinkView {
  public:
-  // document: the configuration and settings programmed (copied; for a read,
-  // the start of the configuration read). port and replyTimer serve the link
+  // document: the configuration and settings programmed (for a read, the
+  // start of the configuration read); the owner keeps it, unchanged, for as
+  // long as the transfer runs: N transfers share it, each radio in hand works
+  // on its own copy. port and replyTimer serve the link
   // engine (whose events go to Link()); stepTimer paces the transfer's own
   // steps and calls OnStepTimer.
   RadioTransfer(const ProgramState& document, std::string portName, LinkPort& port,
@@ -158,7 +160,7 @@ class RadioTransfer : private LinkView {
   std::string LinkFailure() const;
   void FreshState();
 
-  const ProgramState document_;
+  const ProgramState& document_;  // the owner's, unchanged while transfers run
   ProgramState state_;
   std::string portName_;
   TransferDialogs dialogs_;

@@ -35,16 +35,16 @@ void LinkEngine::StoreTestDataReply(std::span<const std::uint8_t> bytes) {
   if (context_.operation == LinkOperation::ReadImage ||
       context_.operation == LinkOperation::ReadTuning) {
     for (int i = 0; i < kTestBlockSize; ++i)
-      state_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
-    state_.testBlockValid = true;
+      transfer_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
+    transfer_.testBlockValid = true;
   } else {
     for (int i : kRadioOwnedBytes)
-      state_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
+      transfer_.testBlock[static_cast<std::size_t>(i)] = frame->data[static_cast<std::size_t>(i)];
   }
 }
 
 void LinkEngine::SendTestWrite() {
-  Send(MakeBlockFrame(kTestBlockAddress, state_.testBlock),
+  Send(MakeBlockFrame(kTestBlockAddress, transfer_.testBlock),
        kTestBlockSize + link_frame::kBlockOverhead + 1, Awaiting::TestWriteAck);
 }
 

@@ -14,30 +14,30 @@ namespace {
 // No port chosen yet (first start, the saved port gone): the port window
 // before the port is opened, instead of whatever port came first.
 bool PortReady(LinkEngine& link) {
-  if (link.State().settings.portChosen) return true;
-  return link.View().ChoosePort() && link.State().settings.portChosen;
+  if (link.Setup().settings.portChosen) return true;
+  return link.View().ChoosePort() && link.Setup().settings.portChosen;
 }
 
 }  // namespace
 
 bool ReadRadioCommand(LinkEngine& link, const std::function<void()>& runFileSave) {
-  ProgramState& state = link.State();
+  const ProgramSetup& setup = link.Setup();
   UserDialogs& dialogs = link.Dialogs();
-  if (IsConfigurationModified(state)) {
+  if (IsConfigurationModified(setup, link.Doc(), link.Transfer())) {
     // Yes saves, No reads without saving, Cancel keeps the configuration and
     // reads nothing.
-    const MessageAnswer answer = dialogs.Ask(SectionText(state, "MSG", "9001"),
+    const MessageAnswer answer = dialogs.Ask(SectionText(setup, "MSG", "9001"),
                                              MessageButtons::YesNoCancel, MessageIcon::Warning);
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::Yes && runFileSave) runFileSave();
   }
   if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadImage)) return false;
-  if (dialogs.Ask(MessageText(Msg::ReadQuestion, state.LanguageIndex), MessageButtons::OkCancel,
+  if (dialogs.Ask(MessageText(Msg::ReadQuestion, setup.LanguageIndex), MessageButtons::OkCancel,
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
     return false;
   }
-  PrepareImage(state.radioImage);
+  PrepareImage(link.Transfer().radioImage);
   link.View().RunProgressWindow(LinkOperation::ReadImage);
   return true;
 }
@@ -49,10 +49,11 @@ std::string WriteTuningQuestion(int languageIndex) {
 }
 
 bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
-  ProgramState& state = link.State();
+  const ProgramSetup& setup = link.Setup();
+  TransferState& transfer = link.Transfer();
   UserDialogs& dialogs = link.Dialogs();
   if (!PortReady(link) || !link.OpenLink(LinkOperation::WriteImage)) return false;
-  if (dialogs.Ask(MessageText(Msg::WriteQuestion, state.LanguageIndex), MessageButtons::OkCancel,
+  if (dialogs.Ask(MessageText(Msg::WriteQuestion, setup.LanguageIndex), MessageButtons::OkCancel,
                   MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
     return false;
@@ -60,15 +61,15 @@ bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
   // Tuning values overwrite what the radio was aligned with: they go out only
   // when they are a radio's real ones and the user wants them there.
   bool sendTuning = false;
-  if (state.FactoryMode && state.testBlockValid) {
+  if (setup.FactoryMode && transfer.testBlockValid) {
     if (tuning == TuningWrite::Ask)
-      sendTuning = dialogs.Ask(WriteTuningQuestion(state.LanguageIndex), MessageButtons::YesNo,
+      sendTuning = dialogs.Ask(WriteTuningQuestion(setup.LanguageIndex), MessageButtons::YesNo,
                                MessageIcon::Question) == MessageAnswer::Yes;
     else
       sendTuning = tuning == TuningWrite::Send;
   }
   std::string failedRoutine;
-  if (!EncodeDocument(state, state, &failedRoutine)) {
+  if (!EncodeDocument(link.Doc(), transfer, &failedRoutine)) {
     dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None);
     link.CancelLink();  // nothing is sent
     return false;
@@ -80,16 +81,16 @@ bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
 }
 
 bool ReadTuningCommand(LinkEngine& link) {
-  if (!link.State().FactoryMode || !link.OpenLink(LinkOperation::ReadTuning)) return false;
+  if (!link.Setup().FactoryMode || !link.OpenLink(LinkOperation::ReadTuning)) return false;
   link.View().RunProgressWindow(LinkOperation::ReadTuning);
   return true;
 }
 
 bool WriteTuningCommand(LinkEngine& link) {
-  ProgramState& state = link.State();
-  if (!state.FactoryMode || !state.testBlockValid) return false;
+  const int language = link.Setup().LanguageIndex;
+  if (!link.Setup().FactoryMode || !link.Transfer().testBlockValid) return false;
   if (!link.OpenLink(LinkOperation::WriteTuning)) return false;
-  if (link.Dialogs().Ask(WriteTuningQuestion(state.LanguageIndex), MessageButtons::YesNo,
+  if (link.Dialogs().Ask(WriteTuningQuestion(language), MessageButtons::YesNo,
                          MessageIcon::Question) != MessageAnswer::Yes) {
     link.CancelLink();
     return false;
@@ -100,14 +101,13 @@ bool WriteTuningCommand(LinkEngine& link) {
 }
 
 bool WriteImageCommand(LinkEngine& link, const RadioImage& image) {
-  ProgramState& state = link.State();
   if (!link.OpenLink(LinkOperation::WriteImage)) return false;
-  if (link.Dialogs().Ask(MessageText(Msg::WriteQuestion, state.LanguageIndex),
+  if (link.Dialogs().Ask(MessageText(Msg::WriteQuestion, link.Setup().LanguageIndex),
                          MessageButtons::OkCancel, MessageIcon::Question) != MessageAnswer::Ok) {
     link.CancelLink();
     return false;
   }
-  state.radioImage = image;
+  link.Transfer().radioImage = image;
   link.SetImageEncoded(true);
   link.View().RunProgressWindow(LinkOperation::WriteImage);
   return true;
@@ -115,7 +115,7 @@ bool WriteImageCommand(LinkEngine& link, const RadioImage& image) {
 
 bool ReadRMGDataFromRadio(LinkEngine& link) {
   if (!PortReady(link) || !link.OpenLink(LinkOperation::ReadInfo)) return false;
-  PrepareImage(link.State().radioImage);
+  PrepareImage(link.Transfer().radioImage);
   link.SendHandshake();
   return true;
 }

@@ -45,15 +45,21 @@ int RoundedPercent(long numerator, long denominator) {
 
 }  // namespace
 
-std::string LinkPortName(const ProgramState& state) {
-  if (!state.settings.portName.empty()) return state.settings.portName;
-  if (state.settings.comPort > 0) return "COM" + std::to_string(state.settings.comPort);
+std::string LinkPortName(const ProgramSetup& setup) {
+  if (!setup.settings.portName.empty()) return setup.settings.portName;
+  if (setup.settings.comPort > 0) return "COM" + std::to_string(setup.settings.comPort);
   return {};
 }
 
-LinkEngine::LinkEngine(ProgramState& state, UserDialogs& dialogs, LinkPort& port, LinkTimer& timer,
-                       LinkView& view)
-    : state_(state), dialogs_(dialogs), port_(port), timer_(timer), view_(view) {}
+LinkEngine::LinkEngine(ProgramSetup& setup, Document& document, TransferState& transfer,
+                       UserDialogs& dialogs, LinkPort& port, LinkTimer& timer, LinkView& view)
+    : setup_(setup),
+      document_(document),
+      transfer_(transfer),
+      dialogs_(dialogs),
+      port_(port),
+      timer_(timer),
+      view_(view) {}
 
 // ---- opening and starting ----
 
@@ -74,7 +80,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
     case LinkOperation::ReadTuning:
     case LinkOperation::WriteTuning:
       // No image block: the tuning block stands before the first one.
-      if (!state_.FactoryMode) return false;
+      if (!setup_.FactoryMode) return false;
       context_.startAddress = link_range::kReadStart;
       context_.endAddress = link_range::kReadStart;
       break;
@@ -98,7 +104,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   tuningWritten_ = false;
   imageFramesSent_ = false;
   failureReason_.clear();
-  if (!port_.Open(LinkPortName(state_))) {
+  if (!port_.Open(LinkPortName(setup_))) {
     failureReason_ = port_.LastError();
     ShowLanguageMessage(2002, failureReason_);
     context_.operation = LinkOperation::None;
@@ -128,7 +134,7 @@ void LinkEngine::SendOpeningHandshake() {
 }
 
 bool LinkEngine::SendsTuning() const {
-  return state_.FactoryMode && state_.testBlockValid && sendTuning_;
+  return setup_.FactoryMode && transfer_.testBlockValid && sendTuning_;
 }
 
 void LinkEngine::CancelLink() {
@@ -147,13 +153,13 @@ void LinkEngine::StopLink() {
 
 bool LinkEngine::OpenPortForHandshake() {
   if (!Busy()) return false;
-  if (context_.operation == LinkOperation::WriteImage && !(imageEncoded_ && state_.EncodeOk)) {
+  if (context_.operation == LinkOperation::WriteImage && !(imageEncoded_ && transfer_.EncodeOk)) {
     // Sending a half-encoded image would leave the radio with a mix of old and
     // new settings.
     Fail("the configuration was not encoded for the radio");
     return false;
   }
-  if (!port_.IsOpen() && !port_.Open(LinkPortName(state_))) {
+  if (!port_.IsOpen() && !port_.Open(LinkPortName(setup_))) {
     failureReason_ = port_.LastError();
     ShowLanguageMessage(2002, failureReason_);
     FinishLink(false);
@@ -209,12 +215,12 @@ void LinkEngine::SendWriteBlock() {
   }
   const auto at = static_cast<std::size_t>(context_.currentAddress);
   const auto size = static_cast<std::size_t>(context_.writeBlockSize);
-  if (at + size > state_.radioImage.size()) {
+  if (at + size > transfer_.radioImage.size()) {
     Fail("internal: write block outside the image");
     return;
   }
   imageFramesSent_ = true;
-  Send(MakeBlockFrame(context_.currentAddress, std::span(state_.radioImage).subspan(at, size)),
+  Send(MakeBlockFrame(context_.currentAddress, std::span(transfer_.radioImage).subspan(at, size)),
        WriteThreshold(context_.writeBlockSize), Awaiting::WriteAck);
 }
 
@@ -270,11 +276,12 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
   }
   if (awaiting_ == Awaiting::IdentityReply && reply.size() == link_frame::kIdentityReplyLength &&
       reply[0] == link_frame::kIdentity && reply.back() == link_frame::kAck) {
-    FillRadioIdentity(state_, identity_, reply);
+    FillRadioIdentity(setup_, transfer_, identity_, reply);
     view_.OnOptionPresenceChanged();
     timer_.Stop();  // the check may show messages
     questionOpen_ = true;
-    const bool passed = CheckRadioIdentity(state_, dialogs_, identity_, context_.operation);
+    const bool passed =
+        CheckRadioIdentity(setup_, document_, transfer_, dialogs_, identity_, context_.operation);
     questionOpen_ = false;
     if (!passed) {
       Fail("the radio did not pass the identity check");
@@ -301,8 +308,8 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
         frame->length == context_.readBlockSize) {
       for (int i = 0; i < frame->length; ++i) {
         const int at = context_.currentAddress + i;
-        if (at >= 0 && at < static_cast<int>(state_.radioImage.size()))
-          state_.radioImage[static_cast<std::size_t>(at)] =
+        if (at >= 0 && at < static_cast<int>(transfer_.radioImage.size()))
+          transfer_.radioImage[static_cast<std::size_t>(at)] =
               frame->data[static_cast<std::size_t>(i)];
       }
       AdvanceLink();
@@ -322,16 +329,16 @@ bool LinkEngine::EchoMatches(std::span<const std::uint8_t> bytes) const {
 void LinkEngine::OnPasswordReply(std::span<const std::uint8_t> data) {
   std::array<std::uint8_t, 16> block{};
   std::copy_n(data.begin(), std::min(data.size(), block.size()), block.begin());
-  if (PasswordMatches(block, state_.EnteredPassword)) {
+  if (PasswordMatches(block, transfer_.EnteredPassword)) {
     AdvanceLink();
     return;
   }
   timer_.Stop();
   awaiting_ = Awaiting::Nothing;
   questionOpen_ = true;
-  const bool entered = view_.AskPassword(state_.EnteredPassword);
+  const bool entered = view_.AskPassword(transfer_.EnteredPassword);
   questionOpen_ = false;
-  if (entered && PasswordMatches(block, state_.EnteredPassword)) {
+  if (entered && PasswordMatches(block, transfer_.EnteredPassword)) {
     ResetRetryCounters();
     SendEnd(LinkState::Restart);
   } else {
@@ -409,7 +416,7 @@ void LinkEngine::AdvanceLink() {
 }
 
 void LinkEngine::EnterTransfer() {
-  const bool factory = state_.FactoryMode;
+  const bool factory = setup_.FactoryMode;
   const bool tuningWrite = context_.operation == LinkOperation::WriteTuning;
   if (factory && (context_.operation == LinkOperation::WriteImage || tuningWrite) &&
       context_.factoryWritePending) {
@@ -568,14 +575,14 @@ bool LinkEngine::AskRetry() {
   awaiting_ = Awaiting::Nothing;
   questionOpen_ = true;
   const MessageAnswer answer =
-      dialogs_.Ask(LanguageText(state_, 2003), MessageButtons::RetryCancel, MessageIcon::None);
+      dialogs_.Ask(LanguageText(setup_, 2003), MessageButtons::RetryCancel, MessageIcon::None);
   questionOpen_ = false;
   return answer == MessageAnswer::Retry;
 }
 
 bool LinkEngine::ReopenPort() {
   if (port_.IsOpen()) port_.Close();
-  if (port_.Open(LinkPortName(state_))) return true;
+  if (port_.Open(LinkPortName(setup_))) return true;
   failureReason_ = port_.LastError();
   ShowLanguageMessage(2002, failureReason_);
   FinishLink(false);
@@ -633,16 +640,17 @@ void LinkEngine::FinishLink(bool success) {
     const bool partlyWritten = operation == LinkOperation::WriteImage && imageFramesSent_;
     // The user is told what went wrong, as the command line is: the warning
     // first, then the reason the link knows.
-    std::string detail = partlyWritten ? LanguageText(state_, 2009) : std::string();
+    std::string detail = partlyWritten ? LanguageText(setup_, 2009) : std::string();
     if (!failureReason_.empty()) detail += (detail.empty() ? "" : "\r\n") + failureReason_;
     ShowLanguageMessage(id, detail);
   } else if (operation == LinkOperation::ReadImage) {
     view_.OnImageReceived();
-    SetBand(state_, identity_.radioBandCode);
-    DecodeIntoDocument(state_.radioImage, state_);
-    state_.CurrentFileName = "new.dat";
-    state_.IsUntitled = true;
-    TakeSnapshot(state_);
+    SetBand(document_, identity_.radioBandCode);
+    DecodeIntoDocument(transfer_.radioImage, document_);
+    document_.CurrentFileName = "new.dat";
+    document_.IsUntitled = true;
+    TakeDocumentSnapshot(document_);
+    if (setup_.FactoryMode) transfer_.savedTestBlock = transfer_.testBlock;
     view_.OnConfigurationRead();
     ShowLanguageMessage(2004);
   } else if (operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning) {
@@ -650,7 +658,7 @@ void LinkEngine::FinishLink(bool success) {
   } else if (operation == LinkOperation::ReadTuning) {
     ShowLanguageMessage(2004);
   } else {
-    DecodeEmbeddedInfoInto(state_.radioImage, state_);
+    DecodeEmbeddedInfoInto(transfer_.radioImage, document_);
     view_.ShowEmbeddedInfo();
   }
   questionOpen_ = false;
@@ -662,8 +670,8 @@ void LinkEngine::FinishLink(bool success) {
 }
 
 void LinkEngine::ShowLanguageMessage(int id, const std::string& detail) {
-  std::string text = LanguageText(state_, id);
-  if (!detail.empty()) text += "\r\n" + ReasonText(detail, state_.LanguageIndex);
+  std::string text = LanguageText(setup_, id);
+  if (!detail.empty()) text += "\r\n" + ReasonText(detail, setup_.LanguageIndex);
   dialogs_.ShowMessage(text);
 }
 

@@ -27,12 +27,21 @@ class UserDialogs;
 
 // The port the link opens: the saved system port name (or device path), else
 // "COM" and the saved port number; "" when no port is chosen.
-std::string LinkPortName(const ProgramState& state);
+std::string LinkPortName(const ProgramSetup& setup);
 
+// One link works on one transfer (the image in flight, the password, what the
+// radio said of itself) for one document (written from, or read into), with
+// the program's setup (language, port, factory mode). The window's link runs
+// on the window's program state; each radio of a fleet has a transfer of its
+// own beside the one document.
 class LinkEngine : public LinkEvents {
  public:
+  LinkEngine(ProgramSetup& setup, Document& document, TransferState& transfer, UserDialogs& dialogs,
+             LinkPort& port, LinkTimer& timer, LinkView& view);
+  // The window's link: the settings, document and transfer of one program state.
   LinkEngine(ProgramState& state, UserDialogs& dialogs, LinkPort& port, LinkTimer& timer,
-             LinkView& view);
+             LinkView& view)
+      : LinkEngine(state, state, state, dialogs, port, timer, view) {}
 
   // Prepares an operation and opens the port; on failure shows language text
   // 2002, leaves the link idle and returns false. Nothing is sent yet.
@@ -72,7 +81,9 @@ class LinkEngine : public LinkEvents {
   bool ImageFramesSent() const { return imageFramesSent_; }
   // The radio acknowledged the tuning values in the last operation.
   bool TuningWritten() const { return tuningWritten_; }
-  ProgramState& State() { return state_; }
+  ProgramSetup& Setup() { return setup_; }
+  Document& Doc() { return document_; }
+  TransferState& Transfer() { return transfer_; }
   UserDialogs& Dialogs() { return dialogs_; }
   LinkView& View() { return view_; }
 
@@ -139,7 +150,9 @@ class LinkEngine : public LinkEvents {
 
   void ShowLanguageMessage(int id, const std::string& detail = {});
 
-  ProgramState& state_;
+  ProgramSetup& setup_;
+  Document& document_;
+  TransferState& transfer_;
   UserDialogs& dialogs_;
   LinkPort& port_;
   LinkTimer& timer_;

@@ -7,23 +7,23 @@
 
 namespace krv {
 
-void FillRadioIdentity(ProgramState& state, RadioIdentity& identity,
+void FillRadioIdentity(ProgramSetup& setup, TransferState& transfer, RadioIdentity& identity,
                        std::span<const std::uint8_t> reply) {
   using namespace identity_reply;
   if (reply.size() < static_cast<std::size_t>(tail + 1)) return;
-  state.ModelName.clear();
+  transfer.ModelName.clear();
   for (int i = model; i < model + modelLength; ++i) {
     if (reply[i] == 0x00 || reply[i] == 0xFF) break;
-    state.ModelName += static_cast<char>(reply[i]);
+    transfer.ModelName += static_cast<char>(reply[i]);
   }
   identity.radioBandCode = NormalizeBandCode(reply[band]);
   identity.radioBandText = BandTextForCode(identity.radioBandCode);
-  state.VersionText.clear();
+  transfer.VersionText.clear();
   for (int i = version; i < version + versionLength; ++i)
-    if (reply[i] != 0x00 && reply[i] != 0xFF) state.VersionText += static_cast<char>(reply[i]);
-  MergeRadioOptions(state.optionPresence, reply[options]);
-  state.radioKilled = reply[status] & 0x01;
-  state.radioFainted = reply[status] & 0x02;
+    if (reply[i] != 0x00 && reply[i] != 0xFF) transfer.VersionText += static_cast<char>(reply[i]);
+  MergeRadioOptions(setup.optionPresence, reply[options]);
+  transfer.radioKilled = reply[status] & 0x01;
+  transfer.radioFainted = reply[status] & 0x02;
 }
 
 bool BandsCompatible(int radioBandCode, int configBandCode) {
@@ -31,28 +31,29 @@ bool BandsCompatible(int radioBandCode, int configBandCode) {
   return radioBandCode == configBandCode || (pair(radioBandCode) && pair(configBandCode));
 }
 
-bool CheckRadioIdentity(ProgramState& state, UserDialogs& dialogs, const RadioIdentity& identity,
-                        LinkOperation operation) {
-  const int language = state.LanguageIndex;
+bool CheckRadioIdentity(const ProgramSetup& setup, const Document& document,
+                        TransferState& transfer, UserDialogs& dialogs,
+                        const RadioIdentity& identity, LinkOperation operation) {
+  const int language = setup.LanguageIndex;
   bool ok = true;
-  if (state.ModelName != kModelName) {
+  if (transfer.ModelName != kModelName) {
     dialogs.ShowMessage(MessageText(Msg::ModelMismatch, language) + "\r\nPC is " + kModelName +
-                        "\r\nRadio is " + state.ModelName);
-    state.ModelName = kModelName;
+                        "\r\nRadio is " + transfer.ModelName);
+    transfer.ModelName = kModelName;
     ok = false;
-  } else if (state.VersionText != kRadioVersionText) {
+  } else if (transfer.VersionText != kRadioVersionText) {
     dialogs.ShowMessage(MessageText(Msg::VersionMismatch, language));
     ok = false;
   }
   if (operation != LinkOperation::WriteImage) return ok;
-  if (!BandsCompatible(identity.radioBandCode, state.BandCode)) {
+  if (!BandsCompatible(identity.radioBandCode, document.BandCode)) {
     dialogs.ShowMessage(MessageText(Msg::BandMismatch, language), MessageIcon::Warning);
     ok = false;
   }
-  if (ok && state.radioKilled) {
+  if (ok && transfer.radioKilled) {
     dialogs.ShowMessage(MessageText(Msg::RadioKilled, language));
     ok = false;
-  } else if (ok && state.radioFainted) {
+  } else if (ok && transfer.radioFainted) {
     dialogs.ShowMessage(MessageText(Msg::RadioStunned, language));
     ok = false;
   }

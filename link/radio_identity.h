@@ -27,15 +27,18 @@ constexpr int status = 14;   // bit 0 killed, bit 1 fainted
 constexpr int tail = 15;     // 0x06
 }  // namespace identity_reply
 
-// Overwrites ModelName, VersionText, radioKilled and radioFainted, turns option
-// presence flags on (never off) and fills identity with the radio's band.
-void FillRadioIdentity(ProgramState& state, RadioIdentity& identity,
+// Overwrites the transfer's ModelName, VersionText, radioKilled and
+// radioFainted, turns the setup's option presence flags on (never off) and
+// fills identity with the radio's band.
+void FillRadioIdentity(ProgramSetup& setup, TransferState& transfer, RadioIdentity& identity,
                        std::span<const std::uint8_t> reply);
 
-// Model and version for every operation; band, killed and fainted for a write.
-// Each failure shows its own message; a wrong model also puts ModelName back.
-bool CheckRadioIdentity(ProgramState& state, UserDialogs& dialogs, const RadioIdentity& identity,
-                        LinkOperation operation);
+// Model and version for every operation; band (against the document's),
+// killed and fainted for a write. Each failure shows its own message; a wrong
+// model also puts ModelName back.
+bool CheckRadioIdentity(const ProgramSetup& setup, const Document& document,
+                        TransferState& transfer, UserDialogs& dialogs,
+                        const RadioIdentity& identity, LinkOperation operation);
 
 // Radio bands 3 and 7 share one hardware and may be written with each other's data.
 bool BandsCompatible(int radioBandCode, int configBandCode);

@@ -158,14 +158,18 @@ void SetEmbeddedInfoDefaults(EmbeddedInfo& info) {
   info.serviceNote = FixedText<96>::NulEmpty();
 }
 
-void TakeSnapshot(ProgramState& state) {
-  state.live.record.modelName = kModelName;
-  state.live.record.bandCode = state.BandCode;
-  state.SavedConfig.record = state.live.record;
-  const int count = std::min<int>(state.live.record.channelCount, kChannelCapacity);
+void TakeDocumentSnapshot(Document& document) {
+  document.live.record.modelName = kModelName;
+  document.live.record.bandCode = document.BandCode;
+  document.SavedConfig.record = document.live.record;
+  const int count = std::min<int>(document.live.record.channelCount, kChannelCapacity);
   for (int i = 0; i < count; ++i)
-    state.SavedConfig.channels[static_cast<std::size_t>(i)] =
-        state.live.channels[static_cast<std::size_t>(i)];
+    document.SavedConfig.channels[static_cast<std::size_t>(i)] =
+        document.live.channels[static_cast<std::size_t>(i)];
+}
+
+void TakeSnapshot(ProgramState& state) {
+  TakeDocumentSnapshot(state);
   if (state.FactoryMode) state.savedTestBlock = state.testBlock;
 }
 

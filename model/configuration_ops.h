@@ -26,10 +26,15 @@ ChannelRecord MakeVfoDefault(const ProgramState& state);
 void SetEmbeddedInfoDefaults(EmbeddedInfo& info);
 
 // SavedConfig = live configuration (model "KRV620", band BandCode).
+void TakeDocumentSnapshot(Document& document);
+// The document's snapshot and, in factory mode, the tuning values' saved copy.
 void TakeSnapshot(ProgramState& state);
 // Live configuration = SavedConfig; BandCode, BandText and the limits follow.
 void ApplySnapshot(ProgramState& state);
-// True when the live configuration differs from SavedConfig.
+// True when the live configuration differs from SavedConfig (in factory mode,
+// also the tuning values from their saved copy).
 bool IsConfigurationModified(const ProgramState& state);
+bool IsConfigurationModified(const ProgramSetup& setup, const Document& document,
+                             const TransferState& transfer);
 
 }  // namespace krv

@@ -12,7 +12,7 @@
 namespace krv {
 namespace {
 
-const ChannelRecord* SavedChannel(const ProgramState& state, int index, int count) {
+const ChannelRecord* SavedChannel(const Document& state, int index, int count) {
   const auto& saved = state.SavedConfig.channels;
   const int number = state.live.channels[static_cast<std::size_t>(index)].number;
   if (saved[static_cast<std::size_t>(index)].number == number)
@@ -26,6 +26,11 @@ const ChannelRecord* SavedChannel(const ProgramState& state, int index, int coun
 }  // namespace
 
 bool IsConfigurationModified(const ProgramState& state) {
+  return IsConfigurationModified(state, state, state);
+}
+
+bool IsConfigurationModified(const ProgramSetup& setup, const Document& state,
+                             const TransferState& transfer) {
   const ConfigRecord& live = state.live.record;
   const ConfigRecord& saved = state.SavedConfig.record;
   // The band in force counts, not the record's copy of it; the model name is
@@ -47,7 +52,7 @@ bool IsConfigurationModified(const ProgramState& state) {
       return true;
   }
 
-  return state.FactoryMode && state.testBlock != state.savedTestBlock;
+  return setup.FactoryMode && transfer.testBlock != transfer.savedTestBlock;
 }
 
 }  // namespace krv

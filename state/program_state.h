@@ -64,12 +64,10 @@ struct ProgramSetup {
 // The configuration being edited: the live copy, the saved copy, the file it
 // belongs to, the model and band it is for, and the radio it was read from.
 struct Document {
-  // The model, band and version assumed until a radio or file says otherwise.
-  std::string ModelName = kModelName;
+  // The band assumed until a radio or file says otherwise.
   std::string ModelDisplayName = kModelName;
   std::string BandText = "Rx(400 - 489.9950 MHz) Tx(400 - 489.9950 MHz)";
   std::int16_t BandCode = 49;
-  std::string VersionText = "V100";
   double RxLowMHz = 400, RxHighMHz = 489.995, TxLowMHz = 400, TxHighMHz = 489.995;
 
   Configuration live;
@@ -94,6 +92,9 @@ struct Document {
 // and in factory mode the radio's tuning block. The window's link has one;
 // each radio of a fleet has its own, beside the one document.
 struct TransferState {
+  // The model and firmware version the radio on the link gave.
+  std::string ModelName = kModelName;
+  std::string VersionText = "V100";
   RadioImage radioImage{};
   bool EncodeOk = true;
   std::string
@@ -106,6 +107,7 @@ struct TransferState {
   // True while testBlock holds a radio's real tuning values (read from a radio,
   // loaded from a tuning file or confirmed in the tuning window).
   bool testBlockValid = false;
+  TestBlock savedTestBlock{};  // the tuning values as last saved or read
 };
 
 // The whole program's state: the settings, the one document the window edits,
@@ -118,7 +120,6 @@ struct ProgramState : ProgramSetup, Document, TransferState {
   std::int16_t clipboardCut = 0;
   std::int16_t clipboardPasted = 0;
 
-  TestBlock savedTestBlock{};
   std::string LastTestDataFile;
 };
 

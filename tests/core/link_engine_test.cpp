@@ -8,6 +8,7 @@
 
 #include "app/language_text.h"
 #include "app/message_table.h"
+#include "image/document_image.h"
 #include "link/link_commands.h"
 #include "link/password_check.h"
 #include "link/radio_identity.h"
@@ -611,7 +612,7 @@ TEST(RadioIdentityTest, FillsTheProgramWideValues) {
   ProgramState state;
   state.optionPresence.HasOption4 = 1;
   RadioIdentity identity;
-  FillRadioIdentity(state, identity, Hex("49 4B 52 56 36 32 30 00 31 56 FF 31 00 A0 03 06"));
+  FillRadioIdentity(state, state, identity, Hex("49 4B 52 56 36 32 30 00 31 56 FF 31 00 A0 03 06"));
   EXPECT_EQ(state.ModelName, "KRV620");
   EXPECT_EQ(identity.radioBandCode, 0x31);
   EXPECT_EQ(state.VersionText, "V1");
@@ -623,7 +624,7 @@ TEST(RadioIdentityTest, FillsTheProgramWideValues) {
     SCOPED_TRACE(band);
     Bytes reply = Hex("49 4B 52 56 36 32 30 00 00 56 31 30 30 00 00 06");
     reply[8] = static_cast<std::uint8_t>(band);
-    FillRadioIdentity(state, identity, reply);
+    FillRadioIdentity(state, state, identity, reply);
     const bool used = (band & 0x0F) <= 7 && band <= 0x37;
     EXPECT_EQ(identity.radioBandCode, used ? band : 0x30);
   }
@@ -913,6 +914,85 @@ TEST_F(LinkTest, ReadCommandQuestions) {
     EXPECT_FALSE(local.engine.Busy());
     EXPECT_FALSE(local.port.open);
   }
+}
+
+}  // namespace
+}  // namespace krv::test
+
+namespace krv::test {
+namespace {
+
+// One radio of several programmed from one document: its own transfer,
+// cable and radio; the owner hands over its events one at a time.
+struct SideLink {
+  explicit SideLink(ProgramState& shared)
+      : engine(shared, shared, transfer, dialogs, port, timer, view) {
+    port.radio = &radio;
+    dialogs.defaultAnswer = MessageAnswer::Ok;
+    view.runProgress = [this](LinkOperation) { engine.OnProgressWindowLoaded(); };
+  }
+  // One reply or one time-out; false when the link waits for nothing.
+  bool Step() {
+    if (!engine.Busy()) return false;
+    if (port.open && static_cast<int>(port.pending.size()) >= port.threshold) {
+      const Bytes bytes = std::move(port.pending);
+      port.pending.clear();
+      engine.OnLinkReceive(bytes);
+      return true;
+    }
+    if (!timer.armed) return false;
+    timer.armed = false;
+    engine.OnReplyTimeout();
+    return true;
+  }
+
+  TransferState transfer;
+  FakeRadio radio;
+  FakeDialogs dialogs;
+  FakePort port;
+  FakeTimer timer;
+  FakeView view;
+  LinkEngine engine;
+};
+
+// Two radios written at once from one document, each link on a transfer of
+// its own, their events taken in turn: each radio gets the document's image
+// whole, a reply lost on one cable costs only that link a resend, and neither
+// the document nor the window's own transfer is touched.
+TEST_F(LinkTest, TwoTransfersBesideOneDocumentWriteTheSameImage) {
+  state.Channels()[0].rxFrequency = "044612500";
+  TransferState scratch;
+  ASSERT_TRUE(EncodeDocument(state, scratch));  // the encoders' own normalising, once
+  const Configuration before = state.live;
+  state.radioImage.fill(0x33);
+  const RadioImage windowImage = state.radioImage;
+
+  std::vector<std::unique_ptr<SideLink>> links;
+  for (int i = 0; i < 2; ++i) links.push_back(std::make_unique<SideLink>(state));
+  links[1]->radio.memory.fill(0x00);
+  auto dropped = std::make_shared<bool>(false);
+  links[1]->port.tamper = [dropped](std::size_t index, std::span<const std::uint8_t>,
+                                    Bytes& reply) {
+    if (index == 40 && !*dropped) *dropped = true, reply.clear();
+  };
+
+  for (auto& link : links) ASSERT_TRUE(WriteRadioCommand(link->engine));
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (auto& link : links) moved = link->Step() || moved;
+  }
+
+  for (auto& link : links) {
+    EXPECT_EQ(link->view.finished, std::vector<bool>{true});
+    EXPECT_TRUE(std::equal(link->transfer.radioImage.begin() + 0x100,
+                           link->transfer.radioImage.begin() + 0x23F0,
+                           link->radio.memory.begin() + 0x100));
+  }
+  EXPECT_EQ(links[0]->transfer.radioImage, links[1]->transfer.radioImage);
+  EXPECT_EQ(links[1]->port.frames.size(), links[0]->port.frames.size() + 1);  // the resend
+  EXPECT_TRUE(state.live.record == before.record);
+  EXPECT_TRUE(state.live.channels == before.channels);
+  EXPECT_EQ(state.radioImage, windowImage);
 }
 
 }  // namespace
