@@ -139,9 +139,6 @@ std::optional<std::string> UsageError(const CliArgs& args, std::size_t positiona
   return std::nullopt;
 }
 
-// The band byte of the embedded information in an image.
-constexpr std::size_t kImageBandByte = 0x0017;
-
 // The embedded information under the captions of its window.
 std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
   const EmbeddedInfo& info = state.embeddedInfo;
