@@ -23,8 +23,9 @@ struct FieldCorrection {
   std::string before, after;
   std::string reason;
 };
-// "TX Power set to Low: channels 1 to 8 transmit at low power"
-std::string DescribeCorrection(const FieldCorrection& correction);
+// "TX Power set to Low: channels 1 to 8 transmit at low power", in the
+// language of languageIndex (the label and reason are already in it).
+std::string DescribeCorrection(const FieldCorrection& correction, int languageIndex = kEnglish);
 
 // A value the rules cannot take, even after their key filters and
 // corrections (a code that is not hex, a value outside its list).
@@ -34,7 +35,10 @@ struct FieldRefusal {
   std::string reason;
 };
 // "pttIdCode \"XYZ\": not a code of the hex digits 0-9 and A-F"
-std::string DescribeRefusal(const FieldRefusal& refusal);
+std::string DescribeRefusal(const FieldRefusal& refusal, int languageIndex = kEnglish);
+
+// "channel 4: " before a channel's corrections and refusals.
+std::string ChannelPrefix(int number, int languageIndex = kEnglish);
 
 struct ChannelChange {
   ChannelRecord record;  // what is stored when nothing is refused

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 
+#include "app/language_text.h"
 #include "editors/channel_apply.h"
 #include "editors/channel_editor_rules.h"
 #include "exchange/channel_csv.h"
@@ -270,6 +273,27 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 
 bool Has(const test::ProgramRun& run, const std::string& part) {
   return run.out.find(part) != std::string::npos;
+}
+
+TEST_F(ChannelApplyTest, TheChineseInterfaceSaysItsCorrectionsInChinese) {
+  SetLanguage(state, kChinese);
+  const CsvChannels rows = ReadChannelsCsv(state,
+                                           "number,rxFrequency,reverse,talkAround,pttIdCode\n"
+                                           "5,445.003,1,1,123\n",
+                                           CsvFormat::Krv620);
+  ASSERT_EQ(rows.corrected.size(), 4u);
+  for (const CsvRefusal& c : rows.corrected) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(c.reason.rfind("信道 5：", 0), 0u);
+    EXPECT_NE(c.reason.find(" 设为 "), std::string::npos);
+    // Names of the radio (PTT ID) and numbers stay; no English word is left.
+    std::string words = c.reason;
+    for (auto at = words.find("PTT ID"); at != std::string::npos; at = words.find("PTT ID"))
+      words.erase(at, 6);
+    EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                            [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }),
+              0);
+  }
 }
 
 TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
