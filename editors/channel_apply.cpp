@@ -162,12 +162,12 @@ ChannelApplier::ChannelApplier(const ProgramState& state)
 
 ChannelApplier::~ChannelApplier() = default;
 
-ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted) {
+ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted, bool keysTaken) {
   const int at = FindChannelIndex(scratch_->live, wanted.number);
   const bool isNew = at < 0;
   const ChannelRecord base = isNew ? MakeEmptyChannel(wanted.number)
                                    : scratch_->live.channels[static_cast<std::size_t>(at)];
-  return Run(base, wanted, isNew, true);
+  return Run(base, wanted, isNew, true, keysTaken);
 }
 
 std::vector<FieldCorrection> ChannelApplier::StoredCorrections(int number) {
@@ -178,7 +178,7 @@ std::vector<FieldCorrection> ChannelApplier::StoredCorrections(int number) {
 }
 
 ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord& wanted,
-                                  bool isNew, bool keepUnchanged) {
+                                  bool isNew, bool keepUnchanged, bool keysTaken) {
   using R = ChannelRecord;
   const int language = state_.LanguageIndex;
   const auto pick = [&](const BilingualText& text) { return Pick(text, language); };
@@ -284,7 +284,7 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   SilentDialogs silent;
   ChannelEditorRules rules(*scratch_, number, silent, &lists_);
   ChannelForm form = rules.Form();
-  if (changed(&R::name))
+  if (changed(&R::name) && !keysTaken)
     form.name =
         ApplyTextFieldRule(ChannelEditorRules::NameRule(), StripFixedText(wanted.name.Str()));
   if (signalling) form.signallingTouched = true;
@@ -424,6 +424,26 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
     correct("inUse", pick(kInUseLabel), std::to_string(wanted.inUse), std::to_string(result.inUse),
             pick(kAsStored));
   return change;
+}
+
+ChannelEditorOkResult ChannelEditorOk(const ProgramState& state, ChannelEditorRules& rules,
+                                      const ChannelForm& form) {
+  ChannelEditorOkResult ok;
+  ok.save = rules.Save(form);
+  if (ok.save.result != ChannelSave::kWritten) return ok;
+  ChannelApplier applier(state);
+  ok.change = applier.Apply(rules.Record(), true);
+  return ok;
+}
+
+void StoreChannel(Configuration& config, const ChannelRecord& channel) {
+  const int i = FindChannelIndex(config, channel.number);
+  if (i >= 0) {
+    config.channels[static_cast<std::size_t>(i)] = channel;
+  } else if (config.record.channelCount < kChannelCapacity) {
+    config.channels[static_cast<std::size_t>(config.record.channelCount)] = channel;
+    ++config.record.channelCount;
+  }
 }
 
 // ---- the DTMF settings ----
