@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "formats/band_table.h"
 
 namespace krv {
 namespace {
@@ -75,6 +76,25 @@ std::optional<int> BandOption(const CliArgs& args, std::string& error) {
     return std::nullopt;
   }
   return static_cast<int>(*band);
+}
+
+ImageBand ImageBandOption(const CliArgs& args, int named) {
+  ImageBand out;
+  std::optional<int> given;
+  if (args.Value("--band")) {
+    given = BandOption(args, out.error);
+    if (!given) {
+      out.usage = true;
+      return out;
+    }
+  }
+  if (named == 0 && !given)
+    out.error = "the image names no band: give --band CODE";
+  else if (named != 0 && given && NormalizeBandCode(*given) != NormalizeBandCode(named))
+    out.error = "the image names band " + std::to_string(named) + ", not " + std::to_string(*given);
+  else
+    out.band = named != 0 ? named : *given;
+  return out;
 }
 
 std::optional<long> ParseWholeNumber(const std::string& text, long low, long high) {

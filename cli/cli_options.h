@@ -3,6 +3,7 @@
 // value (--name VALUE, --name=VALUE, -o VALUE), positionals; "--" ends the
 // options. Parsed by CLI11; each command prints its own help text.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,6 +55,20 @@ std::optional<std::string> OutputOption(const CliArgs& args);
 int UsageFailure(const char* verb, const CliArgs& args, const std::string& usage);
 // --band CODE (0..255), 49 when absent; nothing (and error set) when not a band code.
 std::optional<int> BandOption(const CliArgs& args, std::string& error);
+
+// The band byte of a radio image's embedded information.
+constexpr std::size_t kImageBandByte = 0x0017;
+
+// The band of a radio image whose band byte (of its embedded information) is
+// named: that band when it names one (a --band that contradicts it is
+// refused), else --band, else refused: an image that names no band (as encode
+// writes it) cannot be read without one.
+struct ImageBand {
+  std::optional<int> band;
+  std::string error;   // when no band
+  bool usage = false;  // the error is a --band that is no band code
+};
+ImageBand ImageBandOption(const CliArgs& args, int named);
 
 // A whole decimal number within [low, high].
 std::optional<long> ParseWholeNumber(const std::string& text, long low, long high);

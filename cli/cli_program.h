@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/cli_options.h"
 #include "state/program_state.h"
 
 namespace krv {
@@ -15,5 +16,12 @@ ProgramState MakeCliProgramState();
 // ReadConfigurationFile). False with the reason when it cannot be read.
 bool OpenDataFile(ProgramState& state, const char* verb, const std::string& file,
                   std::string& reason, bool wholeSetOnly = false);
+
+// A data file (and its channel file), or a 16384-byte radio image decoded as a
+// read from a radio would: of the band the image names, or of --band when it
+// names none (ImageBandOption). 0 when loaded; else the reason is on stderr
+// and the exit status is returned.
+int LoadConfiguration(const char* verb, const std::string& file, const CliArgs& args,
+                      ProgramState& state);
 
 }  // namespace krv

@@ -34,29 +34,6 @@ bool WantsHelp(const CliArgs& args, const char* text) {
   return true;
 }
 
-// A data file (and its channel file), or a 16384-byte radio image decoded as
-// a read from a radio of band bandCode would.
-bool Load(const char* verb, const std::string& file, int bandCode, ProgramState& state,
-          std::string& reason) {
-  CliDialogs dialogs;
-  dialogs.quiet = true;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (!error && size == kRadioImageSize && std::filesystem::path(file).extension() != ".dat") {
-    const auto bytes = ReadWholeFile(file, kRadioImageSize);
-    if (!bytes || bytes->size() != kRadioImageSize) {
-      reason = "cannot read " + file;
-      return false;
-    }
-    NewConfiguration(state, dialogs);
-    std::copy(bytes->begin(), bytes->end(), state.radioImage.begin());
-    SetBand(state, NormalizeBandCode(bandCode));
-    DecodeIntoDocument(state.radioImage, state);
-    return true;
-  }
-  return OpenDataFile(state, verb, file, reason);
-}
-
 bool Save(const std::string& file, const Configuration& config) {
   const DataFileResult result = WriteDataFile(file, config);
   if (!result.ok) std::cerr << "file error.\n" << result.reason << "\n";
@@ -73,21 +50,17 @@ int RunExport(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output", "--band"}, {"--help", "-h"});
   if (WantsHelp(args,
                 "Usage: krv620-cli export FILE -o CONFIG.yaml [--band CODE]\n"
-                "Writes every field of the configuration in FILE (a data file, or a radio image\n"
-                "of band CODE) as YAML text: the record's field names, values in user terms,\n"
+                "Writes every field of the configuration in FILE (a data file, or a radio image:\n"
+                "of the band it names, else of band CODE) as YAML text: the record's field names, "
+                "values in user terms,\n"
                 "channels by channel number. 'import' gives back the same bytes.\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
     return UsageFailure("export", args, "usage: export FILE -o CONFIG.yaml");
-  std::string bandError, reason;
-  const auto band = BandOption(args, bandError);
-  if (!band) return UsageFailure("export", args, bandError.c_str());
   ProgramState state = MakeCliProgramState();
-  if (!Load("export", args.positionals[0], *band, state, reason)) {
-    std::cerr << "file error.\n" << reason << "\n";
-    return kExitFailed;
-  }
+  if (const int status = LoadConfiguration("export", args.positionals[0], args, state))
+    return status;
   const std::string text = ConfigurationText(state.live);
   if (const SaveResult saved =
           SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -123,11 +96,7 @@ int RunImport(const std::vector<std::string>& argv) {
   const std::string text(bytes->begin(), bytes->end());
   if (const auto onto = args.Value("--onto")) {
     ProgramState base = MakeCliProgramState();
-    std::string reason;
-    if (!Load("import", *onto, 49, base, reason)) {
-      std::cerr << "file error.\n" << reason << "\n";
-      return kExitFailed;
-    }
+    if (const int status = LoadConfiguration("import", *onto, args, base)) return status;
     Configuration config = base.live;
     const auto problems = ReadConfigurationText(text, config, TextReading::Onto);
     if (!problems.empty()) {
@@ -234,11 +203,7 @@ int RunSet(const std::vector<std::string>& argv) {
   const std::string& file = args.positionals[0];
   const std::string output = OutputOption(args).value_or(file);
   ProgramState state = MakeCliProgramState();
-  std::string reason;
-  if (!Load("set", file, 49, state, reason)) {
-    std::cerr << "file error.\n" << reason << "\n";
-    return kExitFailed;
-  }
+  if (const int status = LoadConfiguration("set", file, args, state)) return status;
   std::vector<FieldChange> changes;
   for (std::size_t i = 1; i < args.positionals.size(); ++i) {
     const std::string& assignment = args.positionals[i];
@@ -265,21 +230,17 @@ int RunDiff(const std::vector<std::string>& argv) {
   if (WantsHelp(args,
                 "Usage: krv620-cli diff A B [--band CODE]\n"
                 "Lists the fields in which the configurations A and B differ (data files, or\n"
-                "radio images of band CODE), one 'path: A -> B' line each, in the terms of\n"
+                "radio images: of the band each names, else of band CODE), one 'path: A -> B' line "
+                "each, in the terms of\n"
                 "'export'. Exit status 0 when they are equal, 1 when they differ.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 2)
     return UsageFailure("diff", args, "usage: diff A B");
-  std::string bandError, reason;
-  const auto band = BandOption(args, bandError);
-  if (!band) return UsageFailure("diff", args, bandError.c_str());
   ProgramState a = MakeCliProgramState(), b = MakeCliProgramState();
   for (auto [file, state] :
        {std::pair{&args.positionals[0], &a}, std::pair{&args.positionals[1], &b}}) {
-    if (!Load("diff", *file, *band, *state, reason)) {
-      std::cerr << "file error.\n" << reason << "\n";
-      return kExitUsage;
-    }
+    // Exit status 1 says "they differ": what cannot be read is a usage error.
+    if (LoadConfiguration("diff", *file, args, *state) != kExitOk) return kExitUsage;
   }
   const auto lines = ConfigurationDifferences(a.live, b.live);
   for (const auto& line : lines) std::cout << line << "\n";
@@ -290,6 +251,7 @@ int RunCheck(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"--band"}, {"--help", "-h", "--strict"});
   if (WantsHelp(args,
                 "Usage: krv620-cli check FILE [--band CODE] [--strict]\n"
+                "FILE is a data file, or a radio image (of the band it names, else of band CODE).\n"
                 "Runs every check a write runs (each encoder on its own, each entry and each\n"
                 "channel on its own) and the channel table's rules, and lists every problem,\n"
                 "one a line. Then lists, each after \"warning:\", the stored values an editor\n"
@@ -298,14 +260,9 @@ int RunCheck(const std::vector<std::string>& argv) {
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() != 1)
     return UsageFailure("check", args, "usage: check FILE");
-  std::string bandError, reason;
-  const auto band = BandOption(args, bandError);
-  if (!band) return UsageFailure("check", args, bandError.c_str());
   ProgramState state = MakeCliProgramState();
-  if (!Load("check", args.positionals[0], *band, state, reason)) {
-    std::cerr << "file error.\n" << reason << "\n";
-    return kExitFailed;
-  }
+  if (const int status = LoadConfiguration("check", args.positionals[0], args, state))
+    return status;
   const auto problems = CheckConfiguration(state);
   const auto warnings = ConfigurationWarnings(state);
   for (const auto& p : problems) std::cout << p << "\n";
@@ -343,11 +300,8 @@ int RunCsvExport(const std::vector<std::string>& argv) {
     return UsageFailure("csv-export", args,
                         "usage: csv-export FILE -o OUT.csv [--format krv620|chirp]");
   ProgramState state = MakeCliProgramState();
-  std::string reason;
-  if (!Load("csv-export", args.positionals[0], 49, state, reason)) {
-    std::cerr << "file error.\n" << reason << "\n";
-    return kExitFailed;
-  }
+  if (const int status = LoadConfiguration("csv-export", args.positionals[0], args, state))
+    return status;
   const std::string text = ChannelsCsv(state, *format);
   if (const SaveResult saved =
           SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -382,11 +336,8 @@ int RunCsvImport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   ProgramState state = MakeCliProgramState();
-  std::string reason;
-  if (!Load("csv-import", args.positionals[1], 49, state, reason)) {
-    std::cerr << "file error.\n" << reason << "\n";
-    return kExitFailed;
-  }
+  if (const int status = LoadConfiguration("csv-import", args.positionals[1], args, state))
+    return status;
   const CsvChannels rows = ReadChannelsCsv(
       state, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
       *format);

@@ -51,11 +51,12 @@ int RunNew(const std::vector<std::string>& argv) {
 }
 
 int RunShow(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, {}, {"--json", "--help", "-h"});
+  const auto args = ParseCliArgs(argv, {"--band"}, {"--json", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
-    std::cout << "Usage: krv620-cli show FILE [--json]\n"
-                 "Prints the band and every field of the configuration in FILE (and its channel\n"
-                 "file) under the field names of the configuration record: one 'name = value'\n"
+    std::cout << "Usage: krv620-cli show FILE [--json] [--band CODE]\n"
+                 "Prints the band and every field of the configuration in FILE (a data file and\n"
+                 "its channel file, or a radio image: of the band it names, else of band CODE)\n"
+                 "under the field names of the configuration record: one 'name = value'\n"
                  "line per field, or with --json one JSON object (see the README).\n";
     return kExitOk;
   }
@@ -65,13 +66,7 @@ int RunShow(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
   ProgramState state = MakeCliProgramState();
-  CliDialogs dialogs;
-  dialogs.quiet = true;
-  std::string reason;
-  if (!OpenDataFile(state, "show", args.positionals[0], reason)) {
-    std::cerr << "file error.\n" << reason << "\n";
-    return kExitFailed;
-  }
+  if (const int status = LoadConfiguration("show", args.positionals[0], args, state)) return status;
   std::cout << (args.Has("--json") ? ConfigurationAsJson(state) : ConfigurationAsText(state));
   return kExitOk;
 }

@@ -19,9 +19,6 @@
 namespace krv {
 namespace {
 
-// The band byte of the embedded information.
-constexpr std::size_t kImageBandByte = 0x0017;
-
 // An output that is one of the inputs would destroy the input: refused.
 std::optional<std::string> OutputIsInput(const std::vector<std::filesystem::path>& outputs,
                                          const std::vector<std::filesystem::path>& inputs) {
@@ -85,9 +82,9 @@ int RunDecode(const std::vector<std::string>& argv) {
     std::cout << "Usage: krv620-cli decode IMAGE [--band CODE] -o FILE\n"
                  "Decodes a 16384-byte radio image as a read from a radio of band CODE would\n"
                  "and saves the configuration to FILE and its channel file, as File Save does.\n"
-                 "Without --band the band is the one the image names (byte 0x0017); an image\n"
-                 "that names none is refused. Fields the image does not carry come from a new\n"
-                 "configuration.\n"
+                 "The band is the one the image names (byte 0x0017); --band gives it for an\n"
+                 "image that names none (as encode writes it), and is refused when it names\n"
+                 "another. Fields the image does not carry come from a new configuration.\n"
                  "A band code no radio reports (its low digit above 7, or above 0x37) is taken\n"
                  "as 48 (0x30), as a read from the radio takes it.\n";
     return kExitOk;
@@ -95,13 +92,10 @@ int RunDecode(const std::vector<std::string>& argv) {
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
     return UsageFailure("decode", args, "usage: decode IMAGE [--band CODE] -o FILE");
-  std::string bandError;
-  const auto given = BandOption(args, bandError);
-  if (!given) {
+  if (std::string bandError; !BandOption(args, bandError)) {
     std::cerr << "krv620-cli decode: " << bandError << "\n";
     return kExitUsage;
   }
-
   const std::string& imageFile = args.positionals[0];
   if (auto same = OutputIsInput(DataFilePaths(*output, false), {imageFile})) {
     std::cerr << "krv620-cli decode: " << *same << "\n";
@@ -120,14 +114,12 @@ int RunDecode(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
 
-  // The band the image names (its embedded information), unless --band says
-  // otherwise; an image that names none (as encode writes it) needs --band.
-  const int named = (*bytes)[kImageBandByte];
-  if (!args.Value("--band") && named == 0) {
-    std::cerr << "krv620-cli decode: the image names no band: give --band CODE\n";
-    return kExitFailed;
+  const ImageBand named = ImageBandOption(args, (*bytes)[kImageBandByte]);
+  if (!named.band) {
+    std::cerr << "krv620-cli decode: " << named.error << "\n";
+    return named.usage ? kExitUsage : kExitFailed;
   }
-  const int band = args.Value("--band") ? *given : named;
+  const int band = *named.band;
 
   ProgramState state = MakeCliProgramState();
   CliDialogs dialogs;

@@ -139,9 +139,6 @@ std::optional<std::string> UsageError(const CliArgs& args, std::size_t positiona
   return std::nullopt;
 }
 
-// The band byte of the embedded information in an image.
-constexpr std::size_t kImageBandByte = 0x0017;
-
 // The embedded information under the captions of its window.
 std::vector<std::pair<std::string, std::string>> EmbeddedInfoFields(const ProgramState& state) {
   const EmbeddedInfo& info = state.embeddedInfo;
@@ -285,26 +282,12 @@ int RunWrite(const std::vector<std::string>& argv) {
       return kExitFailed;
     }
     std::copy(bytes->begin(), bytes->end(), image.begin());
-    std::string bandError;
-    if (args.Value("--band")) {
-      imageBand = BandOption(args, bandError);
-      if (!imageBand) {
-        std::cerr << "krv620-cli write: " << bandError << "\n";
-        return kExitUsage;
-      }
+    const ImageBand named = ImageBandOption(args, image[kImageBandByte]);
+    if (!named.band) {
+      std::cerr << "krv620-cli write: " << *imageFile << ": " << named.error << "\n";
+      return named.usage ? kExitUsage : kExitFailed;
     }
-    const int named = image[kImageBandByte];
-    if (named != 0 && imageBand && NormalizeBandCode(*imageBand) != NormalizeBandCode(named)) {
-      std::cerr << "krv620-cli write: " << *imageFile << " is an image of band " << named
-                << ", not " << *imageBand << "\n";
-      return kExitFailed;
-    }
-    if (named != 0) imageBand = named;
-    if (!imageBand) {
-      std::cerr << "krv620-cli write: " << *imageFile
-                << " names no band (its byte 0x0017 is 0); give it with --band CODE\n";
-      return kExitFailed;
-    }
+    imageBand = named.band;
   }
   QCoreApplication app(QtArgc, QtArgv);
   RadioSession session(*args.Value("--port"), args);

@@ -60,6 +60,12 @@ constexpr BilingualText kAsStored = {"as the channel editor stores it", "按信�
 constexpr BilingualText kFirstOfList = {"not in the editor's list: its first entry",
                                         "不在编辑器的列表中：取第一项"};
 
+// Fields the editor shows no caption for.
+constexpr BilingualText kOffsetLabel = {"offset", "频差"};
+constexpr BilingualText kPttIdCodeLabel = {"pttIdCode", "PTT ID 码"};
+constexpr BilingualText kExtraDisplayLabel = {"extraDisplay", "附加显示"};
+constexpr BilingualText kInUseLabel = {"inUse", "使用标志"};
+
 constexpr BilingualText kNotInList = {"not in the list (%1)", "不在列表中（%1）"};
 constexpr BilingualText kNotOffered = {"not offered for this configuration", "此配置不提供"};
 constexpr BilingualText kNoRx = {"no receive frequency", "无接收频率"};
@@ -104,14 +110,15 @@ bool HexCode(const std::string& code) {
 }
 
 // "0 to 2", or the values one by one when the list has gaps.
-std::string ListValues(const ChoiceList& list) {
-  if (list.Empty()) return "empty";
+std::string ListValues(const ChoiceList& list, int languageIndex) {
+  if (list.Empty()) return Pick({"empty", "空"}, languageIndex);
   const auto& items = list.Items();
   bool consecutive = true;
   for (std::size_t i = 1; i < items.size(); ++i)
     consecutive = consecutive && items[i].value == items[i - 1].value + 1;
   if (consecutive)
-    return std::to_string(items.front().value) + " to " + std::to_string(items.back().value);
+    return std::to_string(items.front().value) + Pick({" to ", " 至 "}, languageIndex) +
+           std::to_string(items.back().value);
   std::string out;
   for (const Choice& c : items) out += (out.empty() ? "" : ", ") + std::to_string(c.value);
   return out;
@@ -128,13 +135,22 @@ void Each(F&& f, M member, Ms... members) {
 
 }  // namespace
 
-std::string DescribeCorrection(const FieldCorrection& c) {
-  return c.label + " set to " + (c.after.empty() ? std::string("\"\"") : c.after) + ": " + c.reason;
+std::string DescribeCorrection(const FieldCorrection& c, int languageIndex) {
+  constexpr BilingualText kSetTo = {"%1 set to %2: %3", "%1 设为 %2：%3"};
+  return FillIn(Pick(kSetTo, languageIndex),
+                {c.label, c.after.empty() ? std::string("\"\"") : c.after, c.reason});
 }
 
-std::string DescribeRefusal(const FieldRefusal& r) {
-  if (r.value.empty()) return r.field + ": " + r.reason;
-  return r.field + " \"" + r.value + "\": " + r.reason;
+std::string DescribeRefusal(const FieldRefusal& r, int languageIndex) {
+  constexpr BilingualText kField = {"%1: %2", "%1：%2"};
+  constexpr BilingualText kValue = {"%1 \"%2\": %3", "%1 “%2”：%3"};
+  if (r.value.empty()) return FillIn(Pick(kField, languageIndex), {r.field, r.reason});
+  return FillIn(Pick(kValue, languageIndex), {r.field, r.value, r.reason});
+}
+
+std::string ChannelPrefix(int number, int languageIndex) {
+  constexpr BilingualText kChannel = {"channel %1: ", "信道 %1："};
+  return FillIn(Pick(kChannel, languageIndex), {std::to_string(number)});
 }
 
 ChannelApplier::ChannelApplier(const ProgramState& state)
@@ -146,12 +162,12 @@ ChannelApplier::ChannelApplier(const ProgramState& state)
 
 ChannelApplier::~ChannelApplier() = default;
 
-ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted) {
+ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted, bool keysTaken) {
   const int at = FindChannelIndex(scratch_->live, wanted.number);
   const bool isNew = at < 0;
   const ChannelRecord base = isNew ? MakeEmptyChannel(wanted.number)
                                    : scratch_->live.channels[static_cast<std::size_t>(at)];
-  return Run(base, wanted, isNew, true);
+  return Run(base, wanted, isNew, true, keysTaken);
 }
 
 std::vector<FieldCorrection> ChannelApplier::StoredCorrections(int number) {
@@ -162,7 +178,7 @@ std::vector<FieldCorrection> ChannelApplier::StoredCorrections(int number) {
 }
 
 ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord& wanted,
-                                  bool isNew, bool keepUnchanged) {
+                                  bool isNew, bool keepUnchanged, bool keysTaken) {
   using R = ChannelRecord;
   const int language = state_.LanguageIndex;
   const auto pick = [&](const BilingualText& text) { return Pick(text, language); };
@@ -190,7 +206,7 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   };
   const auto inList = [&](const char* field, int value, const ChoiceList& list, bool asked) {
     if (asked && list.IndexOfValue(value) < 0)
-      refuse(field, std::to_string(value), FillIn(pick(kNotInList), {ListValues(list)}));
+      refuse(field, std::to_string(value), FillIn(pick(kNotInList), {ListValues(list, language)}));
   };
   const auto rx = StoredFrequencyUnits(wanted.rxFrequency.View());
   if (frequencies) {
@@ -268,7 +284,7 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   SilentDialogs silent;
   ChannelEditorRules rules(*scratch_, number, silent, &lists_);
   ChannelForm form = rules.Form();
-  if (changed(&R::name))
+  if (changed(&R::name) && !keysTaken)
     form.name =
         ApplyTextFieldRule(ChannelEditorRules::NameRule(), StripFixedText(wanted.name.Str()));
   if (signalling) form.signallingTouched = true;
@@ -346,9 +362,10 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
             FrequencyShown(newTx, result.offset.Str()), reason);
   } else if (!(wanted.offset == result.offset) ||
              wanted.offsetDirection != result.offsetDirection) {
-    correct(
-        "offset", "offset", wanted.offset.Stripped() + " " + std::to_string(wanted.offsetDirection),
-        result.offset.Stripped() + " " + std::to_string(result.offsetDirection), pick(kAsStored));
+    correct("offset", pick(kOffsetLabel),
+            wanted.offset.Stripped() + " " + std::to_string(wanted.offsetDirection),
+            result.offset.Stripped() + " " + std::to_string(result.offsetDirection),
+            pick(kAsStored));
   }
   if (!(wanted.name == result.name))
     correct("name", text(kLabelName), StripFixedText(wanted.name.Str()),
@@ -398,15 +415,35 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   checked("reverse", kLabelReverse, &R::reverse, both ? pick(kReverseOrTalkAround) : "");
   checked("talkAround", kLabelTalkAround, &R::talkAround, both ? pick(kReverseOrTalkAround) : "");
   if (!(wanted.pttIdCode == result.pttIdCode))
-    correct("pttIdCode", "pttIdCode", code, StripFixedText(result.pttIdCode.Str()),
+    correct("pttIdCode", pick(kPttIdCodeLabel), code, StripFixedText(result.pttIdCode.Str()),
             pick(kPttIdPadded));
   if (wanted.extraDisplay != result.extraDisplay)
-    correct("extraDisplay", "extraDisplay", std::to_string(wanted.extraDisplay),
+    correct("extraDisplay", pick(kExtraDisplayLabel), std::to_string(wanted.extraDisplay),
             std::to_string(result.extraDisplay), pick(kUnknownValue));
   if (wanted.inUse != result.inUse)
-    correct("inUse", "inUse", std::to_string(wanted.inUse), std::to_string(result.inUse),
+    correct("inUse", pick(kInUseLabel), std::to_string(wanted.inUse), std::to_string(result.inUse),
             pick(kAsStored));
   return change;
+}
+
+ChannelEditorOkResult ChannelEditorOk(const ProgramState& state, ChannelEditorRules& rules,
+                                      const ChannelForm& form) {
+  ChannelEditorOkResult ok;
+  ok.save = rules.Save(form);
+  if (ok.save.result != ChannelSave::kWritten) return ok;
+  ChannelApplier applier(state);
+  ok.change = applier.Apply(rules.Record(), true);
+  return ok;
+}
+
+void StoreChannel(Configuration& config, const ChannelRecord& channel) {
+  const int i = FindChannelIndex(config, channel.number);
+  if (i >= 0) {
+    config.channels[static_cast<std::size_t>(i)] = channel;
+  } else if (config.record.channelCount < kChannelCapacity) {
+    config.channels[static_cast<std::size_t>(config.record.channelCount)] = channel;
+    ++config.record.channelCount;
+  }
 }
 
 // ---- the DTMF settings ----

@@ -4,7 +4,8 @@
 // the reactions of its lists, the ordered save steps and the rules by channel
 // number) and says, as values, what the rules corrected and what they cannot
 // take. The command line's set, the channel CSV import and the check of a
-// stored configuration use it; the window's OK runs the same save steps.
+// stored configuration use it, and so do the window's OK (ChannelEditorOk) and
+// the edit of several channels (ApplyChannelEdit).
 
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ struct FieldCorrection {
   std::string before, after;
   std::string reason;
 };
-// "TX Power set to Low: channels 1 to 8 transmit at low power"
-std::string DescribeCorrection(const FieldCorrection& correction);
+// "TX Power set to Low: channels 1 to 8 transmit at low power", in the
+// language of languageIndex (the label and reason are already in it).
+std::string DescribeCorrection(const FieldCorrection& correction, int languageIndex = kEnglish);
 
 // A value the rules cannot take, even after their key filters and
 // corrections (a code that is not hex, a value outside its list).
@@ -34,7 +36,10 @@ struct FieldRefusal {
   std::string reason;
 };
 // "pttIdCode \"XYZ\": not a code of the hex digits 0-9 and A-F"
-std::string DescribeRefusal(const FieldRefusal& refusal);
+std::string DescribeRefusal(const FieldRefusal& refusal, int languageIndex = kEnglish);
+
+// "channel 4: " before a channel's corrections and refusals.
+std::string ChannelPrefix(int number, int languageIndex = kEnglish);
 
 struct ChannelChange {
   ChannelRecord record;  // what is stored when nothing is refused
@@ -58,8 +63,10 @@ class ChannelApplier {
   // reverse; reverse and talk-around, the two PTT ID modes exclude each
   // other); every other field keeps its stored bytes. A new channel passes
   // the editor as a whole, as OK on an empty channel does. A refused change
-  // leaves the configuration as it was.
-  ChannelChange Apply(const ChannelRecord& wanted);
+  // leaves the configuration as it was. A changed name passes the name
+  // field's key filter, unless keysTaken says it comes from the window's
+  // name boxes, which took their keys box by box.
+  ChannelChange Apply(const ChannelRecord& wanted, bool keysTaken = false);
 
   // What the editor's OK would change on channel number as it is stored
   // (nothing when the channel has no entry).
@@ -67,12 +74,27 @@ class ChannelApplier {
 
  private:
   ChannelChange Run(const ChannelRecord& base, const ChannelRecord& wanted, bool isNew,
-                    bool keepUnchanged);
+                    bool keepUnchanged, bool keysTaken = false);
 
   const ProgramState& state_;
   std::unique_ptr<ProgramState> scratch_;
   ChannelLists lists_;
 };
+
+// The channel editor's OK on form: the save steps of rules (their messages,
+// warning 2001 among them, go to the window's dialogs), then the channel they
+// write through ChannelApplier, as every other way in. The channel to store
+// is change.record when save.result is kWritten and change.Accepted().
+struct ChannelEditorOkResult {
+  ChannelSave save;
+  ChannelChange change;
+};
+ChannelEditorOkResult ChannelEditorOk(const ProgramState& state, ChannelEditorRules& rules,
+                                      const ChannelForm& form);
+
+// Stores channel in config: over the entry of its number, else appended
+// while the table has room.
+void StoreChannel(Configuration& config, const ChannelRecord& channel);
 
 // ---- the DTMF settings ----
 

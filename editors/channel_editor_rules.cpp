@@ -9,6 +9,7 @@
 #include "app/bilingual_text.h"
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
+#include "editors/channel_apply.h"
 #include "editors/named_choices.h"
 #include "editors/signalling_common.h"
 #include "formats/band_table.h"
@@ -440,13 +441,7 @@ void ChannelEditorRules::CommitTo(Configuration& config) const {
   } else if (last_ == ChannelSave::kWritten) {
     // Overwritten in place when the table holds the number at all, so that
     // the table never gets a second entry for one channel.
-    const int i = FindChannelIndex(config, number_);
-    if (i >= 0) {
-      config.channels[static_cast<std::size_t>(i)] = work_;
-    } else if (config.record.channelCount < kChannelCapacity) {
-      config.channels[static_cast<std::size_t>(config.record.channelCount)] = work_;
-      ++config.record.channelCount;
-    }
+    StoreChannel(config, work_);
   }
 }
 
@@ -622,6 +617,7 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
   ChannelEditReport report;
   SilentDialogs silent;
   const ChannelLists base = ChannelEditorRules::BaseLists(state);
+  ChannelApplier applier(state);
   std::map<int, std::string> labels;
   for (int number : numbers) {
     if (!ChannelHasData(state.live, number)) continue;
@@ -695,11 +691,14 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
     } else {
       // A field left at "(keep)" stays exactly as stored (the frequencies and
       // the name always, even off the band's channel grid); a chosen value
-      // changes its field and those its choice reacts on.
-      ChannelRecord after = KeptFields(edit, before, rules.Record());
+      // changes its field and those its choice reacts on. The channel is then
+      // stored as every other way in stores it.
+      const ChannelChange change = applier.Apply(KeptFields(edit, before, rules.Record()));
+      for (const FieldRefusal& r : change.refused)
+        refused.push_back(DescribeRefusal(r, state.LanguageIndex));
       const int i = FindChannelIndex(target, number);
-      if (after != before && i >= 0) {
-        target.channels[static_cast<std::size_t>(i)] = after;
+      if (change.Accepted() && change.record != before && i >= 0) {
+        target.channels[static_cast<std::size_t>(i)] = change.record;
         ++report.changed;
       }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "formats/digit_strings.h"
 #include "formats/frequency.h"
 #include "image/five_tone_standards.h"
@@ -488,26 +489,28 @@ void FiveToneRules::SetComposedCall(int entry, const std::string& code, int code
 // ---- printed rows ----
 
 PrintedRows FiveToneRules::Rows() const {
-  const FiveToneForm form = Form();
+  // What is stored, in the editor's texts: a value no list holds prints as
+  // its number, not as the item the window would put in its place.
+  const FiveToneSettings& w = state_.Config().fiveTone;  // not work_: Show() mends it
   const int language = state_.LanguageIndex;
-  auto choice = [](const ChoiceList& list, int value) { return ChoiceTextOrFirst(list, value); };
+  auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
   PrintedRows rows;
-  rows.push_back({Text(60072), form.ownId});
-  rows.push_back({LanguageText(state_, kOtherStandard), choice(lists_.standard, form.standard)});
-  rows.push_back({Text(60070), choice(lists_.decodeAnswer, form.decodeAnswer)});
-  rows.push_back({Text(60071), choice(lists_.toneLength, form.toneLength)});
-  rows.push_back({Text(60081), choice(lists_.tenMsSteps, form.setting60081)});
-  rows.push_back({Text(60307), choice(lists_.setting60307, form.setting60307)});
-  rows.push_back({Text(60308), choice(lists_.tenMsSteps, form.setting60308)});
-  rows.push_back({Text(60309), choice(lists_.setting60309, form.setting60309)});
-  rows.push_back({Text(60310), choice(lists_.tenMsSteps, form.firstDigitDelay)});
-  rows.push_back({Text(60311), choice(lists_.pauseTime, form.pauseTime)});
-  rows.push_back({Text(60312), CheckText(form.sideTone, language)});
+  rows.push_back({Text(60072), w.ownId.Stripped()});
+  rows.push_back({LanguageText(state_, kOtherStandard), choice(lists_.standard, w.standard)});
+  rows.push_back({Text(60070), choice(lists_.decodeAnswer, w.decodeAnswer)});
+  rows.push_back({Text(60071), choice(lists_.toneLength, w.toneLength)});
+  rows.push_back({Text(60081), choice(lists_.tenMsSteps, w.setting60081)});
+  rows.push_back({Text(60307), choice(lists_.setting60307, w.setting60307)});
+  rows.push_back({Text(60308), choice(lists_.tenMsSteps, w.setting60308)});
+  rows.push_back({Text(60309), choice(lists_.setting60309, w.setting60309)});
+  rows.push_back({Text(60310), choice(lists_.tenMsSteps, w.firstDigitDelay)});
+  rows.push_back({Text(60311), choice(lists_.pauseTime, w.pauseTime)});
+  rows.push_back({Text(60312), StoredCheckText(w.sideTone, language)});
 
   rows.push_back({Text(60095), ""});
   rows.push_back({"", TableCells({Text(60096), Text(60070), Text(60097), Text(60306)})});
   for (int n = 1; n <= kInfoCodes; ++n) {
-    const FiveToneInfoCode& e = work_.infoCodes[static_cast<std::size_t>(n - 1)];
+    const FiveToneInfoCode& e = w.infoCodes[static_cast<std::size_t>(n - 1)];
     rows.push_back(
         {std::to_string(n),
          TableCells({choice(lists_.infoFunction, e.function), choice(lists_.decodeAnswer, e.answer),
@@ -515,21 +518,22 @@ PrintedRows FiveToneRules::Rows() const {
                      AsciiOnly(e.name.Stripped())})});
   }
   const int pttIdCaptions[] = {60302, 60303};
+  const FiveToneCode* pttIds[] = {&w.pttIdBegin, &w.pttIdEnd};
   for (std::size_t i = 0; i < 2; ++i)
     rows.push_back({Text(pttIdCaptions[i]),
-                    TableCells({form.pttId[i].code, choice(lists_.standard, form.pttId[i].standard),
-                                choice(lists_.toneLength, form.pttId[i].toneLength)})});
+                    TableCells({CodeToLength(pttIds[i]->code.Stripped(), pttIds[i]->codeLength),
+                                choice(lists_.standard, pttIds[i]->standard),
+                                choice(lists_.toneLength, pttIds[i]->toneLength)})});
 
   rows.push_back(
       {"", TableCells({Text(60053), Text(60079), Text(60061), Text(60080), Text(60305)})});
   for (int i = 0; i < kSpecialCalls; ++i) {
-    const FiveToneCode& call = work_.specialCalls[static_cast<std::size_t>(i)];
+    const FiveToneCode& call = w.specialCalls[static_cast<std::size_t>(i)];
     if (call.codeLength < 1 || call.codeLength > kMaxFiveToneCodeLength) continue;
-    const int tone = IsToneLengthCode(call.toneLength) ? call.toneLength : kDefaultToneLengthCode;
     rows.push_back({std::to_string(i),
                     TableCells({CodeToLength(call.code.Stripped(), call.codeLength),
-                                std::string(FiveToneStandardName(call.standard)),
-                                ToneLengthText(tone), call.name.Stripped()}),
+                                choice(lists_.standard, call.standard),
+                                choice(lists_.toneLength, call.toneLength), call.name.Stripped()}),
                     true});
   }
   return rows;

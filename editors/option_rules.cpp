@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
 #include "model/channel_table.h"
 
@@ -187,14 +188,16 @@ void OptionRules::Save(const MessageBoxes& boxes, bool passwordEnabled,
 }
 
 PrintedRows OptionRules::Rows() const {
+  // What is stored, in the editor's texts: a value no list holds prints as
+  // its number, not as the item the window would put in its place.
   auto text = [&](int id) { return LanguageText(state_, id); };
   auto shown = [&](int list) {
-    return ChoiceTextOrFirst(lists_[static_cast<std::size_t>(list)], ShownValue(list));
+    return StoredChoiceText(lists_[static_cast<std::size_t>(list)], ListValue(list));
   };
   PrintedRows rows;
   rows.push_back({text(kMessageLabel), MessageFromBoxes(Boxes()).Str(), true});
   std::string display = shown(kDisplayList);
-  if (ShownValue(kDisplayList) == 2) display += shown(kDisplayExtraList);
+  if (ListValue(kDisplayList) == 2) display += shown(kDisplayExtraList);
   rows.push_back({text(ListLabelId(kDisplayList)), display});
   for (int list : kPrintedLists) rows.push_back({text(ListLabelId(list)), shown(list)});
   for (int check = 1; check <= 3; ++check)

@@ -30,6 +30,12 @@ inline std::string CheckText(bool on, int languageIndex) {
   return Pick(on ? kPrintedOn : kPrintedOff, languageIndex);
 }
 
+// A stored check box value as the report prints it: on or off, and a value
+// that is neither as its number (the window would show it off).
+inline std::string StoredCheckText(int value, int languageIndex) {
+  return value == 0 || value == 1 ? CheckText(value == 1, languageIndex) : std::to_string(value);
+}
+
 inline std::string TableCells(const std::vector<std::string>& cells) {
   std::string joined;
   for (std::size_t i = 0; i < cells.size(); ++i) joined += (i ? "\t" : "") + cells[i];

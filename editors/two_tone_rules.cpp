@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/language_text.h"
+#include "editors/named_choices.h"
 #include "editors/signalling_common.h"
 #include "formats/frequency.h"
 
@@ -204,20 +205,24 @@ std::string TwoToneRules::ToneLabel(int box) const {
 }
 
 PrintedRows TwoToneRules::Rows() const {
-  const TwoToneForm form = Form();
+  // What is stored (not work_, which the constructor mends), in the editor's
+  // texts: a value no list holds prints as its number, not as the item the
+  // window would put in its place.
+  TwoToneSettings stored = state_.Config().twoTone;
+  auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
   PrintedRows rows;
   rows.push_back({Text(60044), ""});
-  rows.push_back({Text(60049), ChoiceTextOrFirst(lists_.sequence, form.sequence)});
-  rows.push_back({Text(60050), ChoiceTextOrFirst(lists_.decodeAnswer, form.decodeAnswer)});
+  rows.push_back({Text(60049), choice(lists_.sequence, stored.sequence)});
+  rows.push_back({Text(60050), choice(lists_.decodeAnswer, stored.decodeAnswer)});
   for (int box = 0; box < 4; ++box)
-    rows.push_back({ToneLabel(box), form.tones[static_cast<std::size_t>(box)]});
+    rows.push_back({ToneLabel(box), TenthsText(*ToneField(stored, box))});
   rows.push_back({Text(60043), ""});
-  rows.push_back({Text(60045), ChoiceTextOrFirst(lists_.setting60045, form.setting60045)});
-  rows.push_back({Text(60046), ChoiceTextOrFirst(lists_.setting60046, form.setting60046)});
-  rows.push_back({Text(60047), ChoiceTextOrFirst(lists_.setting60047, form.setting60047)});
-  rows.push_back({Text(60048), ChoiceTextOrFirst(lists_.setting60048, form.setting60048)});
-  rows.push_back({Text(60307), ChoiceTextOrFirst(lists_.setting60307, form.setting60307)});
-  rows.push_back({Text(60312), CheckText(form.sideTone, state_.LanguageIndex)});
+  rows.push_back({Text(60045), choice(lists_.setting60045, stored.setting60045)});
+  rows.push_back({Text(60046), choice(lists_.setting60046, stored.setting60046)});
+  rows.push_back({Text(60047), choice(lists_.setting60047, stored.setting60047)});
+  rows.push_back({Text(60048), choice(lists_.setting60048, stored.setting60048)});
+  rows.push_back({Text(60307), choice(lists_.setting60307, stored.setting60307)});
+  rows.push_back({Text(60312), StoredCheckText(stored.sideTone, state_.LanguageIndex)});
   for (int entry = 0; entry < kTwoToneEntries; ++entry) {
     if (CellText(entry, two_tone_column::tone1).empty()) continue;
     rows.push_back({std::to_string(entry),

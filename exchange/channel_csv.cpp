@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "app/bilingual_text.h"
 #include "editors/channel_apply.h"
 #include "editors/channel_editor_rules.h"
 #include "exchange/config_text.h"
@@ -222,8 +223,12 @@ std::optional<LevelRead> ChirpPowerLevel(const std::string& text, const ChoiceLi
 // what was changed on the way in (a level rounded, a name cut). The reason
 // when the row is refused.
 std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelLists& lists,
-                                         const RecordCodePage& page, ChannelRecord& ch,
-                                         std::vector<std::string>& notes) {
+                                         const RecordCodePage& page, int language,
+                                         ChannelRecord& ch, std::vector<std::string>& notes) {
+  constexpr BilingualText kUpperCased = {"Name \"%1\" upper-cased", "名称“%1”已转为大写"};
+  constexpr BilingualText kCut = {"Name \"%1\" cut to 7 characters: \"%2\"",
+                                  "名称“%1”截为 7 个字符：“%2”"};
+  constexpr BilingualText kRounded = {"Power %1 rounded to %2 (%3)", "功率 %1 取为 %2（%3）"};
   const ChirpValues own = ChirpColumnsOf(lists, page, ch);
   const auto get = [&](const char* column) {
     const auto it = v.find(column);
@@ -256,9 +261,8 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
       cut = name.size() + piece.size() > 7;
       if (!cut) name += piece;
     }
-    if (upper) notes.push_back("Name \"" + text + "\" upper-cased");
-    if (cut)
-      notes.push_back("Name \"" + text + "\" cut to 7 characters: \"" + page.ToUtf8(name) + "\"");
+    if (upper) notes.push_back(FillIn(Pick(kUpperCased, language), {text}));
+    if (cut) notes.push_back(FillIn(Pick(kCut, language), {text, page.ToUtf8(name)}));
     ch.name = name;
   }
   const auto rx = changed({"Frequency"}) ? ParseMHz(get("Frequency")) : StoredUnits(ch, false);
@@ -370,9 +374,9 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
     if (!level) return "Power \"" + text + "\" is not a power in watts (\"4.0W\")";
     ch.txPower = static_cast<std::int16_t>(level->txPower);
     if (level->rounded)
-      notes.push_back("Power " + text + " rounded to " +
-                      NameOrNumber(value_names::txPower, level->txPower) + " (" +
-                      WattsText(LevelWatts(level->txPower)) + ")");
+      notes.push_back(FillIn(Pick(kRounded, language),
+                             {text, NameOrNumber(value_names::txPower, level->txPower),
+                              WattsText(LevelWatts(level->txPower))}));
   }
   return std::nullopt;
 }
@@ -388,15 +392,15 @@ std::vector<std::string> ChangedFields(const ChannelRecord& before, const Channe
 
 // One row's channel through the channel editor's rules: refusals or
 // corrections, each a line of the result.
-void ApplyRow(ChannelApplier& applier, int line, const ChannelRecord& channel,
+void ApplyRow(ChannelApplier& applier, int language, int line, const ChannelRecord& channel,
               CsvChannels& result) {
   const ChannelChange change = applier.Apply(channel);
-  const std::string prefix = "channel " + std::to_string(channel.number) + ": ";
+  const std::string prefix = ChannelPrefix(channel.number, language);
   for (const FieldRefusal& r : change.refused)
-    result.refused.push_back({line, prefix + DescribeRefusal(r)});
+    result.refused.push_back({line, prefix + DescribeRefusal(r, language)});
   if (!change.Accepted()) return;
   for (const FieldCorrection& c : change.corrections)
-    result.corrected.push_back({line, prefix + DescribeCorrection(c)});
+    result.corrected.push_back({line, prefix + DescribeCorrection(c, language)});
   result.accepted.push_back(change.record);
 }
 
@@ -495,7 +499,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
     const ChannelRecord before = ch;
     if (format == CsvFormat::Chirp) {
       std::vector<std::string> notes;
-      if (auto error = ApplyChirpRow(values, lists, page, ch, notes)) {
+      if (auto error = ApplyChirpRow(values, lists, page, state.LanguageIndex, ch, notes)) {
         refuse(*error);
         continue;
       }
@@ -515,7 +519,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       }
     }
     const std::size_t acceptedBefore = result.accepted.size();
-    ApplyRow(applier, row.line, ch, result);
+    ApplyRow(applier, state.LanguageIndex, row.line, ch, result);
     if (result.accepted.size() > acceptedBefore)
       result.fields.push_back(ChangedFields(before, result.accepted.back()));
   }

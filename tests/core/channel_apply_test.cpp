@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 
+#include "app/language_text.h"
 #include "editors/channel_apply.h"
 #include "editors/channel_editor_rules.h"
 #include "exchange/channel_csv.h"
@@ -219,6 +222,64 @@ TEST_F(ChannelApplyTest, SeveralChannelsKeepWhatIsLeftAtKeep) {
   EXPECT_EQ(B.dtmfCodeIndex, 0);  // the list's first entry, M1
 }
 
+// The edit of several channels stores each channel as `set` stores the same
+// change: through the one apply path.
+TEST_F(ChannelApplyTest, SeveralChannelsEndAsSetWould) {
+  struct Case {
+    const char* what;
+    void (*choose)(ChannelEdit&);
+    void (*set)(ChannelRecord&);
+  } cases[] = {
+      {"bandwidth", [](ChannelEdit& e) { e.bandwidth = 2; },
+       [](ChannelRecord& c) { c.bandwidth = 2; }},
+      {"reverse", [](ChannelEdit& e) { e.reverse = true; },
+       [](ChannelRecord& c) { c.reverse = 1; }},
+      {"receive tone, carrier squelch",
+       [](ChannelEdit& e) {
+         e.rxToneType = kToneCtcss;
+         e.rxToneCode = 5;
+         e.squelchMode = 0;
+       },
+       [](ChannelRecord& c) {
+         c.rxToneType = kToneCtcss;
+         c.rxCtcssIndex = 5;
+         c.squelchMode = 0;
+       }},
+      {"signalling with its code, carrier squelch",
+       [](ChannelEdit& e) {
+         e.signalling = 1;
+         e.signallingCode = 2;
+         e.squelchMode = 0;
+       },
+       [](ChannelRecord& c) {
+         c.signalling = 1;
+         c.dtmfCodeIndex = 2;
+         c.squelchMode = 0;
+       }},
+      {"switches", [](ChannelEdit& e) { e.compander = e.scanSkip = e.txInhibit = true; },
+       [](ChannelRecord& c) { c.compander = c.scanSkip = c.txInhibit = 1; }},
+  };
+  state.optionPresence.HasDTMF = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChannelEdit edit;
+    c.choose(edit);
+    Configuration target = state.live;
+    const ChannelEditReport report = ApplyChannelEdit(state, target, {5, 9, 12}, edit);
+    ASSERT_TRUE(report.refused.empty()) << report.refused.front().reason;
+    ChannelApplier applier(state);
+    for (int number : {5, 9, 12}) {
+      SCOPED_TRACE(number);
+      ChannelRecord wanted = Stored(number);
+      c.set(wanted);
+      const ChannelChange set = applier.Apply(wanted);
+      ASSERT_TRUE(set.Accepted());
+      EXPECT_EQ(target.channels[static_cast<std::size_t>(FindChannelIndex(target, number))],
+                set.record);
+    }
+  }
+}
+
 TEST_F(ChannelApplyTest, DtmfFieldsAsTheDtmfEditorTakesThem) {
   const DtmfSettings before = state.Config().dtmf;
   struct Case {
@@ -270,6 +331,27 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 
 bool Has(const test::ProgramRun& run, const std::string& part) {
   return run.out.find(part) != std::string::npos;
+}
+
+TEST_F(ChannelApplyTest, TheChineseInterfaceSaysItsCorrectionsInChinese) {
+  SetLanguage(state, kChinese);
+  const CsvChannels rows = ReadChannelsCsv(state,
+                                           "number,rxFrequency,reverse,talkAround,pttIdCode\n"
+                                           "5,445.003,1,1,123\n",
+                                           CsvFormat::Krv620);
+  ASSERT_EQ(rows.corrected.size(), 4u);
+  for (const CsvRefusal& c : rows.corrected) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(c.reason.rfind("信道 5：", 0), 0u);
+    EXPECT_NE(c.reason.find(" 设为 "), std::string::npos);
+    // Names of the radio (PTT ID) and numbers stay; no English word is left.
+    std::string words = c.reason;
+    for (auto at = words.find("PTT ID"); at != std::string::npos; at = words.find("PTT ID"))
+      words.erase(at, 6);
+    EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                            [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }),
+              0);
+  }
 }
 
 TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {

@@ -134,5 +134,49 @@ TEST(CliImage, EncodeDecodeShowRoundTrip) {
   EXPECT_EQ(ImageCarriedLines(after.out), ImageCarriedLines(before.out));
 }
 
+TEST(CliImage, EveryVerbTakesTheBandTheImageNames) {
+  test::TempDir dir;
+  const std::string dat = (dir / "a.dat").string(), none = (dir / "none.img").string(),
+                    named = (dir / "named.img").string();
+  ASSERT_EQ(Cli("new --band 3 -o " + dat).status, 0);
+  ASSERT_EQ(Cli("encode " + dat + " -o " + none).status, 0);
+  std::vector<std::uint8_t> bytes = test::ReadBytes(none);
+  ASSERT_EQ(bytes[0x0017], 0);  // as encode writes it
+  bytes[0x0017] = 3;
+  test::WriteBytes(named, bytes);
+
+  const std::string out = " -o " + (dir / "out.dat").string();
+  const char* verbs[] = {"show %", "export %", "diff %", "check %", "decode %"};
+  struct Case {
+    std::string image, band;
+    int status;
+    std::string says;
+  } cases[] = {
+      {none, "", 1, "the image names no band: give --band CODE"},
+      {none, " --band 3", 0, ""},
+      {named, "", 0, ""},
+      {named, " --band 3", 0, ""},
+      {named, " --band 49", 1, "the image names band 3, not 49"},
+      {named, " --band x", 2, "--band takes a band code"},
+  };
+  for (std::string verb : verbs) {
+    for (const Case& c : cases) {
+      std::string args = verb;
+      args.replace(args.find('%'), 1, c.image);
+      if (verb.rfind("diff", 0) == 0) args += " " + c.image;
+      if (verb.rfind("export", 0) == 0 || verb.rfind("decode", 0) == 0) args += out;
+      args += c.band;
+      SCOPED_TRACE(args);
+      const ProgramRun run = Cli(args);
+      // diff's exit status 1 says "they differ": what it cannot read is a usage error.
+      const bool diff = verb.rfind("diff", 0) == 0;
+      EXPECT_EQ(run.status, diff && c.status == 1 ? 2 : c.status) << run.out;
+      EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
+  }
+  // The band is the image's, not the command line's default.
+  EXPECT_NE(Cli("show " + named).out.find("band.BandCode = 3\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace krv

@@ -536,8 +536,7 @@ TEST_F(CliRadioE2E, WriteImageChecksSizeAndBand) {
   } cases[] = {
       {"--image " + (dir_ / "short.img").string(), 1, "is not a radio image of exactly 16384 bytes",
        false},
-      {"--image " + img, 1, "names no band (its byte 0x0017 is 0); give it with --band CODE",
-       false},
+      {"--image " + img, 1, "the image names no band: give --band CODE", false},
       {"--image " + img + " --band 3", 1, "", false},  // the radio is of band 49
       {"--image " + img + " --band 49 --verify", 0, "verified", true},
   };

@@ -270,7 +270,8 @@ TEST_F(FiveToneRulesTest, PrintedRows) {
   EXPECT_EQ(rows[21].label, Option(60302));
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows.back().label, "5");
-  EXPECT_EQ(rows.back().value, "1E2\tZVEI1\t70\tCAR");
+  // The stored tone length, not the 70 ms the editor shows for it.
+  EXPECT_EQ(rows.back().value, "1E2\tZVEI1\t0\tCAR");
 }
 
 // ---- the special-call window ----

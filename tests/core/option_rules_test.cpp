@@ -96,9 +96,12 @@ TEST_F(OptionRulesTest, ValuesBeyondTheirListAreKeptUntilPicked) {
   EXPECT_EQ(rules.Work().option.optionValues[9], 3);
   EXPECT_EQ(rules.Work().extra[3], 4);
   EXPECT_EQ(rules.Work().extra[2], 1);
-  // A value up to 255 never reads past a list in the printed rows.
+  // A value up to 255 never reads past a list in the printed rows, and is
+  // printed as stored (the window would show its list's first item).
   for (int i = 0; i < 23; ++i) Value(i) = 255;
-  EXPECT_EQ(OptionRules(state).Rows().size(), 17u);
+  const PrintedRows rows = OptionRules(state).Rows();
+  EXPECT_EQ(rows.size(), 17u);
+  EXPECT_EQ(rows[1].value, "255");
 }
 
 TEST_F(OptionRulesTest, MessageBoxesAndPassword) {

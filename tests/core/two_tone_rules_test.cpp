@@ -139,5 +139,29 @@ TEST_F(TwoToneRulesTest, PrintedRows) {
   EXPECT_TRUE(rows[15].recordBytes);
 }
 
+// The report prints what is stored, not what the editor would make of it.
+TEST_F(TwoToneRulesTest, PrintedRowsShowTheStoredValues) {
+  struct Row {
+    const char* what;
+    void (*store)(TwoToneSettings&);
+    std::size_t row;
+    const char* printed;
+  } rows[] = {
+      {"a time the list lacks (the editor takes 0.5)",
+       [](TwoToneSettings& t) { t.setting60045 = 200; }, 8, "200"},
+      {"a sequence the list lacks (the editor takes A-B)",
+       [](TwoToneSettings& t) { t.sequence = 20; }, 1, "20"},
+      {"side tone neither off nor on (the editor takes off)",
+       [](TwoToneSettings& t) { t.sideTone = 3; }, 13, "3"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const TwoToneSettings before = TwoTone();
+    r.store(TwoTone());
+    EXPECT_EQ(TwoToneRules(state).Rows()[r.row].value, r.printed);
+    TwoTone() = before;
+  }
+}
+
 }  // namespace
 }  // namespace krv

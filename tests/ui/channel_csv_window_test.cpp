@@ -108,7 +108,8 @@ void ChannelCsvWindowTest::chineseNamesTravelAsUtf8() {
   h.action("mnuFileImportChannels")->trigger();
   QCOMPARE(h.state.Channels()[static_cast<std::size_t>(at)].name.Stripped(), std::string("AB"));
   QVERIFY(!h.dialogs.shown.empty());
-  QVERIFY2(h.dialogs.shown.back().text.find("set to AB") != std::string::npos,
+  // In the interface's language, as the rest of the message.
+  QVERIFY2(h.dialogs.shown.back().text.find("设为 AB") != std::string::npos,
            h.dialogs.shown.back().text.c_str());
 }
 

@@ -289,12 +289,15 @@ void MainWindowTest::gridCellTexts_data() {
   });
   row("name stripped", 3, "AB", [](ChannelRecord& c) { c.name = "AB  "; });
   row("step index beyond the list", 4, "", [](ChannelRecord& c) { c.step = 99; });
-  row("bandwidth 12.5K", 5, "12.5K", [](ChannelRecord& c) { c.bandwidth = 2; });
-  row("bandwidth above 2", 5, "20K", [](ChannelRecord& c) { c.bandwidth = 5; });
+  // The texts of the channel editor's lists; a value no list holds as its number.
+  row("bandwidth 25kHz", 5, "25kHz", [](ChannelRecord& c) { c.bandwidth = 0; });
+  row("bandwidth 12.5kHz", 5, "12.5kHz", [](ChannelRecord& c) { c.bandwidth = 2; });
+  row("bandwidth above 2", 5, "5", [](ChannelRecord& c) { c.bandwidth = 5; });
   row("reserved 1", 6, "Yes", [](ChannelRecord& c) { c.reserved41 = 1; });
   row("reserved above 1", 6, "No", [](ChannelRecord& c) { c.reserved41 = 4; });
   row("power middle", 7, "Middle", [](ChannelRecord& c) { c.txPower = 1; });
-  row("power above 2", 7, "High", [](ChannelRecord& c) { c.txPower = 7; });
+  row("power low", 7, "Low", [](ChannelRecord& c) { c.txPower = 2; });
+  row("power above 2", 7, "7", [](ChannelRecord& c) { c.txPower = 7; });
   row("CTCSS receive", 8, "67.0", [](ChannelRecord& c) {
     c.rxToneType = 1;
     c.rxCtcssIndex = 40;

@@ -455,13 +455,27 @@ bool FrmCHEdit::Save() {
   }
   ChannelForm form = form_;
   if (nameEdited_) form.name = name_->Text();
-  const ChannelSave save = rules_.Save(form);
-  if (save.result == ChannelSave::kStay) {
-    if (save.focus == kFieldRx) {
+  ok_ = ChannelEditorOk(state(), rules_, form);
+  if (ok_.save.result == ChannelSave::kStay) {
+    if (ok_.save.focus == kFieldRx) {
       rx_->setFocus(Qt::OtherFocusReason);
       rx_->selectAll();
     }
     return false;
+  }
+  if (ok_.save.result == ChannelSave::kWritten) {
+    // The save steps have shown what they corrected; what the channel's
+    // rules then still refuse or correct is said here.
+    std::string text;
+    for (const FieldRefusal& r : ok_.change.refused)
+      text += (text.empty() ? "" : "\n") + DescribeRefusal(r, language());
+    if (!text.empty()) {
+      dialogs().ShowMessage(text, MessageIcon::Exclamation);
+      return false;
+    }
+    for (const FieldCorrection& c : ok_.change.corrections)
+      text += (text.empty() ? "" : "\n") + DescribeCorrection(c, language());
+    if (!text.empty()) dialogs().ShowMessage(text, MessageIcon::Information);
   }
   return true;
 }
@@ -471,7 +485,10 @@ void FrmCHEdit::CommitTo(ProgramState& state) const {
     state.live.channels = multiResult_.channels;
     return;
   }
-  rules_.CommitTo(state.live);
+  if (ok_.save.result == ChannelSave::kWritten)
+    StoreChannel(state.live, ok_.change.record);
+  else
+    rules_.CommitTo(state.live);  // a channel removed
 }
 
 EditorOutcome FrmCHEdit::Outcome() const {

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+#include "editors/channel_apply.h"
 #include "editors/channel_editor_rules.h"
 #include "ui/editors/editor_window.h"
 
@@ -69,6 +70,7 @@ class FrmCHEdit : public EditorWindow {
   bool rxEdited_ = false;
   bool nameEdited_ = false;
   bool loading_ = true;
+  ChannelEditorOkResult ok_;   // OK on one channel
   Configuration multiResult_;  // the channels after a change to several
   ChannelEditReport report_;
 

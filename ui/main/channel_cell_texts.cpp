@@ -5,39 +5,16 @@
 #include "app/language_text.h"
 #include "base/user_dialogs.h"
 #include "editors/channel_editor_rules.h"
+#include "editors/named_choices.h"
 #include "formats/frequency.h"
 #include "formats/tone_tables.h"
+#include "formats/value_names.h"
 
 namespace krv {
-namespace {
-
-std::string BandwidthText(int bandwidth) {
-  switch (bandwidth) {
-    case 0:
-      return "25K";
-    case 2:
-      return "12.5K";
-    default:
-      return "20K";
-  }
-}
-
-std::string PowerText(int txPower, const ChannelGridWords& words) {
-  switch (txPower) {
-    case 1:
-      return words.middle;
-    case 2:
-      return words.low;
-    default:
-      return words.high;
-  }
-}
-
-}  // namespace
 
 ChannelGridWords LoadChannelGridWords(const ProgramState& state) {
-  return {LanguageText(state, 1202), LanguageText(state, 1203), LanguageText(state, 1204),
-          LanguageText(state, 1221), LanguageText(state, 1205), LanguageText(state, 1206)};
+  return {LanguageText(state, 1202), LanguageText(state, 1203), LanguageText(state, 1206),
+          NamedChoices(state, value_names::bandwidth), NamedChoices(state, value_names::txPower)};
 }
 
 std::string TxFrequencyText(const std::string& rxText, const std::string& offsetText,
@@ -66,9 +43,9 @@ ChannelRowTexts ChannelCellTexts(const ChannelRecord& c, const ProgramState& sta
   t[3] = c.step >= 0 && static_cast<std::size_t>(c.step) < stepList.size()
              ? stepList[static_cast<std::size_t>(c.step)]
              : std::string();
-  t[4] = BandwidthText(c.bandwidth);
+  t[4] = StoredChoiceText(words.bandwidth, c.bandwidth);
   t[5] = c.reserved41 == 1 ? words.yes : words.no;
-  t[6] = PowerText(c.txPower, words);
+  t[6] = StoredChoiceText(words.txPower, c.txPower);
   t[7] = ToneDisplayText(c.rxToneType, c.rxCtcssIndex, c.rxDcsIndex, words.none);
   t[8] = ToneDisplayText(c.txToneType, c.txCtcssIndex, c.txDcsIndex, words.none);
   t[9] = ChannelSignallingText(c, words.none);

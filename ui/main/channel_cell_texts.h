@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_rules.h"
 #include "model/channel_table.h"  // ChannelRowName, column 0
 #include "state/program_state.h"
 
@@ -14,18 +15,18 @@ namespace krv {
 class UserDialogs;
 
 // Language texts the grid shows, looked up once per refresh: the language file
-// is read afresh on every lookup.
+// is read afresh on every lookup. The enumerated fields show the texts of
+// their value tables, as the editors and the report do.
 struct ChannelGridWords {
-  std::string no;      // 1202
-  std::string yes;     // 1203
-  std::string high;    // 1204
-  std::string middle;  // 1221
-  std::string low;     // 1205
-  std::string none;    // 1206
+  std::string no;    // 1202
+  std::string yes;   // 1203
+  std::string none;  // 1206
+  ChoiceList bandwidth, txPower;
 };
 ChannelGridWords LoadChannelGridWords(const ProgramState& state);
 
-// Columns 1..10 at indices 0..9.
+// Columns 1..10 at indices 0..9. A value its table has no text for shows as
+// its number, as the report shows it.
 using ChannelRowTexts = std::array<std::string, 10>;
 
 // stepList is StepList(BandCode); a step index outside it shows as empty.
