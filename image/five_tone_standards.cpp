@@ -48,9 +48,9 @@ std::vector<std::string> ToneLengthTexts() {
   return texts;
 }
 
-StandardInfoLabels LoadStandardInfoLabels(const ProgramState& state) {
-  return {SectionText(state, "OPTION", "60085"), SectionText(state, "OPTION", "60086"),
-          SectionText(state, "OPTION", "60087"), SectionText(state, "OPTION", "60088")};
+StandardInfoLabels LoadStandardInfoLabels(const ProgramSetup& setup) {
+  return {SectionText(setup, "OPTION", "60085"), SectionText(setup, "OPTION", "60086"),
+          SectionText(setup, "OPTION", "60087"), SectionText(setup, "OPTION", "60088")};
 }
 
 std::string StandardInfoText(std::string_view name, const StandardInfoLabels& labels) {
@@ -72,8 +72,8 @@ std::string StandardInfoText(std::string_view name, const StandardInfoLabels& la
   return text;
 }
 
-std::string StandardInfoText(const ProgramState& state, std::string_view name) {
-  return StandardInfoText(name, LoadStandardInfoLabels(state));
+std::string StandardInfoText(const ProgramSetup& setup, std::string_view name) {
+  return StandardInfoText(name, LoadStandardInfoLabels(setup));
 }
 
 }  // namespace krv

@@ -77,12 +77,12 @@ struct StandardInfoLabels {
   std::string groupCode;      // 60087
   std::string repeatCode;     // 60088
 };
-StandardInfoLabels LoadStandardInfoLabels(const ProgramState& state);
+StandardInfoLabels LoadStandardInfoLabels(const ProgramSetup& setup);
 
 // The information box text of a standard, every line ending in CR LF: name,
 // frequency heading, one line per digit, tone length, group and repeat digit.
 // A name that is no standard gives only the first two lines.
 std::string StandardInfoText(std::string_view name, const StandardInfoLabels& labels);
-std::string StandardInfoText(const ProgramState& state, std::string_view name);
+std::string StandardInfoText(const ProgramSetup& setup, std::string_view name);
 
 }  // namespace krv

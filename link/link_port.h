@@ -66,8 +66,8 @@ class LinkView {
   virtual bool ChoosePort() { return true; }
   // The radio turned option presence flags on: menus and tree follow.
   virtual void OnOptionPresenceChanged() {}
-  // A configuration read is complete: the image holds what the radio sent
-  // (before the decoders write their corrections back).
+  // A configuration read is complete: the transfer's image holds what the
+  // radio sent (the decoders only read it).
   virtual void OnImageReceived() {}
   // A configuration read replaced the live configuration: refresh the channel list.
   virtual void OnConfigurationRead() {}

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "app/band_state.h"
-#include "base/user_dialogs.h"
 #include "files/data_file.h"
 #include "formats/frequency.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "model/configuration_ops.h"
 #include "model/stored_forms.h"
 
@@ -29,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ParseDataFile(padded, data[0] & 2 ? nullptr : &fre, (data[1] & 1) != 0, config).ok) return 0;
 
   ProgramState state;
-  SilentDialogs dialogs;
   state.SavedConfig = config;
   ApplySnapshot(state);
   IsConfigurationModified(state);
@@ -40,9 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StoredToOffsetText(c.offset.Str());
   }
   // Whatever a file holds encodes or fails with its message, and decodes again.
-  PrepareImage(state);
-  EncodeAll(state, dialogs);
-  DecodeAll(state);
+  EncodeDocument(state, state);
+  DecodeIntoDocument(state.radioImage, state);
   TakeSnapshot(state);
   StoreConfigRecord(state.SavedConfig.record);
   return 0;

@@ -8,7 +8,7 @@
 #include "app/band_state.h"
 #include "base/user_dialogs.h"
 #include "files/new_configuration.h"
-#include "image/image_codecs.h"
+#include "image/document_image.h"
 #include "model/configuration_ops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,16 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return s;
   }();
   ProgramState state = fresh;
-  SilentDialogs dialogs;
   // Short inputs repeat to fill the image, so the fuzzer reaches every block.
   if (size == 0) return 0;
   for (std::size_t i = 0; i < kRadioImageSize; ++i) state.radioImage[i] = data[i % size];
-  DecodeAll(state);
+  DecodeIntoDocument(state.radioImage, state);
   const ConfigRecord decoded = state.live.record;
-  PrepareImage(state);
-  if (EncodeAll(state, dialogs)) {
-    DecodeAll(state);
-  }
+  if (EncodeDocument(state, state)) DecodeIntoDocument(state.radioImage, state);
   (void)decoded;
   return 0;
 }
