@@ -58,10 +58,35 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
     const std::int64_t tx = ch.offsetDirection == 1   ? *rx - *offset
                             : ch.offsetDirection == 2 ? *rx + *offset
                                                       : *rx;
-    if (ch.txInhibit == 0 && (tx < txLow || tx > txHigh))
+    // The VFO of a new configuration receives in the middle of the receive
+    // range, which may lie outside the transmit range: a warning (below).
+    if (ch.number != kChannelVFO && ch.txInhibit == 0 && (tx < txLow || tx > txHigh))
       out.push_back(name + ": transmit " + UnitsToMHzText(tx) + " MHz is outside the band (" +
                     Range(band.txLowMHz, band.txHighMHz) + ")");
   }
+}
+
+// The VFO set to transmit outside the band.
+std::optional<std::string> VfoTransmitWarning(const ProgramState& state) {
+  const ConfigRecord& r = state.Config();
+  const int count = std::clamp<int>(r.channelCount, 0, kChannelCapacity);
+  const BandLimits band = ParseBandLimits(BandTextForCode(r.bandCode));
+  for (int i = 0; i < count; ++i) {
+    const ChannelRecord& ch = state.Channels()[static_cast<std::size_t>(i)];
+    if (ch.number != kChannelVFO || ch.txInhibit != 0) continue;
+    const auto rx = StoredFrequencyUnits(ch.rxFrequency.View());
+    const auto offset = StoredFrequencyUnits(ch.offset.View());
+    if (!rx || !offset) return std::nullopt;
+    const std::int64_t tx = ch.offsetDirection == 1   ? *rx - *offset
+                            : ch.offsetDirection == 2 ? *rx + *offset
+                                                      : *rx;
+    if (tx >= std::llround(band.txLowMHz * 100000) && tx <= std::llround(band.txHighMHz * 100000))
+      return std::nullopt;
+    return "warning: channel " + std::to_string(kChannelVFO) + " (VFO): transmit " +
+           UnitsToMHzText(tx) + " MHz is outside the band (" +
+           Range(band.txLowMHz, band.txHighMHz) + ")";
+  }
+  return std::nullopt;
 }
 
 // An encoder's failure names each entry it could not encode on a line of its own.
@@ -86,6 +111,7 @@ std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
     for (const FieldCorrection& c : channels.StoredCorrections(number))
       out.push_back("warning: channel " + std::to_string(number) + ": " + DescribeCorrection(c));
   }
+  if (auto vfo = VfoTransmitWarning(state)) out.push_back(*vfo);
   for (const FieldCorrection& c : StoredGroupCorrections(state))
     out.push_back("warning: " + DescribeCorrection(c));
   return out;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "app/band_state.h"
 #include "exchange/config_check.h"
 #include "exchange/config_text.h"
+#include "files/new_configuration.h"
+#include "formats/band_table.h"
 #include "model/stored_forms.h"
 #include "test_support.h"
 
@@ -208,6 +212,29 @@ TEST(ConfigText, DifferencesListChannelsOnOneSideAndOrder) {
                                              "channels.203: only in A",
                                              "channels: listed in another order"};
   EXPECT_EQ(ConfigurationDifferences(a, b), expected);
+}
+
+// A new configuration of any band passes its own check: the VFO of a band
+// whose receive range is wider than its transmit range is a warning only.
+TEST(ConfigCheck, ANewConfigurationOfEveryBandHasNoProblems) {
+  test::TempDir dir;
+  for (const BandEntry& band : BandList()) {
+    SCOPED_TRACE(band.code);
+    ProgramState state = test::MakeState(dir);
+    test::ScriptedDialogs dialogs;
+    SetBand(state, band.code);
+    NewConfiguration(state, dialogs);
+    EXPECT_EQ(CheckConfiguration(state), std::vector<std::string>{});
+  }
+  ProgramState state = test::MakeState(dir);
+  test::ScriptedDialogs dialogs;
+  SetBand(state, 2);
+  NewConfiguration(state, dialogs);
+  const auto warnings = ConfigurationWarnings(state);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                      "warning: channel 203 (VFO): transmit 155.00000 MHz is outside the band "
+                      "(144.00000 - 145.99750 MHz)"),
+            warnings.end());
 }
 
 TEST(ConfigCheck, ListsEveryProblemAtOnce) {
