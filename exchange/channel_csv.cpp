@@ -215,6 +215,44 @@ std::optional<LevelRead> ChirpPowerLevel(const std::string& text, const ChoiceLi
   return LevelRead{nearest->txPower, std::abs(nearest->watts - watts) > 0.05};
 }
 
+// Why a row or the header is refused, in the interface's language.
+namespace refusal {
+constexpr BilingualText kNameCodePage = {
+    "Name \"%1\" has a character the interface's code page lacks",
+    "名称“%1”含有界面代码页没有的字符"};
+constexpr BilingualText kFrequency = {"Frequency \"%1\" is not a frequency in MHz",
+                                      "频率“%1”不是以 MHz 为单位的频率"};
+constexpr BilingualText kNoReceive = {"no receive frequency", "没有接收频率"};
+constexpr BilingualText kOffset = {"Offset \"%1\" is not a frequency in MHz",
+                                   "频差“%1”不是以 MHz 为单位的频率"};
+constexpr BilingualText kDuplex = {"Duplex \"%1\" is none of +, -, split, off",
+                                   "Duplex“%1”不是 +、-、split、off 之一"};
+constexpr BilingualText kCrossMode = {"CrossMode \"%1\" is not a cross mode",
+                                      "CrossMode“%1”不是交叉模式"};
+constexpr BilingualText kTone = {"Tone \"%1\" is none of Tone, TSQL, DTCS, Cross",
+                                 "Tone“%1”不是 Tone、TSQL、DTCS、Cross 之一"};
+constexpr BilingualText kCtcss = {"%1 %2 Hz is not a tone of this radio",
+                                  "%1 %2 Hz 不是本机的亚音"};
+constexpr BilingualText kDcs = {"%1 %2 is not a DCS code of this radio",
+                                "%1 %2 不是本机的数字亚音"};
+constexpr BilingualText kCrossSide = {"CrossMode side \"%1\" is none of Tone, DTCS",
+                                      "CrossMode 的一侧“%1”不是 Tone、DTCS 之一"};
+constexpr BilingualText kMode = {"Mode %1 is not one this radio has (FM, NFM)",
+                                 "本机没有模式 %1（FM、NFM）"};
+constexpr BilingualText kStep = {"TStep %1 kHz is not a step of this band",
+                                 "TStep %1 kHz 不是本频段的步进"};
+constexpr BilingualText kPower = {"Power \"%1\" is not a power in watts (\"4.0W\")",
+                                  "功率“%1”不是以瓦为单位的功率（“4.0W”）"};
+constexpr BilingualText kNoHeader = {"no header row", "没有标题行"};
+constexpr BilingualText kNoKeyColumn = {"the header has no column %1", "标题行没有 %1 列"};
+constexpr BilingualText kUnknownColumn = {"unknown column \"%1\"", "未知的列“%1”"};
+constexpr BilingualText kFieldCount = {"%1 fields where the header has %2",
+                                       "有 %1 个字段，而标题行有 %2 个"};
+constexpr BilingualText kNotMemory = {"%1 \"%2\" is not a memory channel (%3)",
+                                      "%1“%2”不是存储信道（%3）"};
+constexpr BilingualText kTwice = {"channel %1 comes twice", "信道 %1 出现了两次"};
+}  // namespace refusal
+
 // What a CHIRP row says of a channel, set over ch: the channel as it is, or a
 // new channel's defaults. Only what CHIRP's columns express (frequency,
 // offset and direction, tones, bandwidth, step, power, name, skip) is set,
@@ -243,8 +281,7 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
 
   if (changed({"Name"})) {
     const std::string text = get("Name");
-    if (!page.FromUtf8(text))
-      return "Name \"" + text + "\" has a character the interface's code page lacks";
+    if (!page.FromUtf8(text)) return FillIn(Pick(refusal::kNameCodePage, language), {text});
     // A character at a time, so that a cut never splits one; ASCII letters
     // are upper-cased, the other bytes are the code page's.
     std::string name;
@@ -267,15 +304,15 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
   }
   const auto rx = changed({"Frequency"}) ? ParseMHz(get("Frequency")) : StoredUnits(ch, false);
   if (changed({"Frequency"})) {
-    if (!rx) return "Frequency \"" + get("Frequency") + "\" is not a frequency in MHz";
+    if (!rx) return FillIn(Pick(refusal::kFrequency, language), {get("Frequency")});
     ch.rxFrequency = Stored(*rx);
   }
   if (changed({"Duplex", "Offset"})) {
-    if (!rx) return std::string("no receive frequency");
+    if (!rx) return std::string(Pick(refusal::kNoReceive, language));
     const std::string duplex = Lower(get("Duplex"));
     const auto offset =
         get("Offset").empty() ? StoredUnits(ch, true).value_or(0) : ParseMHz(get("Offset"));
-    if (!offset) return "Offset \"" + get("Offset") + "\" is not a frequency in MHz";
+    if (!offset) return FillIn(Pick(refusal::kOffset, language), {get("Offset")});
     // The offset is kept whatever the direction, as the channel stores it.
     if (duplex == "split") {  // Offset is the transmit frequency
       ch.txInhibit = 0;
@@ -289,7 +326,7 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
       ch.txInhibit = 1;
       ch.offset = Stored(*offset);
     } else {
-      return "Duplex \"" + get("Duplex") + "\" is none of +, -, split, off";
+      return FillIn(Pick(refusal::kDuplex, language), {get("Duplex")});
     }
   }
 
@@ -308,11 +345,11 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
     } else if (tone == "Cross") {
       const std::string cross = get("CrossMode");
       const auto arrow = cross.find("->");
-      if (arrow == std::string::npos) return "CrossMode \"" + cross + "\" is not a cross mode";
+      if (arrow == std::string::npos) return FillIn(Pick(refusal::kCrossMode, language), {cross});
       txSide = cross.substr(0, arrow);
       rxSide = cross.substr(arrow + 2);
     } else {
-      return "Tone \"" + tone + "\" is none of Tone, TSQL, DTCS, Cross";
+      return FillIn(Pick(refusal::kTone, language), {tone});
     }
     const std::string polarity = get("DtcsPolarity").empty() ? "NN" : get("DtcsPolarity");
     const auto setSide = [&](const std::string& side, bool transmit) -> std::optional<std::string> {
@@ -329,7 +366,7 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
         const std::string column = side == "Tone" && transmit ? "rToneFreq" : "cToneFreq";
         const int index = CtcssIndex(get(column.c_str()));
         if (index < 0)
-          return column + " " + get(column.c_str()) + " Hz is not a tone of this radio";
+          return FillIn(Pick(refusal::kCtcss, language), {column, get(column.c_str())});
         type = kToneCtcss;
         ctcss = static_cast<std::int16_t>(index);
         return std::nullopt;
@@ -337,15 +374,14 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
       if (side == "DTCS") {
         const std::string column = transmit || tone == "DTCS" ? "DtcsCode" : "RxDtcsCode";
         const int index = DcsIndex(get(column.c_str()));
-        if (index < 0)
-          return column + " " + get(column.c_str()) + " is not a DCS code of this radio";
+        if (index < 0) return FillIn(Pick(refusal::kDcs, language), {column, get(column.c_str())});
         type = kToneDcs;
         dcs = static_cast<std::int16_t>(index);
         const char p = polarity.size() == 2 ? polarity[transmit ? 0 : 1] : 'N';
         invert = static_cast<std::int16_t>(p == 'R' ? 1 : 0);
         return std::nullopt;
       }
-      return "CrossMode side \"" + side + "\" is none of Tone, DTCS";
+      return FillIn(Pick(refusal::kCrossSide, language), {side});
     };
     if (auto error = setSide(txSide, true)) return error;
     if (auto error = setSide(rxSide, false)) return error;
@@ -359,19 +395,19 @@ std::optional<std::string> ApplyChirpRow(const ChirpValues& v, const ChannelList
     } else if (mode == "NFM") {
       ch.bandwidth = 2;
     } else {
-      return "Mode " + mode + " is not one this radio has (FM, NFM)";
+      return FillIn(Pick(refusal::kMode, language), {mode});
     }
   }
   if (changed({"TStep"}) && !get("TStep").empty()) {
     const int step = StepIndex(lists.step, get("TStep"));
-    if (step < 0) return "TStep " + get("TStep") + " kHz is not a step of this band";
+    if (step < 0) return FillIn(Pick(refusal::kStep, language), {get("TStep")});
     ch.step = static_cast<std::int16_t>(step);
   }
   if (changed({"Skip"})) ch.scanSkip = static_cast<std::int16_t>(get("Skip") == "S" ? 1 : 0);
   if (changed({"Power"}) && !get("Power").empty()) {
     const std::string text = get("Power");
     const auto level = ChirpPowerLevel(text, lists.txPower);
-    if (!level) return "Power \"" + text + "\" is not a power in watts (\"4.0W\")";
+    if (!level) return FillIn(Pick(refusal::kPower, language), {text});
     ch.txPower = static_cast<std::int16_t>(level->txPower);
     if (level->rounded)
       notes.push_back(FillIn(Pick(kRounded, language),
@@ -434,9 +470,10 @@ std::string ChannelsCsv(const ProgramState& state, CsvFormat format) {
 
 CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, CsvFormat format) {
   CsvChannels result;
+  const int language = state.LanguageIndex;
   const std::vector<CsvRow> rows = ParseCsv(text);
   if (rows.empty()) {
-    result.refused.push_back({1, "no header row"});
+    result.refused.push_back({1, Pick(refusal::kNoHeader, language)});
     return result;
   }
   const CsvRow& header = rows.front();
@@ -444,14 +481,15 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
   for (const auto& cell : header.cells) columns.push_back(Trim(cell));
   const std::string key = format == CsvFormat::Chirp ? "Location" : "number";
   if (std::find(columns.begin(), columns.end(), key) == columns.end()) {
-    result.refused.push_back({header.line, "the header has no column " + key});
+    result.refused.push_back({header.line, FillIn(Pick(refusal::kNoKeyColumn, language), {key})});
     return result;
   }
   if (format == CsvFormat::Krv620) {
     const auto known = ChannelFieldNames();
     for (const auto& column : columns)
       if (std::find(known.begin(), known.end(), column) == known.end())
-        result.refused.push_back({header.line, "unknown column \"" + column + "\""});
+        result.refused.push_back(
+            {header.line, FillIn(Pick(refusal::kUnknownColumn, language), {column})});
     if (!result.refused.empty()) return result;
   }
   const ChannelLists lists = ChannelEditorRules::BaseLists(state);
@@ -467,8 +505,8 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       result.refused.push_back({row.line, reason});
     };
     if (row.cells.size() > columns.size()) {
-      refuse(std::to_string(row.cells.size()) + " fields where the header has " +
-             std::to_string(columns.size()));
+      refuse(FillIn(Pick(refusal::kFieldCount, language),
+                    {std::to_string(row.cells.size()), std::to_string(columns.size())}));
       continue;
     }
     // The channel: its number, then an existing entry of that number or a new one.
@@ -481,12 +519,12 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
                            ? static_cast<int>(format == CsvFormat::Chirp ? n + 1 : n)
                            : 0;
     if (where.empty() || *end != '\0' || !IsMemoryChannel(number)) {
-      refuse(key + " \"" + where + "\" is not a memory channel (" +
-             (format == CsvFormat::Chirp ? "0-199" : "1-200") + ")");
+      refuse(FillIn(Pick(refusal::kNotMemory, language),
+                    {key, where, format == CsvFormat::Chirp ? "0-199" : "1-200"}));
       continue;
     }
     if (!seen.insert(number).second) {
-      refuse("channel " + std::to_string(number) + " comes twice");
+      refuse(FillIn(Pick(refusal::kTwice, language), {std::to_string(number)}));
       continue;
     }
     // A channel that exists changes only in what the row sets; a new one

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/language_text.h"
 #include "editors/channel_editor_rules.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_text.h"
@@ -252,6 +253,37 @@ TEST(ChirpColumns, SpreadsheetLineEndsSeparatorsAndByteOrderMark) {
   // editor's keys.
   EXPECT_EQ(rows.accepted[0].name.Stripped(), "AB");
   EXPECT_EQ(rows.accepted[0].rxFrequency.Str(), "044600625");
+}
+
+// In the Chinese interface a refused row or header says why in Chinese; the
+// column names and values it quotes stay as the file has them.
+TEST(ChirpColumns, RefusalsSpeakTheInterfacesLanguage) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir);
+  SetLanguage(state, kChinese);
+  const struct {
+    const char* text;
+    CsvFormat format;
+    const char* reason;
+  } rows[] = {
+      {"Location,Frequency,Power\n3,446.00625,loud\n", CsvFormat::Chirp,
+       "功率“loud”不是以瓦为单位的功率（“4.0W”）"},
+      {"Location,Frequency\n3,abc\n", CsvFormat::Chirp, "频率“abc”不是以 MHz 为单位的频率"},
+      {"Location,Frequency,Mode\n3,446.00625,AM\n", CsvFormat::Chirp, "本机没有模式 AM（FM、NFM）"},
+      {"Location,Frequency\n300,446.00625\n", CsvFormat::Chirp,
+       "Location“300”不是存储信道（0-199）"},
+      {"Name,Frequency\n", CsvFormat::Chirp, "标题行没有 Location 列"},
+      {"number,colour\n3,red\n", CsvFormat::Krv620, "未知的列“colour”"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const CsvChannels read = ReadChannelsCsv(state, row.text, row.format);
+    ASSERT_EQ(read.refused.size(), 1u);
+    EXPECT_EQ(read.refused[0].reason, row.reason);
+  }
+  SetLanguage(state, kEnglish);
+  EXPECT_EQ(ReadChannelsCsv(state, rows[0].text, CsvFormat::Chirp).refused[0].reason,
+            "Power \"loud\" is not a power in watts (\"4.0W\")");
 }
 
 TEST(ChirpColumns, ExportThenImportIntoTheSameFileGivesNoDifferences) {
