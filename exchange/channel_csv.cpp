@@ -546,7 +546,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       std::string error;
       for (const auto& [column, value] : values) {
         if (column == "number") continue;
-        if (auto e = SetChannelField(ch, column, value, state.BandCode)) {
+        if (auto e = SetChannelField(ch, column, value, state.BandCode, language)) {
           error = column + ": " + *e;
           break;
         }

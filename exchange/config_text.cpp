@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/bilingual_text.h"
 #include "editors/channel_apply.h"
 #include "formats/band_table.h"
 #include "formats/frequency.h"
@@ -369,9 +370,26 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return out;
 }
 
+// Why a value is refused, in the interface's language (CSV import in the
+// window); the command line and the files' own terms are English.
+namespace refusal {
+constexpr BilingualText kLonger = {"longer than %1 characters", "长于 %1 个字符"};
+constexpr BilingualText kNotMHz = {"not a frequency in MHz: \"%1\"",
+                                   "不是以 MHz 为单位的频率：“%1”"};
+constexpr BilingualText kOutsideBand = {"%1 MHz is outside the band (%2 MHz)",
+                                        "%1 MHz 超出频段（%2 MHz）"};
+constexpr BilingualText kNoneOfRaw = {"\"%1\" is none of %2 (a stored number takes !raw)",
+                                      "“%1”不是 %2 之一（存储的数值请用 !raw）"};
+constexpr BilingualText kNoneOf = {"\"%1\" is none of %2 (or a stored number)",
+                                   "“%1”不是 %2 之一（或存储的数值）"};
+constexpr BilingualText kNotWhole = {"not a whole number: \"%1\"", "不是整数：“%1”"};
+constexpr BilingualText kOutside = {"%1 is outside %2..%3", "%1 超出 %2..%3"};
+}  // namespace refusal
+
 // Sets a leaf from its scalar; the reason when refused.
 std::optional<std::string> SetLeaf(const Leaf& leaf, const Term& term, int bandCode,
-                                   const std::string& tag, const std::string& text) {
+                                   const std::string& tag, const std::string& text,
+                                   int language = kEnglish) {
   const bool raw = tag == std::string("!") + kRawTag;
   const bool bytes = tag == std::string("!") + kBytesTag;
   if (!tag.empty() && tag != "!" && tag != "?" && !raw && !bytes) return "unknown tag " + tag;
@@ -385,7 +403,7 @@ std::optional<std::string> SetLeaf(const Leaf& leaf, const Term& term, int bandC
     }
     if (raw || term.kind == TermKind::None) {
       if (text.size() > leaf.length)
-        return "longer than " + std::to_string(leaf.length) + " characters";
+        return FillIn(Pick(refusal::kLonger, language), {std::to_string(leaf.length)});
       leaf.SetText(text);
       return std::nullopt;
     }
@@ -394,11 +412,11 @@ std::optional<std::string> SetLeaf(const Leaf& leaf, const Term& term, int bandC
       return std::nullopt;
     }
     const auto units = MHzAsUnits(text);
-    if (!units) return "not a frequency in MHz: \"" + text + "\"";
+    if (!units) return FillIn(Pick(refusal::kNotMHz, language), {text});
     if (term.kind == TermKind::RxFrequency) {
       const RxBand band = RxBandOf(bandCode);
       if (*units < band.low || *units > band.high)
-        return text + " MHz is outside the band (" + band.text + " MHz)";
+        return FillIn(Pick(refusal::kOutsideBand, language), {text, band.text});
     }
     std::string stored = std::to_string(*units);
     stored.insert(0, 9 - stored.size(), '0');
@@ -414,7 +432,7 @@ std::optional<std::string> SetLeaf(const Leaf& leaf, const Term& term, int bandC
         return std::nullopt;
       }
     }
-    return "\"" + text + "\" is none of " + JoinNames(names) + " (a stored number takes !raw)";
+    return FillIn(Pick(refusal::kNoneOfRaw, language), {text, JoinNames(names)});
   }
   if (term.kind == TermKind::Named && !raw && !WholeNumber(text)) {
     if (const ValueName* named = FindName(*term.named, text)) {
@@ -423,13 +441,14 @@ std::optional<std::string> SetLeaf(const Leaf& leaf, const Term& term, int bandC
     }
     std::vector<std::string> names;
     for (const ValueName& v : term.named->values) names.emplace_back(v.name);
-    return "\"" + text + "\" is none of " + JoinNames(names) + " (or a stored number)";
+    return FillIn(Pick(refusal::kNoneOf, language), {text, JoinNames(names)});
   }
   const auto v = WholeNumber(text);
   const auto [low, high] = leaf.Range();
-  if (!v) return "not a whole number: \"" + text + "\"";
+  if (!v) return FillIn(Pick(refusal::kNotWhole, language), {text});
   if (*v < low || *v > high)
-    return std::to_string(*v) + " is outside " + std::to_string(low) + ".." + std::to_string(high);
+    return FillIn(Pick(refusal::kOutside, language),
+                  {std::to_string(*v), std::to_string(low), std::to_string(high)});
   leaf.SetNumber(*v);
   return std::nullopt;
 }
@@ -998,7 +1017,7 @@ std::string ChannelFieldText(const ChannelRecord& channel, std::string_view name
 }
 
 std::optional<std::string> SetChannelField(ChannelRecord& channel, std::string_view name,
-                                           std::string_view text, int bandCode) {
+                                           std::string_view text, int bandCode, int language) {
   std::string tag, value(text);
   for (const char* t : {kRawTag, kBytesTag}) {
     const std::string prefix = std::string("!") + t + " ";
@@ -1011,8 +1030,8 @@ std::optional<std::string> SetChannelField(ChannelRecord& channel, std::string_v
   ChannelRecord work = channel;
   fields::ForEach<ChannelRecord>([&](const auto& field) {
     if (name != field.name) return;
-    error =
-        SetLeaf(LeafOf(field.Of(work)), TermOf<ChannelRecord>(field.name), bandCode, tag, value);
+    error = SetLeaf(LeafOf(field.Of(work)), TermOf<ChannelRecord>(field.name), bandCode, tag, value,
+                    language);
   });
   if (!error) channel = work;
   return error;

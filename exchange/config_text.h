@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "state/config_record.h"
+#include "state/program_state.h"
 
 namespace krv {
 
@@ -58,7 +59,9 @@ std::vector<std::string> ConfigurationDifferences(const Configuration& a, const 
 std::vector<std::string> ChannelFieldNames();  // in record order, "number" first
 std::string ChannelFieldText(const ChannelRecord& channel, std::string_view field, int bandCode);
 // The reason when the text is refused; the channel changes only when accepted.
+// language: of the reason (kEnglish, kChinese).
 std::optional<std::string> SetChannelField(ChannelRecord& channel, std::string_view field,
-                                           std::string_view text, int bandCode);
+                                           std::string_view text, int bandCode,
+                                           int language = kEnglish);
 
 }  // namespace krv

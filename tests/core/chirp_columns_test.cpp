@@ -274,6 +274,11 @@ TEST(ChirpColumns, RefusalsSpeakTheInterfacesLanguage) {
        "Location“300”不是存储信道（0-199）"},
       {"Name,Frequency\n", CsvFormat::Chirp, "标题行没有 Location 列"},
       {"number,colour\n3,red\n", CsvFormat::Krv620, "未知的列“colour”"},
+      {"number,rxFrequency\n3,abc\n", CsvFormat::Krv620,
+       "rxFrequency: 不是以 MHz 为单位的频率：“abc”"},
+      {"number,rxFrequency\n3,520\n", CsvFormat::Krv620,
+       "rxFrequency: 520 MHz 超出频段（400.00000 - 489.99500 MHz）"},
+      {"number,reserved41\n3,70000\n", CsvFormat::Krv620, "reserved41: 70000 超出 -32768..32767"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
