@@ -80,7 +80,7 @@ class FiveToneEditorTest : public QObject {
       special.show();
       QVERIFY(Child<QGroupBox>(&special, "Frame2")->isVisible());
       QVERIFY(!Child<QGroupBox>(&special, "Frame4")->isVisible());
-      SaveScreenshot(&special, QStringLiteral("FiveToneSpecialCall_") + language.name);
+      SaveScreenshot(&special, QStringLiteral("Frm5ToneCall_") + language.name);
       window.reject();
     }
   }

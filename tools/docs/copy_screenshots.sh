@@ -20,7 +20,7 @@ copy() {
 copy main_window_read_from_radio_english
 copy main_window_read_from_radio_chinese
 for window in FrmCHEdit FrmOption FrmAlert FrmScan FrmModel FrmEMG FrmDTMF FrmCommuBook \
-              Frm2Tone Frm5Tone FiveToneSpecialCall FrmComSet FrmLanguage FrmPassWord FrmTestData \
+              Frm2Tone Frm5Tone Frm5ToneCall FrmComSet FrmLanguage FrmPassWord FrmTestData \
               Frm_AutoTest; do
   copy "${window}_English"
   copy "${window}_Chinese"
