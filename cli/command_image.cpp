@@ -60,9 +60,9 @@ int RunEncode(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   state.radioImage.fill(0x00);
-  if (std::string failedRoutine; !EncodeDocument(state, state, &failedRoutine)) {
+  if (std::string failure; !EncodeDocument(state, state, &failure)) {
     dialogs.quiet = false;  // the encoder's name, as the window says it
-    dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None, "");
+    dialogs.ShowMessage(failure, MessageIcon::None, "");
     std::cerr << "krv620-cli encode: the configuration cannot be encoded (" << state.EncodeFailure
               << "); no image written\n";
     return kExitFailed;

@@ -436,16 +436,6 @@ ChannelEditorOkResult ChannelEditorOk(const ProgramState& state, ChannelEditorRu
   return ok;
 }
 
-void StoreChannel(Configuration& config, const ChannelRecord& channel) {
-  const int i = FindChannelIndex(config, channel.number);
-  if (i >= 0) {
-    config.channels[static_cast<std::size_t>(i)] = channel;
-  } else if (config.record.channelCount < kChannelCapacity) {
-    config.channels[static_cast<std::size_t>(config.record.channelCount)] = channel;
-    ++config.record.channelCount;
-  }
-}
-
 // ---- the DTMF settings ----
 
 namespace {

@@ -92,10 +92,6 @@ struct ChannelEditorOkResult {
 ChannelEditorOkResult ChannelEditorOk(const ProgramState& state, ChannelEditorRules& rules,
                                       const ChannelForm& form);
 
-// Stores channel in config: over the entry of its number, else appended
-// while the table has room.
-void StoreChannel(Configuration& config, const ChannelRecord& channel);
-
 // ---- the DTMF settings ----
 
 struct DtmfChange {

@@ -17,6 +17,7 @@
 #include "exchange/config_text.h"
 #include "exchange/csv_text.h"
 #include "formats/band_table.h"
+#include "formats/frequency.h"
 #include "formats/record_code_page.h"
 #include "formats/tone_tables.h"
 #include "formats/value_names.h"
@@ -42,13 +43,7 @@ std::string Lower(std::string text) {
 // ---- frequencies -----------------------------------------------------------------
 
 std::optional<std::int64_t> StoredUnits(const ChannelRecord& ch, bool offset) {
-  const std::string_view text = offset ? ch.offset.View() : ch.rxFrequency.View();
-  std::int64_t units = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    units = units * 10 + (c - '0');
-  }
-  return units;
+  return StoredFrequencyUnits(offset ? ch.offset.View() : ch.rxFrequency.View());
 }
 
 // "446.006250" (CHIRP writes MHz with six places).
@@ -222,7 +217,7 @@ constexpr BilingualText kNameCodePage = {
     "名称“%1”含有界面代码页没有的字符"};
 constexpr BilingualText kFrequency = {"Frequency \"%1\" is not a frequency in MHz",
                                       "频率“%1”不是以 MHz 为单位的频率"};
-constexpr BilingualText kNoReceive = {"no receive frequency", "没有接收频率"};
+constexpr BilingualText kNoReceive = {"no receive frequency", "无接收频率"};
 constexpr BilingualText kOffset = {"Offset \"%1\" is not a frequency in MHz",
                                    "频差“%1”不是以 MHz 为单位的频率"};
 constexpr BilingualText kDuplex = {"Duplex \"%1\" is none of +, -, split, off",
@@ -565,13 +560,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
 }
 
 void ApplyChannels(Configuration& config, const std::vector<ChannelRecord>& channels) {
-  for (const ChannelRecord& ch : channels) {
-    const int at = FindChannelIndex(config, ch.number);
-    if (at >= 0)
-      config.channels[static_cast<std::size_t>(at)] = ch;
-    else if (config.record.channelCount < kChannelCapacity)
-      config.channels[static_cast<std::size_t>(config.record.channelCount++)] = ch;
-  }
+  for (const ChannelRecord& ch : channels) StoreChannel(config, ch);
 }
 
 }  // namespace krv

@@ -15,12 +15,27 @@
 #include "formats/band_table.h"
 #include "formats/frequency.h"
 #include "image/image_codecs.h"
+#include "model/channel_table.h"
 
 namespace krv {
 namespace {
 
 std::string Range(double low, double high) {
   return FormatFixed(low, 5) + " - " + FormatFixed(high, 5) + " MHz";
+}
+
+// "transmit 500.00000 MHz is outside the band (...)" for a channel that may
+// transmit (rx and offset in 10 Hz units) outside the band's transmit range.
+std::optional<std::string> TransmitOutsideBand(const ChannelRecord& ch, std::int64_t rx,
+                                               std::int64_t offset, const BandLimits& band) {
+  const std::int64_t tx = ch.offsetDirection == 1   ? rx - offset
+                          : ch.offsetDirection == 2 ? rx + offset
+                                                    : rx;
+  if (ch.txInhibit != 0 ||
+      (tx >= std::llround(band.txLowMHz * 100000) && tx <= std::llround(band.txHighMHz * 100000)))
+    return std::nullopt;
+  return "transmit " + UnitsToMHzText(tx) + " MHz is outside the band (" +
+         Range(band.txLowMHz, band.txHighMHz) + ")";
 }
 
 void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
@@ -32,8 +47,6 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
   const BandLimits band = ParseBandLimits(BandTextForCode(r.bandCode));
   const auto rxLow = std::llround(band.rxLowMHz * 100000),
              rxHigh = std::llround(band.rxHighMHz * 100000);
-  const auto txLow = std::llround(band.txLowMHz * 100000),
-             txHigh = std::llround(band.txHighMHz * 100000);
   std::set<int> seen;
   for (int i = 0; i < r.channelCount; ++i) {
     const ChannelRecord& ch = state.Channels()[static_cast<std::size_t>(i)];
@@ -55,38 +68,27 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
       out.push_back(name + ": the offset is not a frequency");
       continue;
     }
-    const std::int64_t tx = ch.offsetDirection == 1   ? *rx - *offset
-                            : ch.offsetDirection == 2 ? *rx + *offset
-                                                      : *rx;
     // The VFO of a new configuration receives in the middle of the receive
     // range, which may lie outside the transmit range: a warning (below).
-    if (ch.number != kChannelVFO && ch.txInhibit == 0 && (tx < txLow || tx > txHigh))
-      out.push_back(name + ": transmit " + UnitsToMHzText(tx) + " MHz is outside the band (" +
-                    Range(band.txLowMHz, band.txHighMHz) + ")");
+    if (ch.number == kChannelVFO) continue;
+    if (auto outside = TransmitOutsideBand(ch, *rx, *offset, band))
+      out.push_back(name + ": " + *outside);
   }
 }
 
 // The VFO set to transmit outside the band.
 std::optional<std::string> VfoTransmitWarning(const ProgramState& state) {
   const ConfigRecord& r = state.Config();
-  const int count = std::clamp<int>(r.channelCount, 0, kChannelCapacity);
-  const BandLimits band = ParseBandLimits(BandTextForCode(r.bandCode));
-  for (int i = 0; i < count; ++i) {
-    const ChannelRecord& ch = state.Channels()[static_cast<std::size_t>(i)];
-    if (ch.number != kChannelVFO || ch.txInhibit != 0) continue;
-    const auto rx = StoredFrequencyUnits(ch.rxFrequency.View());
-    const auto offset = StoredFrequencyUnits(ch.offset.View());
-    if (!rx || !offset) return std::nullopt;
-    const std::int64_t tx = ch.offsetDirection == 1   ? *rx - *offset
-                            : ch.offsetDirection == 2 ? *rx + *offset
-                                                      : *rx;
-    if (tx >= std::llround(band.txLowMHz * 100000) && tx <= std::llround(band.txHighMHz * 100000))
-      return std::nullopt;
-    return "warning: channel " + std::to_string(kChannelVFO) + " (VFO): transmit " +
-           UnitsToMHzText(tx) + " MHz is outside the band (" +
-           Range(band.txLowMHz, band.txHighMHz) + ")";
-  }
-  return std::nullopt;
+  const int at = FindChannelIndex(state.live, kChannelVFO);
+  if (at < 0) return std::nullopt;
+  const ChannelRecord& vfo = state.Channels()[static_cast<std::size_t>(at)];
+  const auto rx = StoredFrequencyUnits(vfo.rxFrequency.View());
+  const auto offset = StoredFrequencyUnits(vfo.offset.View());
+  if (!rx || !offset) return std::nullopt;
+  const auto outside =
+      TransmitOutsideBand(vfo, *rx, *offset, ParseBandLimits(BandTextForCode(r.bandCode)));
+  if (!outside) return std::nullopt;
+  return "warning: channel " + std::to_string(kChannelVFO) + " (VFO): " + *outside;
 }
 
 // An encoder's failure names each entry it could not encode on a line of its own.

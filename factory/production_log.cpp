@@ -220,9 +220,8 @@ ProductionExport ExportProductionFile(ProgramState& state, UserDialogs& dialogs,
   ProductionLog log(state, dialogs, sections);
   {
     ProductionCollection collecting(state, log);
-    std::string failedRoutine;
-    if (!EncodeDocument(state, state, &failedRoutine))
-      dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None);
+    std::string failure;
+    if (!EncodeDocument(state, state, &failure)) dialogs.ShowMessage(failure, MessageIcon::None);
   }
   if (!state.EncodeOk) {
     result.encoderFailed = true;

@@ -4,13 +4,13 @@
 
 namespace krv {
 
-bool EncodeDocument(Document& document, TransferState& transfer, std::string* failedRoutine) {
+bool EncodeDocument(Document& document, TransferState& transfer, std::string* message) {
   PrepareImage(transfer.radioImage, transfer.blockReport);
   ImageEncoding encoding(document.live, transfer.radioImage, transfer.blockReport);
   EncodeAll(encoding);
   transfer.EncodeOk = encoding.ok;
   transfer.EncodeFailure = encoding.failure;
-  if (failedRoutine) *failedRoutine = encoding.failedRoutine;
+  if (message && !encoding.ok) *message = encoding.Message();
   return encoding.ok;
 }
 

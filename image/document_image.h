@@ -9,11 +9,10 @@
 namespace krv {
 
 // The blank pattern in transfer's image, then every encoder on document's
-// configuration; EncodeOk and EncodeFailure say how it went, and
-// failedRoutine (when given) names the encoder that failed, which the window
-// shows followed by "Error". Returns EncodeOk.
-bool EncodeDocument(Document& document, TransferState& transfer,
-                    std::string* failedRoutine = nullptr);
+// configuration; EncodeOk and EncodeFailure say how it went, and message
+// (when given) what the window says of a failure (ImageEncoding::Message).
+// Returns EncodeOk.
+bool EncodeDocument(Document& document, TransferState& transfer, std::string* message = nullptr);
 
 // A radio's whole image read into document: the configuration and the radio's
 // embedded information.

@@ -33,11 +33,14 @@ struct ImageEncoding {
   RadioImage& image;
   BlockReportHook* blockReport;  // the production log while it collects
   bool ok = true;
-  // The first encoder that failed ("SetCommDataBy2Tone"): the window says its
-  // name followed by "Error".
+  // The first encoder that failed ("SetCommDataBy2Tone").
   std::string failedRoutine;
   // "<routine>: <reason>", one line an entry that failed.
   std::string failure;
+
+  // What the window says of a failure: the routine's name followed by
+  // "Error" ("SetCommDataBy2ToneError").
+  std::string Message() const { return failedRoutine + "Error"; }
 
   ConfigRecord& Config() { return config.record; }
   ChannelTable& Channels() { return config.channels; }

@@ -68,9 +68,9 @@ bool WriteRadioCommand(LinkEngine& link, TuningWrite tuning) {
     else
       sendTuning = tuning == TuningWrite::Send;
   }
-  std::string failedRoutine;
-  if (!EncodeDocument(link.Doc(), transfer, &failedRoutine)) {
-    dialogs.ShowMessage(failedRoutine + "Error", MessageIcon::None);
+  std::string failure;
+  if (!EncodeDocument(link.Doc(), transfer, &failure)) {
+    dialogs.ShowMessage(failure, MessageIcon::None);
     link.CancelLink();  // nothing is sent
     return false;
   }

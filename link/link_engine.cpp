@@ -649,8 +649,7 @@ void LinkEngine::FinishLink(bool success) {
     DecodeIntoDocument(transfer_.radioImage, document_);
     document_.CurrentFileName = "new.dat";
     document_.IsUntitled = true;
-    TakeDocumentSnapshot(document_);
-    if (setup_.FactoryMode) transfer_.savedTestBlock = transfer_.testBlock;
+    TakeSnapshot(setup_, document_, transfer_);
     view_.OnConfigurationRead();
     ShowLanguageMessage(2004);
   } else if (operation == LinkOperation::WriteImage || operation == LinkOperation::WriteTuning) {

@@ -61,11 +61,15 @@ void PasteChannel(ProgramState& state, int grid, int number) {
   }
   ChannelRecord record = state.clipboard.record;
   record.number = static_cast<std::int16_t>(number);
-  const int i = FindChannelIndex(config, number);
+  StoreChannel(config, record);
+}
+
+void StoreChannel(Configuration& config, const ChannelRecord& channel) {
+  const int i = FindChannelIndex(config, channel.number);
   if (i >= 0) {
-    config.channels[static_cast<std::size_t>(i)] = record;
+    config.channels[static_cast<std::size_t>(i)] = channel;
   } else if (config.record.channelCount < kChannelCapacity) {
-    config.channels[static_cast<std::size_t>(config.record.channelCount)] = record;
+    config.channels[static_cast<std::size_t>(config.record.channelCount)] = channel;
     ++config.record.channelCount;
   }
 }

@@ -19,6 +19,9 @@ int FindChannelIndex(const Configuration& config, int number);
 bool ChannelHasData(const Configuration& config, int number);
 ChannelRecord MakeEmptyChannel(int number);
 void DeleteChannel(Configuration& config, int number);
+// Stores channel in config: over the entry of its number, else appended
+// while the table has room.
+void StoreChannel(Configuration& config, const ChannelRecord& channel);
 void CopyChannel(ProgramState& state, int grid, int number);
 void CutChannel(ProgramState& state, int grid, int number);
 void PasteChannel(ProgramState& state, int grid, int number);

@@ -158,7 +158,7 @@ void SetEmbeddedInfoDefaults(EmbeddedInfo& info) {
   info.serviceNote = FixedText<96>::NulEmpty();
 }
 
-void TakeDocumentSnapshot(Document& document) {
+void TakeSnapshot(const ProgramSetup& setup, Document& document, TransferState& transfer) {
   document.live.record.modelName = kModelName;
   document.live.record.bandCode = document.BandCode;
   document.SavedConfig.record = document.live.record;
@@ -166,11 +166,11 @@ void TakeDocumentSnapshot(Document& document) {
   for (int i = 0; i < count; ++i)
     document.SavedConfig.channels[static_cast<std::size_t>(i)] =
         document.live.channels[static_cast<std::size_t>(i)];
+  if (setup.FactoryMode) transfer.savedTestBlock = transfer.testBlock;
 }
 
 void TakeSnapshot(ProgramState& state) {
-  TakeDocumentSnapshot(state);
-  if (state.FactoryMode) state.savedTestBlock = state.testBlock;
+  TakeSnapshot(state, state, state);
 }
 
 void ApplySnapshot(ProgramState& state) {

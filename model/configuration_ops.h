@@ -25,10 +25,10 @@ ChannelRecord MakeVfoDefault(const ProgramState& state);
 // Start-up defaults of the embedded information (today's date and so on).
 void SetEmbeddedInfoDefaults(EmbeddedInfo& info);
 
-// SavedConfig = live configuration (model "KRV620", band BandCode).
-void TakeDocumentSnapshot(Document& document);
-// The document's snapshot and, in factory mode, the tuning values' saved copy.
+// SavedConfig = live configuration (model "KRV620", band BandCode); in
+// factory mode also the tuning values' saved copy.
 void TakeSnapshot(ProgramState& state);
+void TakeSnapshot(const ProgramSetup& setup, Document& document, TransferState& transfer);
 // Live configuration = SavedConfig; BandCode, BandText and the limits follow.
 void ApplySnapshot(ProgramState& state);
 // True when the live configuration differs from SavedConfig (in factory mode,

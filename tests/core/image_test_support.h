@@ -28,7 +28,7 @@ bool EncodeOnState(ProgramState& state, UserDialogs& dialogs) {
   if (!ok) {
     state.EncodeOk = false;
     state.EncodeFailure = encoding.failure;
-    dialogs.ShowMessage(encoding.failedRoutine + "Error", MessageIcon::None);
+    dialogs.ShowMessage(encoding.Message(), MessageIcon::None);
   }
   return ok;
 }

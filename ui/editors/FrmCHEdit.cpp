@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/bilingual_text.h"
+#include "model/channel_table.h"
 #include "ui/editors/field_binding.h"
 #include "ui/editors/signalling_widgets.h"
 #include "ui/editors/small_window.h"

@@ -84,9 +84,9 @@ void frmMain::FileSaveImage() {
   ProgramState copy = state_;
   copy.blockReport = nullptr;
   copy.radioImage.fill(0x00);
-  std::string failedRoutine;
-  if (!EncodeDocument(copy, copy, &failedRoutine)) {
-    dialogs_.ShowMessage(failedRoutine + "Error", MessageIcon::None);
+  std::string failure;
+  if (!EncodeDocument(copy, copy, &failure)) {
+    dialogs_.ShowMessage(failure, MessageIcon::None);
     return;
   }
   // The image names its band, as a radio's does.
