@@ -10,9 +10,9 @@ namespace {
 
 // clang-format off
 constexpr ValueName kBandwidth[] = {
-    {0, "25kHz",   0, "25kHz"},
-    {1, "20kHz",   0, "20kHz"},
-    {2, "12.5kHz", 0, "12.5kHz"},
+    {0, "25kHz",   0, "25KHz"},
+    {1, "20kHz",   0, "20KHz"},
+    {2, "12.5kHz", 0, "12.5KHz"},
 };
 constexpr ValueName kOffsetDirection[] = {
     {0, "simplex", 0, ""},

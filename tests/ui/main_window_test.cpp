@@ -290,8 +290,8 @@ void MainWindowTest::gridCellTexts_data() {
   row("name stripped", 3, "AB", [](ChannelRecord& c) { c.name = "AB  "; });
   row("step index beyond the list", 4, "", [](ChannelRecord& c) { c.step = 99; });
   // The texts of the channel editor's lists; a value no list holds as its number.
-  row("bandwidth 25kHz", 5, "25kHz", [](ChannelRecord& c) { c.bandwidth = 0; });
-  row("bandwidth 12.5kHz", 5, "12.5kHz", [](ChannelRecord& c) { c.bandwidth = 2; });
+  row("bandwidth 25KHz", 5, "25KHz", [](ChannelRecord& c) { c.bandwidth = 0; });
+  row("bandwidth 12.5KHz", 5, "12.5KHz", [](ChannelRecord& c) { c.bandwidth = 2; });
   row("bandwidth above 2", 5, "5", [](ChannelRecord& c) { c.bandwidth = 5; });
   row("reserved 1", 6, "Yes", [](ChannelRecord& c) { c.reserved41 = 1; });
   row("reserved above 1", 6, "No", [](ChannelRecord& c) { c.reserved41 = 4; });
