@@ -353,10 +353,31 @@ std::string SaveResult::Describe() const {
   return error;
 }
 
-fs::path SaveTarget(const fs::path& file, const FileSystem& files) {
+namespace {
+
+// The kernel's rule for links in shared folders (protected_symlinks), applied
+// because a save resolves links itself and renames over their target: in a
+// folder anyone may write to that has the sticky bit (the system's temporary
+// folder, a shared drop folder), a link is followed only when it belongs to
+// the user saving or to the folder's owner. Another user's link there could
+// otherwise make a save replace any file the saver may write.
+bool MayFollowLink(const fs::path& link, const FileFacts& linkFacts, const FileSystem& files) {
+  const FileFacts folder = files.Facts(link.parent_path(), true);
+  const bool shared = (folder.mode & 01000) != 0 && (folder.mode & 0002) != 0;
+  return !shared || linkFacts.owner == files.CurrentUser() || linkFacts.owner == folder.owner;
+}
+
+// Follows the links from file; stops at a link that may not be followed and
+// names it in *refused.
+fs::path FollowLinks(const fs::path& file, const FileSystem& files, fs::path* refused) {
   fs::path path = Absolute(file);
   for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    if (files.Facts(path, false).kind != FileFacts::Kind::Symlink) return path;
+    const FileFacts facts = files.Facts(path, false);
+    if (facts.kind != FileFacts::Kind::Symlink) return path;
+    if (!MayFollowLink(path, facts, files)) {
+      if (refused) *refused = path;
+      return path;
+    }
     const auto target = files.LinkTarget(path);
     if (!target) return path;
     path = Absolute(target->is_absolute() ? *target : path.parent_path() / *target);
@@ -364,7 +385,25 @@ fs::path SaveTarget(const fs::path& file, const FileSystem& files) {
   return path;
 }
 
+// A save to file would follow another user's link in a shared folder.
+std::optional<std::string> ForeignLinkProblem(const fs::path& file, const FileSystem& files) {
+  fs::path refused;
+  FollowLinks(file, files, &refused);
+  if (refused.empty()) return std::nullopt;
+  return "cannot write " + PathText(file) + ": " + PathText(refused) +
+         " is a symbolic link another user made in the shared folder " +
+         PathText(refused.parent_path()) +
+         "; it is not followed and nothing was written (save under another name)";
+}
+
+}  // namespace
+
+fs::path SaveTarget(const fs::path& file, const FileSystem& files) {
+  return FollowLinks(file, files, nullptr);
+}
+
 std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& files) {
+  if (auto foreign = ForeignLinkProblem(file, files)) return foreign;
   const fs::path target = SaveTarget(file, files);
   switch (files.Facts(target, false).kind) {
     case FileFacts::Kind::Directory:
@@ -390,6 +429,8 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
   std::vector<Member> all;
   all.reserve(toSave.size());
   for (const FileToSave& f : toSave) {
+    if (auto foreign = ForeignLinkProblem(f.path, files))
+      return Failure(SaveOutcome::Unchanged, *foreign);
     Member m;
     m.shown = f.path;
     m.target = SaveTarget(f.path, files);

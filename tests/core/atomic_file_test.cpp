@@ -521,6 +521,79 @@ TEST_F(SaveSetTest, LeftoversOfKilledSavesGoWithTheNextSaveOfTheSet) {
   EXPECT_EQ(hidden.begin()->first, ".krv00000000ffffffff.old");
 }
 
+// A folder told as one everybody may write to, with or without the sticky bit,
+// owned by folderOwner; the links in it told as linkOwner's.
+class SharedFolder : public SystemFileSystem {
+ public:
+  fs::path folder;
+  bool sticky = true;
+  unsigned folderOwner = 0, linkOwner = 0;
+  FileFacts Facts(const fs::path& path, bool followLinks) const override {
+    FileFacts facts = SystemFileSystem::Facts(path, followLinks);
+    if (path == folder && facts.kind == FileFacts::Kind::Directory) {
+      facts.mode = sticky ? 01777u : 0777u;
+      facts.owner = folderOwner;
+    }
+    if (path.parent_path() == folder && facts.kind == FileFacts::Kind::Symlink)
+      facts.owner = linkOwner;
+    return facts;
+  }
+};
+
+// In a shared sticky folder (the system's temporary folder) a link is followed
+// only when it is the saver's own or the folder owner's, as the kernel follows
+// links there: another user's link would make a save replace any file the
+// saver may write (a victim's .bashrc; as root, any file).
+TEST(SaveFile, AnotherUsersLinkInASharedStickyFolderIsNeverFollowed) {
+  struct Case {
+    const char* name;
+    bool sticky;
+    int linkOwner;  // 0 the user saving, 1 the folder's owner, 2 another user
+    bool followed;
+  } cases[] = {
+      {"sticky, own link", true, 0, true},
+      {"sticky, folder owner's link", true, 1, true},
+      {"sticky, another user's link", true, 2, false},
+      {"not sticky, another user's link", false, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const fs::path shared = dir / "shared", home = dir / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    SharedFolder files;
+    files.folder = shared;
+    files.sticky = c.sticky;
+    files.folderOwner = files.CurrentUser() + 1;
+    files.linkOwner = files.CurrentUser() + static_cast<unsigned>(c.linkOwner);
+    ScopedFileSystem scoped(files);
+    test::WriteBytes(home / "victim", {1, 2, 3});
+    fs::create_symlink(home / "victim", shared / "radio.dat");
+    fs::create_symlink(home / "victim.fre", shared / "radio.fre");
+
+    // One file (export, encode, csv-export, report) and a data set.
+    const auto problem = SaveTargetProblem(shared / "radio.dat");
+    const SaveResult one = SaveFile(shared / "radio.dat", Bytes{9});
+    const SaveResult set =
+        SaveFiles({{shared / "radio.dat", Bytes{7}}, {shared / "radio.fre", Bytes{8}}});
+    EXPECT_EQ(!problem, c.followed) << (problem ? *problem : "");
+    EXPECT_EQ(one.ok(), c.followed) << one.error;
+    EXPECT_EQ(set.ok(), c.followed) << set.error;
+    EXPECT_TRUE(fs::is_symlink(shared / "radio.dat"));
+    if (c.followed) {
+      EXPECT_EQ(test::ReadBytes(home / "victim"), (Bytes{7}));
+    } else {
+      EXPECT_EQ(test::ReadBytes(home / "victim"), (Bytes{1, 2, 3}));
+      EXPECT_FALSE(fs::exists(home / "victim.fre"));
+      EXPECT_NE(one.error.find("is a symbolic link another user made in the shared folder"),
+                std::string::npos)
+          << one.error;
+      EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1);
+    }
+  }
+}
+
 TEST(SaveFile, FollowsLinksAndKeepsModeAndOwner) {
   test::TempDir dir;
   fs::create_directories(dir / "real");
