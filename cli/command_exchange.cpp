@@ -17,6 +17,7 @@
 #include "editors/channel_apply.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
+#include "exchange/config_rules.h"
 #include "exchange/config_text.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -77,8 +78,10 @@ int RunImport(const std::vector<std::string>& argv) {
   if (WantsHelp(args,
                 "Usage: krv620-cli import CONFIG.yaml -o FILE [--onto BASE.dat]\n"
                 "Reads a configuration text written by 'export' (or edited from one) and saves\n"
-                "it as the data file FILE and its channel file, every value as written. The\n"
-                "text holds one whole configuration; what it leaves out is named and refused.\n"
+                "it as the data file FILE and its channel file. Every channel and setting\n"
+                "passes its editor's rules as 'set' does: each correction is listed with its\n"
+                "line, a value the editor cannot take is refused. The text holds one whole\n"
+                "configuration; what it leaves out is named and refused.\n"
                 "With --onto the text may hold some groups or fields only: they change the\n"
                 "data file BASE.dat (a channel listed changes or adds that channel), the rest\n"
                 "stays as BASE holds it. Every refused value is listed with its line and\n"
@@ -98,13 +101,14 @@ int RunImport(const std::vector<std::string>& argv) {
     ProgramState base = MakeCliProgramState();
     if (const int status = LoadConfiguration("import", *onto, args, base)) return status;
     Configuration config = base.live;
-    const auto problems = ReadConfigurationText(text, config, TextReading::Onto);
-    if (!problems.empty()) {
-      PrintProblems(input, problems);
-      std::cerr << "krv620-cli import: " << problems.size()
+    const RuleOutcome outcome = ImportConfigurationText(base, text, TextReading::Onto, config);
+    if (!outcome.refused.empty()) {
+      PrintProblems(input, outcome.refused);
+      std::cerr << "krv620-cli import: " << outcome.refused.size()
                 << " value(s) refused; nothing written\n";
       return kExitFailed;
     }
+    for (const std::string& line : outcome.corrections) std::cout << "import: " << line << "\n";
     if (!Save(*output, config)) return kExitFailed;
     std::cout << "configuration of " << *onto << " changed by " << input << " written to "
               << *output << "\n";
@@ -118,17 +122,23 @@ int RunImport(const std::vector<std::string>& argv) {
     SetBand(state, bandCode);
     NewConfiguration(state, dialogs);
     config = state.live;
-    return ReadConfigurationText(text, config, TextReading::Whole);
+    return ImportConfigurationText(state, text, TextReading::Whole, config);
   };
   Configuration config;
-  auto problems = read(49, config);
-  if (problems.empty() && config.record.bandCode != 49)
-    problems = read(config.record.bandCode, config);
-  if (!problems.empty()) {
-    PrintProblems(input, problems);
-    std::cerr << "krv620-cli import: " << problems.size() << " value(s) refused; nothing written\n";
+  auto outcome = read(49, config);
+  // The text names its band: the rules run again in its terms.
+  Configuration named;
+  if (outcome.refused.empty() && config.record.bandCode != 49) {
+    outcome = read(config.record.bandCode, named);
+    config = named;
+  }
+  if (!outcome.refused.empty()) {
+    PrintProblems(input, outcome.refused);
+    std::cerr << "krv620-cli import: " << outcome.refused.size()
+              << " value(s) refused; nothing written\n";
     return kExitFailed;
   }
+  for (const std::string& line : outcome.corrections) std::cout << "import: " << line << "\n";
   if (!Save(*output, config)) return kExitFailed;
   std::cout << "configuration of " << input << " written to " << *output << "\n";
   return kExitOk;
@@ -139,7 +149,6 @@ std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
                                             std::vector<std::string>* corrections) {
   // The channels as they were: each changed one passes the channel editor's OK.
   ChannelApplier channels(state);
-  const DtmfSettings dtmfBefore = state.live.record.dtmf;
   const ConfigRecord recordBefore = state.live.record;
   std::vector<ValueProblem> refused;
   std::set<int> channelsChanged;
@@ -164,26 +173,12 @@ std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
       note("channel " + std::to_string(number) + ": " + DescribeCorrection(c));
     if (change.Accepted()) channel = change.record;
   }
-  // Changed DTMF settings, as the DTMF editor's OK changes them.
-  if (!(state.live.record.dtmf == dtmfBefore)) {
-    const DtmfChange change = ApplyDtmfChange(state, dtmfBefore, state.live.record.dtmf);
-    for (const FieldRefusal& r : change.refused)
-      refused.push_back({0, "DtmfSettings", DescribeRefusal(r)});
-    for (const FieldCorrection& c : change.corrections) note("DTMF: " + DescribeCorrection(c));
-    if (change.Accepted()) state.live.record.dtmf = change.settings;
-  }
-  // Changed option, scan, alert, 2-Tone and 5-Tone settings, as their editors' OK leaves them.
-  const GroupChange change = ApplyGroupChanges(state, recordBefore);
-  for (const FieldRefusal& r : change.refused) refused.push_back({0, "", DescribeRefusal(r)});
-  for (const FieldCorrection& c : change.corrections) note(DescribeCorrection(c));
-  if (change.Accepted()) {
-    state.live.record.option = change.record.option;
-    state.live.record.optionExtra = change.record.optionExtra;
-    state.live.record.scan = change.record.scan;
-    state.live.record.alert = change.record.alert;
-    state.live.record.twoTone = change.record.twoTone;
-    state.live.record.fiveTone = change.record.fiveTone;
-  }
+  // Changed DTMF, option, scan, alert, 2-Tone and 5-Tone settings, as their
+  // editors' OK leaves them.
+  RuleOutcome settings;
+  ApplySettingsRules(state, recordBefore, settings);
+  refused.insert(refused.end(), settings.refused.begin(), settings.refused.end());
+  for (const std::string& line : settings.corrections) note(line);
   return refused;
 }
 

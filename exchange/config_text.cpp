@@ -531,6 +531,7 @@ int LineOf(const YAML::Node& node) {
 struct Reader {
   std::vector<ValueProblem>& problems;
   int bandCode;
+  std::map<int, int>* channelLines = nullptr;
 
   void Problem(const YAML::Node& node, const std::string& path, const std::string& message) {
     problems.push_back({LineOf(node), path, message});
@@ -620,6 +621,7 @@ void ReadChannels(Reader& reader, const YAML::Node& node, const Configuration& b
     }
     for (const auto& member : entry)
       reader.Member(member.first, member.second, channel, path, node.IsMap() ? "number" : "");
+    if (reader.channelLines) (*reader.channelLines)[channel.number] = LineOf(entry);
     // A list may hold a number twice, as a damaged file may.
     if (node.IsMap() && !numbers.insert(channel.number).second)
       reader.Problem(entry, path, "channel " + std::to_string(channel.number) + " twice");
@@ -873,15 +875,38 @@ std::string ConfigurationText(const Configuration& config) {
   return out;
 }
 
+// A key given twice in one mapping: the parser keeps both, and which one a
+// reader takes is chance. The configuration is a few mappings deep.
+void RefuseRepeatedKeys(const YAML::Node& node, const std::string& path,
+                        std::vector<ValueProblem>& problems, int depth = 0) {
+  if (depth > 8) return;
+  if (node.IsSequence()) {
+    for (std::size_t i = 0; i < node.size(); ++i)
+      RefuseRepeatedKeys(node[i], path + "." + std::to_string(i), problems, depth + 1);
+    return;
+  }
+  if (!node.IsMap()) return;
+  std::set<std::string> seen;
+  for (const auto& item : node) {
+    const std::string name = item.first.IsScalar() ? item.first.Scalar() : std::string("?");
+    const std::string at = path.empty() ? name : path + "." + name;
+    if (item.first.IsScalar() && !seen.insert(name).second)
+      problems.push_back({LineOf(item.first), at, "given twice"});
+    RefuseRepeatedKeys(item.second, at, problems, depth + 1);
+  }
+}
+
 std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config,
-                                                TextReading how) {
+                                                TextReading how, std::map<int, int>* channelLines) {
   std::vector<ValueProblem> problems;
   const auto document = OneDocument(text, problems);
   if (!document) return problems;
   const YAML::Node& root = *document;
+  RefuseRepeatedKeys(root, "", problems);
   if (how == TextReading::Whole) RefuseMissing(root, problems);
   Configuration work = config;
   Reader reader{problems, work.record.bandCode};
+  reader.channelLines = channelLines;
   // The band first: the frequencies and steps are read in its terms.
   for (const auto& item : root)
     if (item.first.IsScalar() && item.first.Scalar() == "bandCode")

@@ -7,6 +7,7 @@
 // printable ASCII is written as its bytes in hex (!bytes "4142..."), a stored
 // text that no user term reads as !raw "...".
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,11 @@ enum class TextReading {
 // Reads a text over config. The text is one YAML document holding a mapping
 // (an empty or comment-only text, or a second document, is refused). config
 // changes only when no value is refused; every refused value is listed.
+// A key given twice in one mapping is refused with its line. channelLines,
+// when given, gets the line of each channel entry the text holds, by number.
 std::vector<ValueProblem> ReadConfigurationText(std::string_view text, Configuration& config,
-                                                TextReading how = TextReading::Over);
+                                                TextReading how = TextReading::Over,
+                                                std::map<int, int>* channelLines = nullptr);
 
 // Sets one field by path, the value in the same terms as the text. config
 // changes only when the value is accepted. The groups may also be named

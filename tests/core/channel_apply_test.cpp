@@ -455,6 +455,40 @@ TEST(ApplyCli, ImportTakesOneWholeConfigurationOrChangesABase) {
   }
 }
 
+// A configuration text passes the editors' rules as set and CSV import do:
+// what they correct is listed by line, what they cannot take refused by line
+// (and nothing written), a key given twice refused.
+TEST(ApplyCli, ImportPassesTheEditorsRules) {
+  test::TempDir dir;
+  const std::string base = (dir / "base.dat").string(), out = (dir / "out.dat").string();
+  ASSERT_EQ(Cli("new -o " + base).status, 0);
+  struct Case {
+    const char* what;
+    std::string text;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"off the step", "channels:\n  5:\n    rxFrequency: 445.003\n", 0,
+       "import: line 3: channel 5: RX Frequency set to 445.00000: on the band's channel step"},
+      {"reverse with talk-around", "channels:\n  5:\n    reverse: 1\n    talkAround: 1\n", 0,
+       "channel 5: Reverse set to OFF: reverse and talk-around exclude each other"},
+      {"PTT ID code not hex", "channels:\n  5:\n    pttIdCode: \"XYZ\"\n", 1,
+       "line 3: channels.5: pttIdCode \"XYZ\": not a code of the hex digits 0-9 and A-F"},
+      {"a key twice", "DtmfSettings:\n  selfId: \"123\"\n  selfId: \"124\"\n", 1,
+       "line 3: DtmfSettings.selfId: given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(dir / "in.yaml", c.text);
+    std::filesystem::remove(out);
+    const test::ProgramRun run =
+        Cli("import " + (dir / "in.yaml").string() + " -o " + out + " --onto " + base);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_TRUE(Has(run, c.says)) << run.out;
+    EXPECT_EQ(std::filesystem::exists(out), c.status == 0);
+  }
+}
+
 TEST(ApplyCli, DecodeAsksForTheBandOfAnImageThatNamesNone) {
   test::TempDir dir;
   const std::string dat = (dir / "a.dat").string(), img = (dir / "a.img").string(),
