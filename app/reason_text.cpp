@@ -52,6 +52,13 @@ constexpr Phrase kPhrases[] = {
     {"not a serial port", "不是串口"},
     {"cannot open ", "无法打开 "},
     // The radio.
+    {"no reply from the radio to the tuning values (block at 0x0000); the radio may hold the new "
+     "values: read them back (krv620-cli tuning read) to see",
+     "对讲机未回应调试数据（0x0000 数据块）；对讲机可能已保存新数据：请回读（krv620-cli tuning "
+     "read）确认"},
+    {"verify failed: the radio holds ", "校验失败：对讲机中有 "},
+    {" bytes other than written, the first at ", " 个字节与写入的不同，第一个在 "},
+    {" byte other than written, the first at ", " 个字节与写入的不同，第一个在 "},
     {"no reply from the radio to the test-data read", "对讲机未回应测试数据读取"},
     {"no reply from the radio to the block at ", "对讲机未回应数据块 "},
     {"no reply from the radio to the handshake", "对讲机未回应握手"},

@@ -39,7 +39,7 @@ char* QtArgv[] = {QtArgv0, nullptr};
 constexpr const char* kFleetHelp =
     "Usage: krv620-cli fleet write FILE --port DEV --port DEV... [--values VALUES.csv]\n"
     "                        [--number PATH=START]... [--log LOG.csv] [--watch [--again]]\n"
-    "                        [--verify] [--password P] [--yes] [--retries N] [--no-backup]\n"
+    "                        [--no-verify] [--password P] [--yes] [--retries N] [--no-backup]\n"
     "       krv620-cli fleet read --port DEV --port DEV... -o FOLDER [--password P] [--yes]\n"
     "                        [--retries N] [--no-backup] [--log LOG.csv]\n"
     "write programs the radio on every port at the same time with the configuration in\n"
@@ -57,7 +57,12 @@ constexpr const char* kFleetHelp =
     "  --watch          after a radio, wait on its port for the next one (the handshake\n"
     "                   tried every second) until the values run out or Ctrl-C\n"
     "  --again          with --watch: also program radios the log records as done\n"
-    "  --verify         read each radio back and compare; a difference fails it\n"
+    "  --no-verify      do not read a clean write back (every write is read back and\n"
+    "                   compared by default, blocks found different written again; a\n"
+    "                   write with a time-out, resend, refusal or noise is read back\n"
+    "                   even then). Without the read-back a radio that missed a block\n"
+    "                   while noise answered for it is reported written\n"
+    "  --verify         read each radio back (the default)\n"
     "  --password P     the radios' programming password\n"
     "  --yes            confirm writing (or reading) every radio\n"
     "  --retries N      answer Retry N times a radio when it stops answering (default 0)\n"
@@ -218,7 +223,7 @@ int RunFleet(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(
       argv,
       {"--port", "--password", "--retries", "--values", "--number", "--log", "-o", "--output"},
-      {"--yes", "--no-backup", "--verify", "--watch", "--again", "--help", "-h"});
+      {"--yes", "--no-backup", "--verify", "--no-verify", "--watch", "--again", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout << kFleetHelp << kBackupHelp;
     return kExitOk;
@@ -236,8 +241,10 @@ int RunFleet(const std::vector<std::string>& argv) {
   if (!write && (args.positionals.size() != 1 || !output))
     return Usage("fleet read takes -o FOLDER and no file");
   if (!write && (args.Value("--values") || args.Value("--number") || args.Has("--verify") ||
-                 args.Has("--watch")))
-    return Usage("--values, --number, --verify and --watch are for fleet write");
+                 args.Has("--no-verify") || args.Has("--watch")))
+    return Usage("--values, --number, --verify, --no-verify and --watch are for fleet write");
+  if (args.Has("--verify") && args.Has("--no-verify"))
+    return Usage("--verify and --no-verify exclude each other");
   if (args.Has("--again") && !args.Has("--watch")) return Usage("--again goes with --watch");
   for (std::size_t i = 0; i < ports.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
@@ -307,7 +314,7 @@ int RunFleet(const std::vector<std::string>& argv) {
 
   TransferOptions transfer;
   transfer.write = write;
-  transfer.verify = args.Has("--verify");
+  transfer.verify = !args.Has("--no-verify");
   transfer.watch = args.Has("--watch");
   transfer.retries = RetriesOption(args);
   transfer.password = args.Value("--password").value_or("");

@@ -24,7 +24,6 @@
 #include "cli/text_escape.h"
 #include "editors/test_data_rules.h"
 #include "exchange/backups.h"
-#include "exchange/write_check.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -63,6 +62,10 @@ class CliLinkView : public LinkView {
   void CloseProgress() override {
     if (progressShown_) std::cerr << "\n";
     progressShown_ = false;
+  }
+  void OnReadBackStarted() override {
+    CloseProgress();
+    std::cerr << "verifying: reading the written range back\n";
   }
   bool AskPassword(std::string&) override {
     passwordAsked = true;  // nobody to ask: the password comes with --password
@@ -245,12 +248,13 @@ int RunRead(const std::vector<std::string>& argv) {
 int RunWrite(const std::vector<std::string>& argv) {
   auto valueOptions = kRadioValueOptions;
   valueOptions.insert({"--image", "--band"});
-  const auto args = ParseCliArgs(argv, valueOptions,
-                                 {"--yes", "--tuning", "--no-backup", "--verify", "--help", "-h"});
+  const auto args =
+      ParseCliArgs(argv, valueOptions,
+                   {"--yes", "--tuning", "--no-backup", "--verify", "--no-verify", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
     std::cout
         << "Usage: krv620-cli write --port DEV FILE [--password P] [--yes] [--retries N]\n"
-           "                        [--tuning] [--no-backup] [--verify]\n"
+           "                        [--tuning] [--no-backup] [--no-verify]\n"
            "       krv620-cli write --port DEV --image IMG [--band CODE] [...]\n"
            "Writes the configuration in FILE (and its channel file) to the radio. A value\n"
            "the radio cannot hold stops the write before anything is sent; a radio of\n"
@@ -259,15 +263,25 @@ int RunWrite(const std::vector<std::string>& argv) {
            "  --image IMG      write the 16384-byte radio image IMG as it is; the radio must\n"
            "                   be of the model and band of the image (its band byte at\n"
            "                   0x0017, or --band CODE for an image that names none)\n"
-           "  --verify         read the written range back and compare it byte by byte;\n"
-           "                   a difference fails the command\n"
+           "Every write reads the written range back and compares it byte by byte (one\n"
+           "read's wire time, about 16 s): blocks the radio does not hold are written again\n"
+           "and read back once more; if they still differ the write fails naming the first\n"
+           "address. Only the read-back tells a radio that stored a block from one that\n"
+           "never heard it while noise on the line answered for it.\n"
+           "  --no-verify      skip the read-back of a clean write (a write that had a\n"
+           "                   time-out, resend, refusal or noise is read back even then);\n"
+           "                   a block lost that way is then reported written\n"
+           "  --verify         read the written range back (the default)\n"
            "  --tuning         factory mode: also write the tuning values of FILE's .ted\n"
            "                   file (without it the radio keeps its own)\n"
         << kRadioOptionsHelp << kBackupHelp;
     return kExitOk;
   }
   const auto imageFile = args.Value("--image");
-  if (auto error = UsageError(args, imageFile ? 0 : 1)) {
+  std::optional<std::string> error = UsageError(args, imageFile ? 0 : 1);
+  if (!error && args.Has("--verify") && args.Has("--no-verify"))
+    error = "--verify and --no-verify exclude each other";
+  if (error) {
     std::cerr << "krv620-cli write: " << *error << "\n";
     return kExitUsage;
   }
@@ -316,6 +330,7 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (StopSignals::Received()) return session.Stopped("write");
+  session.engine.SetReadBack(args.Has("--no-verify") ? ReadBack::WhenIrregular : ReadBack::Always);
   if (!args.Has("--no-backup"))
     WarnBackup("write",
                imageFile ? BackupImageBeforeWrite(image) : BackupBeforeWrite(session.state));
@@ -330,26 +345,10 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (!session.view.success) return session.Failed("write");
-  if (args.Has("--verify")) {
-    std::cerr << "verifying: reading the written range back\n";
-    const RadioImage sent = session.state.radioImage;
-    RadioSession verify(*args.Value("--port"), args);
-    verify.dialogs.yes = true;  // the read back asks nothing more
-    verify.dialogs.quiet = true;
-    TakeSnapshot(verify.state);  // the read-back saves nothing: no save question
-    if (!ReadRadioCommand(verify.engine, {}) || !verify.view.success) {
-      if (StopSignals::Received()) return verify.Stopped("write");
-      std::cerr << "krv620-cli write: verify failed: the radio could not be read back ("
-                << verify.engine.FailureReason() << ")\n";
-      return kExitFailed;
-    }
-    if (const auto mismatch = CompareWrittenRange(
-            sent, verify.view.received, link_range::kWriteStart, link_range::kImageEnd + 16)) {
-      std::cerr << "krv620-cli write: " << DescribeMismatch(*mismatch) << "\n";
-      return kExitFailed;
-    }
-    std::cerr << "verified: the radio holds what was written\n";
-  }
+  if (const int repaired = session.engine.RepairedBlocks())
+    std::cerr << "the read-back found " << repaired << " block" << (repaired == 1 ? "" : "s")
+              << " the radio did not hold; written again and read back\n";
+  if (session.engine.ReadBackMatched()) std::cerr << "verified: the radio holds what was written\n";
   // A write that went through holds the whole configuration, whatever came after.
   std::cout << "wrote " << source
             << (session.engine.TuningWritten() ? " and its tuning values" : "") << " to "

@@ -1,6 +1,5 @@
 #include "exchange/radio_transfer.h"
 
-#include "exchange/write_check.h"
 #include "link/link_commands.h"
 
 namespace krv {
@@ -45,6 +44,7 @@ RadioTransfer::RadioTransfer(const ProgramState& document, std::string portName,
       events_(events),
       options_(std::move(options)) {
   dialogs_.retries = options_.retries;
+  engine_.SetReadBack(options_.verify ? ReadBack::Always : ReadBack::WhenIrregular);
 }
 
 void RadioTransfer::Start() {
@@ -74,9 +74,6 @@ void RadioTransfer::OnStepTimer() {
       break;
     case Step::AfterTransfer:
       AfterTransfer();
-      break;
-    case Step::AfterVerify:
-      AfterVerify();
       break;
     case Step::None:
       break;
@@ -214,31 +211,14 @@ void RadioTransfer::AfterTransfer() {
     RadioDone(RadioResult::Read, {});
     return;
   }
-  if (!options_.verify || stopping_) {
-    RadioDone(RadioResult::Written, {});
-    return;
-  }
-  sent_ = state_.radioImage;
-  percent_ = 0;
-  dialogs_.retriesUsed = 0;
-  SetPhase(TransferPhase::Verifying);
-  if (!ReadRadioCommand(engine_, {}))
-    RadioDone(RadioResult::Failed,
-              "verify failed: the radio could not be read back (" + LinkFailure() + ")");
+  // The write reads its range back itself (always with verify, else after
+  // anything irregular on the line) and fails when a block stays different.
+  RadioDone(engine_.ReadBackMatched() ? RadioResult::Verified : RadioResult::Written, {});
 }
 
-void RadioTransfer::AfterVerify() {
-  if (!linkSucceeded_) {
-    RadioDone(RadioResult::Failed,
-              "verify failed: the radio could not be read back (" + LinkFailure() + ")");
-    return;
-  }
-  if (const auto mismatch = CompareWrittenRange(sent_, received_, link_range::kWriteStart,
-                                                link_range::kImageEnd + 16)) {
-    RadioDone(RadioResult::Failed, DescribeMismatch(*mismatch));
-    return;
-  }
-  RadioDone(RadioResult::Verified, {});
+void RadioTransfer::OnReadBackStarted() {
+  percent_ = 0;
+  SetPhase(TransferPhase::Verifying);
 }
 
 void RadioTransfer::RadioDone(RadioResult result, const std::string& reason) {
@@ -307,11 +287,9 @@ void RadioTransfer::OnLinkFinished(bool success) {
       Schedule(Step::AfterIdentify, 0);
       break;
     case TransferPhase::Writing:
+    case TransferPhase::Verifying:
     case TransferPhase::Reading:
       Schedule(Step::AfterTransfer, 0);
-      break;
-    case TransferPhase::Verifying:
-      Schedule(Step::AfterVerify, 0);
       break;
     case TransferPhase::Waiting:
     case TransferPhase::Ended:

@@ -70,10 +70,12 @@ class TransferEvents {
 };
 
 struct TransferOptions {
-  bool write = true;    // false: read
-  bool verify = false;  // a write is read back and compared
-  bool watch = false;   // wait for the next radio after each one
-  int retries = 0;      // Retry answers to "the radio stopped answering", per radio
+  bool write = true;  // false: read
+  // Every write is read back and compared; without verify only one that had
+  // anything irregular on the line (a time-out, resend, refusal, noise).
+  bool verify = true;
+  bool watch = false;  // wait for the next radio after each one
+  int retries = 0;     // Retry answers to "the radio stopped answering", per radio
   std::string password;
 };
 
@@ -136,7 +138,7 @@ class RadioTransfer : private LinkView {
   const LinkEngine& Engine() const { return engine_; }
 
  private:
-  enum class Step { None, Identify, AfterIdentify, AfterTransfer, AfterVerify };
+  enum class Step { None, Identify, AfterIdentify, AfterTransfer };
 
   // LinkView.
   void RunProgressWindow(LinkOperation) override;
@@ -144,6 +146,7 @@ class RadioTransfer : private LinkView {
   bool AskPassword(std::string&) override;
   void OnOptionPresenceChanged() override { identityReplied_ = true; }
   void OnImageReceived() override { received_ = state_.radioImage; }
+  void OnReadBackStarted() override;
   void OnLinkFinished(bool success) override;
 
   void Schedule(Step step, int milliseconds);
@@ -151,7 +154,6 @@ class RadioTransfer : private LinkView {
   void AfterIdentify();
   void BeginTransfer();
   void AfterTransfer();
-  void AfterVerify();
   void RadioDone(RadioResult result, const std::string& reason);
   void WaitForNextRadio(int milliseconds);
   void End();
@@ -184,7 +186,6 @@ class RadioTransfer : private LinkView {
   RadioResult result_ = RadioResult::None;
   std::string reason_;
   int radiosDone_ = 0;
-  RadioImage sent_{};
   RadioImage received_{};
 };
 

@@ -10,6 +10,7 @@
 #include "image/document_image.h"
 #include "link/password_check.h"
 #include "link/radio_identity.h"
+#include "link/write_check.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -103,6 +104,17 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   sendTuning_ = false;
   tuningWritten_ = false;
   imageFramesSent_ = false;
+  readBackMatched_ = false;
+  writeIrregular_ = false;
+  frameResent_ = false;
+  repairedBlocks_ = 0;
+  differingBlocks_.clear();
+  differingBytes_ = 0;
+  firstDifference_ = -1;
+  closingFailure_.clear();
+  context_.selectedBlocks.clear();
+  context_.writePass = 1;
+  context_.readingBack = false;
   failureReason_.clear();
   if (!port_.Open(LinkPortName(setup_))) {
     failureReason_ = port_.LastError();
@@ -224,10 +236,17 @@ void LinkEngine::SendWriteBlock() {
        WriteThreshold(context_.writeBlockSize), Awaiting::WriteAck);
 }
 
+void LinkEngine::SendReadBackRequest() {
+  Send(MakeReadRequest(context_.currentAddress, context_.writeBlockSize),
+       ReadThreshold(context_.writeBlockSize), Awaiting::ReadBackBlock);
+}
+
 void LinkEngine::ResendCurrentBlock() {
   if (context_.operation == LinkOperation::WriteImage) {
     if (context_.currentAddress > context_.endAddress)
       SendEnd(LinkState::Closing);
+    else if (context_.readingBack)
+      SendReadBackRequest();
     else
       SendWriteBlock();
   } else {
@@ -246,13 +265,21 @@ void LinkEngine::SendEnd(LinkState next) {
 // ---- receiving ----
 
 void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
-  if (!Busy() || questionOpen_ || awaiting_ == Awaiting::Nothing) return;
+  // Bytes in the quiet window after a resend are the late answer to another
+  // copy of the block: dropped, like any that come with no frame in hand.
+  if (!Busy() || questionOpen_ || awaiting_ == Awaiting::Nothing || awaiting_ == Awaiting::Quiet)
+    return;
+  const bool writing =
+      context_.operation == LinkOperation::WriteImage && context_.state == LinkState::Transfer;
   // The cable returns the frame just sent; only what follows an exact echo is
   // the radio's. A byte of noise before or inside the echo shifts everything
   // after it (the echo of a write frame ends in 06, which would pass for the
   // radio's ACK), so such a buffer is dropped and the reply timer resends the
   // frame as after a silence.
-  if (!EchoMatches(bytes)) return;
+  if (!EchoMatches(bytes)) {
+    if (writing) writeIrregular_ = true;
+    return;
+  }
   const std::size_t e = sent_.size;
   const auto reply = bytes.subspan(e);
   const bool single = reply.size() == 1;
@@ -260,6 +287,13 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
   const bool ackAwaited = awaiting_ == Awaiting::WriteAck || awaiting_ == Awaiting::TestWriteAck ||
                           awaiting_ == Awaiting::EndAck;
   if (single && reply[0] == link_frame::kAck && ackAwaited) {
+    if (awaiting_ == Awaiting::WriteAck && frameResent_) {
+      // The acknowledgement names no block: the answer to the other copy may
+      // still be on its way and must not pass for the next block's.
+      awaiting_ = Awaiting::Quiet;
+      timer_.Start(kQuietAfterResendMs);
+      return;
+    }
     AdvanceLink();
     return;
   }
@@ -316,7 +350,31 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
       return;
     }
   }
+  if (awaiting_ == Awaiting::ReadBackBlock) {
+    const auto frame = ParseBlockFrame(bytes, EchoLength());
+    if (frame && frame->address == context_.currentAddress &&
+        frame->length == context_.writeBlockSize) {
+      OnReadBackBlock(frame->data);
+      AdvanceLink();
+      return;
+    }
+  }
   // Anything else is dropped; the reply timer, still running, decides.
+  if (writing) writeIrregular_ = true;
+}
+
+void LinkEngine::OnReadBackBlock(std::span<const std::uint8_t> data) {
+  bool differs = false;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const auto at = static_cast<std::size_t>(context_.currentAddress) + i;
+    if (at >= transfer_.radioImage.size() || data[i] == transfer_.radioImage[at]) continue;
+    differs = true;
+    ++differingBytes_;
+    if (firstDifference_ < 0) firstDifference_ = static_cast<int>(at);
+  }
+  const int block = (context_.currentAddress - context_.startAddress) / context_.writeBlockSize;
+  if (differs && block >= 0 && block < static_cast<int>(differingBlocks_.size()))
+    differingBlocks_[static_cast<std::size_t>(block)] = true;
 }
 
 bool LinkEngine::EchoMatches(std::span<const std::uint8_t> bytes) const {
@@ -390,7 +448,10 @@ void LinkEngine::AdvanceLink() {
         ResetRetryCounters();
         SendHandshake();
       } else if (context_.operation == LinkOperation::WriteImage) {
-        NextWriteBlock();
+        if (context_.readingBack)
+          NextReadBackBlock();
+        else
+          NextWriteBlock();
       } else {
         NextReadBlock();
       }
@@ -408,7 +469,10 @@ void LinkEngine::AdvanceLink() {
         SendHandshake();
       break;
     case LinkState::Closing:
-      FinishLink(true);
+      if (closingFailure_.empty())
+        FinishLink(true);
+      else
+        Fail(closingFailure_);
       break;
     case LinkState::Idle:
       break;
@@ -436,10 +500,14 @@ void LinkEngine::EnterTransfer() {
     SendTestRead();  // the tuning block rides along before the first image block
     return;
   }
-  if (context_.operation == LinkOperation::WriteImage)
-    NextWriteBlock();
-  else
+  if (context_.operation == LinkOperation::WriteImage) {
+    if (context_.readingBack)
+      NextReadBackBlock();
+    else
+      NextWriteBlock();
+  } else {
     NextReadBlock();
+  }
 }
 
 void LinkEngine::NextReadBlock() {
@@ -452,13 +520,81 @@ void LinkEngine::NextReadBlock() {
   SendReadRequest();
 }
 
+int LinkEngine::NextSelectedAddress() const {
+  const auto& selected = context_.selectedBlocks;
+  int address = context_.currentAddress + context_.writeBlockSize;
+  for (; address <= context_.endAddress && !selected.empty(); address += context_.writeBlockSize) {
+    const int block = (address - context_.startAddress) / context_.writeBlockSize;
+    if (block >= 0 && block < static_cast<int>(selected.size()) &&
+        selected[static_cast<std::size_t>(block)])
+      break;
+  }
+  return address;
+}
+
 void LinkEngine::NextWriteBlock() {
-  context_.currentAddress += context_.writeBlockSize;
-  ShowLinkProgress();
+  frameResent_ = false;
+  context_.currentAddress = NextSelectedAddress();
+  if (context_.writePass == 1) ShowLinkProgress();
   if (context_.currentAddress > context_.endAddress)
-    SendEnd(LinkState::Closing);
+    WritePassDone();
   else
     SendWriteBlock();
+}
+
+void LinkEngine::WritePassDone() {
+  // A second pass is always read back: it exists because a block was missing.
+  const bool readBack = readBack_ == ReadBack::Always || writeIrregular_ || context_.writePass > 1;
+  if (!readBack) {
+    SendEnd(LinkState::Closing);
+    return;
+  }
+  // In a conversation of its own, after END: the radio is asked what it kept,
+  // not what it has just taken in.
+  context_.readingBack = true;
+  differingBlocks_.assign(static_cast<std::size_t>(BlockCount()), false);
+  differingBytes_ = 0;
+  firstDifference_ = -1;
+  ResetRetryCounters();
+  context_.currentAddress = context_.startAddress - context_.writeBlockSize;
+  if (context_.writePass == 1) {
+    context_.lastPercent = 0;
+    view_.OnReadBackStarted();
+  }
+  SendEnd(LinkState::Restart);  // the new conversation goes on in EnterTransfer
+}
+
+void LinkEngine::NextReadBackBlock() {
+  frameResent_ = false;
+  context_.currentAddress = NextSelectedAddress();
+  if (context_.writePass == 1) ShowLinkProgress();
+  if (context_.currentAddress > context_.endAddress)
+    ReadBackDone();
+  else
+    SendReadBackRequest();
+}
+
+void LinkEngine::ReadBackDone() {
+  context_.readingBack = false;
+  if (differingBytes_ == 0) {
+    readBackMatched_ = true;
+    SendEnd(LinkState::Closing);
+    return;
+  }
+  if (context_.writePass == 1) {
+    // The radio missed blocks (an acknowledgement that was not its answer):
+    // write them again in this conversation, then read them back once more.
+    context_.writePass = 2;
+    context_.selectedBlocks = differingBlocks_;
+    repairedBlocks_ =
+        static_cast<int>(std::count(differingBlocks_.begin(), differingBlocks_.end(), true));
+    ResetRetryCounters();
+    context_.currentAddress = context_.startAddress - context_.writeBlockSize;
+    NextWriteBlock();
+    return;
+  }
+  closingFailure_ = DescribeMismatch(WriteMismatch{firstDifference_, differingBytes_});
+  SendEnd(LinkState::Closing);
 }
 
 void LinkEngine::ShowLinkProgress() {
@@ -475,6 +611,10 @@ void LinkEngine::ShowLinkProgress() {
 void LinkEngine::OnReplyTimeout() {
   timer_.Stop();
   if (!Busy() || questionOpen_) return;
+  if (awaiting_ == Awaiting::Quiet) {
+    AdvanceLink();  // the line stayed quiet long enough: the next block
+    return;
+  }
   switch (context_.state) {
     case LinkState::Handshake:
       // A write's factory handshake unanswered: the ordinary write goes on
@@ -495,7 +635,14 @@ void LinkEngine::OnReplyTimeout() {
       break;
     case LinkState::Transfer:
       // The tuning block travels at radio address 0x0000, before the first
-      // image block.
+      // image block. It is sent once: its answer lost, the radio may hold it.
+      if (awaiting_ == Awaiting::TestWriteAck) {
+        TransferFailure(
+            "no reply from the radio to the tuning values (block at 0x0000); the radio may "
+            "hold the new values: read them back (krv620-cli tuning read) to see");
+        break;
+      }
+      frameResent_ = true;  // its answer may still come, after the next copy's echo
       TransferFailure(
           "no reply from the radio to the block at " +
           AddressText(awaiting_ == Awaiting::TestDataBlock || awaiting_ == Awaiting::TestWriteAck
@@ -503,6 +650,12 @@ void LinkEngine::OnReplyTimeout() {
                           : context_.currentAddress));
       break;
     case LinkState::Restart:
+      // A write's own END before its read-back: the handshake starts the new
+      // conversation whatever became of it.
+      if (context_.operation == LinkOperation::WriteImage && context_.readingBack) {
+        SendHandshake();
+        break;
+      }
       if (AskRetry())
         SendEnd(LinkState::Restart);
       else
@@ -518,7 +671,11 @@ void LinkEngine::OnReplyTimeout() {
       }
       break;
     case LinkState::Closing:
-      FinishLink(true);  // the last block is in; an unanswered END does not undo it
+      // The last block is in; an unanswered END does not undo it.
+      if (closingFailure_.empty())
+        FinishLink(true);
+      else
+        Fail(closingFailure_);
       break;
     case LinkState::Idle:
       break;
@@ -549,6 +706,7 @@ void LinkEngine::HandshakePhaseTimeout(std::int16_t& retries, void (LinkEngine::
 }
 
 void LinkEngine::TransferFailure(const std::string& what) {
+  if (context_.operation == LinkOperation::WriteImage) writeIrregular_ = true;
   const int offset = context_.currentAddress - context_.startAddress;
   const int block = offset < 0 ? -1 : offset / BlockSize();
   if (block < 0 || block >= static_cast<int>(context_.blockRetries.size())) {

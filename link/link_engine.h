@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "link/link_frames.h"
 #include "link/link_port.h"
@@ -59,6 +60,12 @@ class LinkEngine : public LinkEvents {
   // (testBlockValid); otherwise it runs as an ordinary write. Reset by OpenLink.
   void SetSendTuning(bool send) { sendTuning_ = send; }
   bool SendsTuning() const;
+  // When a write reads the written range back (kept from one operation to the
+  // next). Blocks the read-back finds different are written again and read
+  // back once more; only if they still differ does the write fail, naming the
+  // first address.
+  void SetReadBack(ReadBack mode) { readBack_ = mode; }
+  ReadBack ReadBackMode() const { return readBack_; }
   // Gives up an operation that has not started (a question answered Cancel, an
   // encoder failure): the port is closed, the link idle, nothing is reported.
   void CancelLink();
@@ -81,6 +88,13 @@ class LinkEngine : public LinkEvents {
   bool ImageFramesSent() const { return imageFramesSent_; }
   // The radio acknowledged the tuning values in the last operation.
   bool TuningWritten() const { return tuningWritten_; }
+  // The last write was read back and the radio holds every byte written.
+  bool ReadBackMatched() const { return readBackMatched_; }
+  // Blocks of the last write that the read-back found different and that were
+  // written again.
+  int RepairedBlocks() const { return repairedBlocks_; }
+  // The last write had a time-out, a resend, a refusal or dropped bytes.
+  bool WriteIrregular() const { return writeIrregular_; }
   ProgramSetup& Setup() { return setup_; }
   Document& Doc() { return document_; }
   TransferState& Transfer() { return transfer_; }
@@ -99,6 +113,8 @@ class LinkEngine : public LinkEvents {
     WriteAck,
     TestWriteAck,
     EndAck,
+    ReadBackBlock,
+    Quiet,  // after an acknowledged resend: every byte is dropped until the timer
   };
 
   // Steps.
@@ -106,6 +122,12 @@ class LinkEngine : public LinkEvents {
   void EnterTransfer();
   void NextReadBlock();
   void NextWriteBlock();
+  void NextReadBackBlock();
+  void WritePassDone();
+  void ReadBackDone();
+  // The next address of the pass after currentAddress that is selected.
+  int NextSelectedAddress() const;
+  void OnReadBackBlock(std::span<const std::uint8_t> data);
   void ShowLinkProgress();
   void FinishLink(bool success);
   void Fail(const std::string& reason);
@@ -117,6 +139,7 @@ class LinkEngine : public LinkEvents {
   void SendPasswordRead();
   void SendReadRequest();
   void SendWriteBlock();
+  void SendReadBackRequest();
   void ResendCurrentBlock();
   void SendEnd(LinkState next);
 
@@ -167,6 +190,15 @@ class LinkEngine : public LinkEvents {
   bool sendTuning_ = false;
   bool tuningWritten_ = false;
   bool imageFramesSent_ = false;  // a write frame of the image went out in this operation
+  ReadBack readBack_ = ReadBack::Always;
+  bool readBackMatched_ = false;
+  bool writeIrregular_ = false;
+  bool frameResent_ = false;  // the frame in hand has gone out more than once
+  int repairedBlocks_ = 0;
+  std::vector<bool> differingBlocks_;  // found by the read-back of this pass
+  int differingBytes_ = 0;
+  int firstDifference_ = -1;
+  std::string closingFailure_;  // END goes out, then the operation fails with this
   std::string failureReason_;
 };
 

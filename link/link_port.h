@@ -57,6 +57,9 @@ class LinkView {
   // LinkEngine::OnProgressWindowLoaded; returns once FinishLink closed it.
   virtual void RunProgressWindow(LinkOperation) {}
   virtual void SetProgressValue(int /*percent*/) {}
+  // A write has sent its blocks and reads them back now; the percentage
+  // starts again from 0.
+  virtual void OnReadBackStarted() {}
   virtual void CloseProgress() {}
   // The password window, modal, prefilled with enteredPassword. True when the
   // user pressed OK (enteredPassword then holds the new password).

@@ -43,6 +43,18 @@ constexpr int kTestBlock = 0x0000;  // factory mode: the 16 tuning bytes
 
 constexpr int kReplyTimeoutMs = 300;
 constexpr int kSendsPerFrame = 3;
+// After a block that had to be sent again is acknowledged, the line is left
+// quiet this long before the next block: the answer to the other copy (the
+// acknowledgement byte names no block) arrives in it and is dropped.
+constexpr int kQuietAfterResendMs = kReplyTimeoutMs;
+
+// When a write reads the written range back. Only a read-back tells a radio
+// that stored a block from one that never heard it while noise put an
+// acknowledgement where its answer was due.
+enum class ReadBack {
+  Always,         // every write (the default)
+  WhenIrregular,  // only a write that had a time-out, a resend, a refusal or dropped bytes
+};
 
 struct LinkContext {
   LinkOperation operation = LinkOperation::None;
@@ -58,6 +70,12 @@ struct LinkContext {
   std::int16_t passwordRetries = kSendsPerFrame;
   std::vector<std::int16_t> blockRetries;  // one per block of the transfer range
   bool factoryWritePending = false;        // factory handshake sent, test data not yet written
+  // A write: blocks to send in this pass (one flag a block; empty: all), the
+  // pass (1, then 2 for blocks the read-back found different), and whether
+  // the written range is being read back.
+  std::vector<bool> selectedBlocks;
+  int writePass = 1;
+  bool readingBack = false;
 };
 
 // What the identity reply delivered besides the program-wide values it

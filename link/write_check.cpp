@@ -1,4 +1,4 @@
-#include "exchange/write_check.h"
+#include "link/write_check.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-// Verify after write: the range a write sent, read back, compared byte by byte.
+// The read-back of a write: the range it sent, read back, compared byte by byte.
 
 #include <optional>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "sim_process.h"
 #include "state/radio_image.h"
 #include "test_support.h"
+#include "tools/radio_sim/new_radio.h"
 #include "tools/radio_sim/radio_memory.h"
 
 namespace krv {
@@ -134,7 +136,7 @@ TEST_F(CliFleetE2E, WritesThreeRadiosWithCountedIdsAndLogsEach) {
     EXPECT_EQ(row[1], radios[i]->Device());
     EXPECT_EQ(row[3], "KRV620");
     EXPECT_EQ(row[4], "V100");
-    EXPECT_EQ(row[6], "written");
+    EXPECT_EQ(row[6], "verified");
     ASSERT_EQ(row[5].rfind("DtmfSettings.selfId=", 0), 0u) << row[5];
     const std::string id = row[5].substr(std::string("DtmfSettings.selfId=").size());
     ids.insert(id);
@@ -191,6 +193,47 @@ TEST_F(CliFleetE2E, OneRadioFailingLeavesTheOthersWritten) {
   }
 }
 
+// An acknowledgement that is not a radio's answer never reports it written with
+// a block missing: a block the radio never takes, while noise answers for it,
+// makes it "partly written" naming the block; the healthy neighbours are
+// verified.
+TEST_F(CliFleetE2E, AStrayAcknowledgementNeverReportsARadioWhole) {
+  // Every block a new radio holds differently shows when it is missing.
+  const sim::RadioMemory fresh = sim::MakeNewRadioMemory(49, "V100", test::RuntimeDir());
+  const auto expected = ExpectedImage("000");
+  std::vector<int> changed;
+  for (int block = 0x0100; block < 0x23F0; block += 16)
+    if (!std::equal(expected.begin() + block, expected.begin() + block + 16,
+                    fresh.image.begin() + block))
+      changed.push_back(block);
+  ASSERT_FALSE(changed.empty());
+  const std::string deafAt = std::to_string(changed[0]);
+  FleetRadio good(dir_, "GOOD-1"), good2(dir_, "GOOD-2");
+  FleetRadio deaf(dir_, "DEAF-1", {"--stray-ack-at", deafAt});
+  const fs::path log = dir_ / "log.csv";
+  const auto run =
+      Cli("fleet write " + Config().string() + " --port " + good.Device() + " --port " +
+          good2.Device() + " --port " + deaf.Device() + " --log " + log.string() + " --yes");
+  EXPECT_EQ(run.status, 1) << run.out;
+  const auto rows = LogRows(log);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows.at("GOOD-1")[6], "verified");
+  EXPECT_EQ(rows.at("GOOD-2")[6], "verified");
+  EXPECT_EQ(rows.at("DEAF-1")[6], "partly written");
+  char address[8];
+  int first = changed[0];
+  while (expected[static_cast<std::size_t>(first)] == fresh.image[static_cast<std::size_t>(first)])
+    ++first;
+  std::snprintf(address, sizeof address, "0x%04X", static_cast<unsigned>(first));
+  EXPECT_NE(rows.at("DEAF-1")[7].find(std::string("the first at ") + address), std::string::npos)
+      << rows.at("DEAF-1")[7];
+  for (FleetRadio* radio : {&good, &good2}) {
+    sim::RadioMemory memory;
+    ASSERT_TRUE(radio->StopAndLoad(memory));
+    EXPECT_TRUE(WrittenRangeIs(memory, expected));
+  }
+}
+
 // A refused row stops the run with its line before any radio is touched.
 TEST_F(CliFleetE2E, RefusedValuesRowStopsBeforeAnyRadio) {
   FleetRadio radio(dir_, "UNTOUCHED");
@@ -240,7 +283,7 @@ TEST_F(CliFleetE2E, WatchTakesTheNextRadioOnTheCable) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows.at("WATCH-A")[5], "DtmfSettings.selfId=301");
   EXPECT_EQ(rows.at("WATCH-B")[5], "DtmfSettings.selfId=302");
-  EXPECT_EQ(rows.at("WATCH-B")[6], "written");
+  EXPECT_EQ(rows.at("WATCH-B")[6], "verified");
   ASSERT_TRUE(second.StopAndLoad(memory));
   EXPECT_TRUE(WrittenRangeIs(memory, ExpectedImage("302")));
 }
@@ -295,7 +338,7 @@ TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {
   EXPECT_EQ(fleet.WaitExit(10000ms), 143);
   const auto rows = LogRows(log);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows.at("SIGNAL-1")[6], "written");
+  EXPECT_EQ(rows.at("SIGNAL-1")[6], "verified");
 }
 
 // fleet read: every radio into FOLDER/<serial>.dat; a second radio of the same

@@ -267,6 +267,14 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
       // Noise before an echo is never the radio's answer: the lost frame goes out again.
       {"noise, write frame lost", {"--noise", "5"}, write, 0, "wrote ", 2005, 559},
       {"noise, read request lost", {"--noise", "40"}, read, 0, "read KRV620", 2004, 0},
+      // An acknowledgement that is not the radio's answer never completes a block:
+      // the read-back finds the block missing and it is written again.
+      {"stray ACK after an echo", {"--stray-ack", "20"}, write, 0, "wrote ", 2005, 559},
+      {"answer past the reply timer", {"--late-reply", "20"}, write, 0, "verified", 2005, 559},
+      {"answer past the reply timer, paced", {"--late-reply", "20", "--pace"}, write, 0,
+       "verified", 2005, 559},
+      {"stray ACK, no verify", {"--stray-ack", "20"}, write + " --no-verify", 0, "wrote ", 2005,
+       559},
       // A radio that refuses or stops answering ends in the Retry/Cancel question.
       {"NAKs forever", {"--nak", "1000000"}, write, 1, cancel, 2007, 0},
       {"NAKs forever, one Retry", {"--nak", "1000000"}, write + " --retries 1", 1,
@@ -313,6 +321,46 @@ TEST_F(CliRadioE2E, FaultsEndAsTheLinkPromises) {
     sim::RadioMemory after;
     ASSERT_TRUE(radio.StopAndLoad(after));
     EXPECT_EQ(FirstUnexpectedByte(after, radio.Before(), fullImage_, c.blocksStored), "");
+  }
+}
+
+// A block the radio never takes, while noise answers for it every time: written
+// again after the read-back, still missing, and the write fails naming it.
+TEST_F(CliRadioE2E, ABlockTheRadioNeverHoldsFailsTheWriteNamingIt) {
+  const fs::path file = FullConfigurationFile();
+  // A block the configuration changes, so that the radio missing it shows.
+  const sim::RadioMemory fresh = sim::MakeNewRadioMemory(49, "V100", test::RuntimeDir());
+  int block = 0x0100;
+  while (block < 0x23F0 && std::equal(fullImage_.begin() + block, fullImage_.begin() + block + 16,
+                                      fresh.image.begin() + block))
+    block += 16;
+  ASSERT_LT(block, 0x23F0);
+  const std::string address = AddressText(block);
+  SimulatedRadioRun radio(dir_, {"--stray-ack-at", address});
+  ASSERT_TRUE(radio.Started());
+  const ProgramRun run = Cli("write --yes --port " + radio.Device() + " " + file.string());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("the first at " + address), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(Text(2007)), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("wrote "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(Text(2005)), std::string::npos) << run.out;
+}
+
+// --no-verify: a clean write is not read back; the default reads it back.
+TEST_F(CliRadioE2E, OnlyNoVerifySkipsTheReadBackOfACleanWrite) {
+  for (const bool verify : {true, false}) {
+    SCOPED_TRACE(verify ? "default" : "--no-verify");
+    SimulatedRadioRun radio(dir_, {});
+    ASSERT_TRUE(radio.Started());
+    const ProgramRun run = Cli("write --yes --port " + radio.Device() +
+                               (verify ? " " : " --no-verify ") + FullConfigurationFile().string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("verifying: reading the written range back") != std::string::npos,
+              verify)
+        << run.out;
+    EXPECT_EQ(run.out.find("verified: the radio holds what was written") != std::string::npos,
+              verify)
+        << run.out;
   }
 }
 

@@ -45,6 +45,8 @@ class LinkTest : public ::testing::Test {
   LinkTest() {
     TakeSnapshot(state);  // nothing unsaved: no save question before a read
     rig.dialogs.defaultAnswer = MessageAnswer::Ok;  // confirm; Retry only on request
+    // Most tests look at the write itself; the read-back has tests of its own.
+    rig.engine.SetReadBack(ReadBack::WhenIrregular);
   }
 
   std::string Text(int id) { return LanguageText(state, id); }
@@ -143,6 +145,142 @@ TEST_F(LinkTest, WriteSendsEveryBlockFromTheImageAndLeavesTheInformationAreaAlon
   ExpectIdle();
 }
 
+bool IsWriteFrameAt(std::span<const std::uint8_t> f, int address) {
+  return f.size() == 22 && f[0] == 0x57 && ((f[1] << 8) | f[2]) == address;
+}
+
+TEST_F(LinkTest, AWriteReadsItsRangeBackInAConversationOfItsOwn) {
+  rig.engine.SetReadBack(ReadBack::Always);
+  ASSERT_TRUE(Write());
+  const auto frames = rig.FrameTexts();
+  ASSERT_EQ(frames.size(), 3u + 559u + 1u + 3u + 559u + 1u);
+  EXPECT_EQ(std::vector<std::string>(frames.begin() + 562, frames.begin() + 568),
+            (std::vector<std::string>{kEnd, kProgram, kIdentify, kPasswordRead, "52 01 00 10",
+                                      "52 01 10 10"}));
+  EXPECT_EQ(frames[frames.size() - 2], "52 23 E0 10");
+  EXPECT_EQ(frames.back(), kEnd);
+  EXPECT_TRUE(rig.engine.ReadBackMatched());
+  EXPECT_EQ(rig.engine.RepairedBlocks(), 0);
+  // "completed" once, after the read-back; the bar climbs again for it.
+  EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{Text(2005)});
+  EXPECT_EQ(std::count(rig.view.progress.begin(), rig.view.progress.end(), 100), 2);
+  ExpectIdle();
+}
+
+// The acknowledgement byte names no block: a 06 right behind the exact echo of
+// a frame the radio never heard (noise, or the late answer to another frame)
+// looks like a clean exchange. The read-back finds the block missing; it is
+// written again and read back once more, and the write succeeds only with
+// every byte in the radio, or fails naming the block.
+TEST_F(LinkTest, AnAcknowledgementThatIsNotTheRadiosAnswerNeverCompletesABlock) {
+  struct Case {
+    const char* name;
+    ReadBack mode;
+    int strays;  // sends of the block at 0x0150 that the radio never hears, each with a stray 06
+    bool whole;
+    int repaired;
+  } cases[] = {
+      {"once", ReadBack::Always, 1, true, 1},
+      {"every time", ReadBack::Always, 99, false, 1},
+      // A resend makes the write irregular: read back even without verify.
+      {"once after a time-out, no verify", ReadBack::WhenIrregular, -1, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    ProgramState s = MakeState(caseDir);
+    TakeSnapshot(s);
+    LinkRig r(s);
+    r.dialogs.defaultAnswer = MessageAnswer::Ok;
+    r.engine.SetReadBack(c.mode);
+    // Every byte other than the radio's, so a block missing shows whole.
+    for (std::size_t i = 0; i < 0x4000; ++i)
+      s.radioImage[i] = static_cast<std::uint8_t>(~r.radio.memory[i]);
+    auto strays = std::make_shared<int>(c.strays < 0 ? 1 : c.strays);
+    r.port.line = [&, strays](std::size_t, std::span<const std::uint8_t> f, Bytes& echo,
+                              bool& heard) {
+      if (!IsWriteFrameAt(f, 0x0150) || *strays <= 0) return;
+      --*strays;
+      heard = false;
+      if (c.strays > 0) echo.push_back(0x06);  // else silence: the timer resends it
+    };
+    if (c.strays < 0) {
+      // The second copy is heard, and its answer passes; a stray 06 then
+      // follows the exact echo of the next block, which the radio never hears.
+      auto next = std::make_shared<int>(1);
+      r.port.line = [&, strays, next](std::size_t, std::span<const std::uint8_t> f, Bytes& echo,
+                                      bool& heard) {
+        if (IsWriteFrameAt(f, 0x0150) && *strays > 0) {
+          --*strays;
+          heard = false;
+        } else if (IsWriteFrameAt(f, 0x0160) && *next > 0) {
+          --*next;
+          heard = false;
+          echo.push_back(0x06);
+        }
+      };
+    }
+    ASSERT_TRUE(r.engine.OpenLink(LinkOperation::WriteImage));
+    s.EncodeOk = true;
+    r.engine.SetImageEncoded(true);
+    r.view.RunProgressWindow(LinkOperation::WriteImage);
+    ASSERT_EQ(r.view.finished.size(), 1u);
+    const bool radioWhole = std::equal(s.radioImage.begin() + 0x100, s.radioImage.begin() + 0x23F0,
+                                       r.radio.memory.begin() + 0x100);
+    EXPECT_EQ(r.view.finished.back(), c.whole);
+    EXPECT_EQ(radioWhole, c.whole);  // never success with a block missing
+    EXPECT_EQ(r.engine.RepairedBlocks(), c.repaired);
+    const std::string last = r.dialogs.Texts().back();
+    if (c.whole) {
+      EXPECT_EQ(last, LanguageText(s, 2005));
+    } else {
+      EXPECT_EQ(last, LanguageText(s, 2007) + "\r\n" + LanguageText(s, 2009) +
+                          "\r\nverify failed: the radio holds 16 bytes other than written, the "
+                          "first at 0x0150");
+    }
+    EXPECT_FALSE(r.engine.Busy());
+  }
+}
+
+// After a block that had to be sent again is acknowledged, the line stays
+// quiet for a while before the next block: the answer to the other copy
+// arrives then and is dropped, instead of passing for the next block's.
+TEST_F(LinkTest, TheLateAnswerToAResentBlockIsDroppedBeforeTheNextBlock) {
+  DropReplies("57 01 40 10", 1);
+  ASSERT_TRUE(rig.engine.OpenLink(LinkOperation::WriteImage));
+  state.EncodeOk = true;
+  rig.engine.SetImageEncoded(true);
+  rig.view.runProgress = [this](LinkOperation) {
+    rig.engine.OnProgressWindowLoaded();
+    // Up to the acknowledgement of the second copy of the block at 0x0140.
+    for (int step = 0; step < 20000; ++step) {
+      const auto& frames = rig.port.frames;
+      if (frames.size() >= 2 && IsWriteFrameAt(frames.back(), 0x0140) &&
+          IsWriteFrameAt(frames[frames.size() - 2], 0x0140) &&
+          rig.port.pending.size() >= static_cast<std::size_t>(rig.port.threshold))
+        break;
+      rig.Pump(1);
+    }
+    const std::size_t sent = rig.port.frames.size();
+    const Bytes answer = std::move(rig.port.pending);
+    rig.port.pending.clear();
+    rig.engine.OnLinkReceive(answer);         // echo and 06
+    EXPECT_EQ(rig.port.frames.size(), sent);  // quiet: nothing sent yet
+    EXPECT_TRUE(rig.timer.armed);
+    rig.engine.OnLinkReceive(Bytes{0x06});  // the first copy's answer, late
+    EXPECT_EQ(rig.port.frames.size(), sent);
+    rig.timer.armed = false;
+    rig.engine.OnReplyTimeout();  // quiet long enough
+    ASSERT_EQ(rig.port.frames.size(), sent + 1);
+    EXPECT_TRUE(IsWriteFrameAt(rig.port.frames.back(), 0x0150));
+    rig.Pump();
+  };
+  rig.view.RunProgressWindow(LinkOperation::WriteImage);
+  ASSERT_EQ(rig.view.finished, std::vector<bool>{true});
+  EXPECT_TRUE(rig.engine.WriteIrregular());
+  EXPECT_TRUE(rig.engine.ReadBackMatched());  // a write with a time-out is read back
+}
+
 // First start: the port in use was never picked. Each command asks for it
 // before the port is opened; Cancel there ends the command.
 TEST_F(LinkTest, NoPortChosenYetAsksForThePortFirst) {
@@ -235,7 +373,8 @@ TEST_F(LinkTest, NoiseAroundTheEchoIsNeverTakenForTheRadiosAnswer) {
         ProgramState s = MakeState(localDir);
         TakeSnapshot(s);
         LinkRig r(s);
-        r.dialogs.defaultAnswer = MessageAnswer::Ok;  // never Retry
+        r.dialogs.defaultAnswer = MessageAnswer::Ok;    // never Retry
+        r.engine.SetReadBack(ReadBack::WhenIrregular);  // the read-back's frames counted apart
         for (std::size_t i = 0; i < s.radioImage.size(); ++i)
           s.radioImage[i] = static_cast<std::uint8_t>(0x5A ^ (i * 3));
         const std::string wanted = row.frame;
@@ -812,7 +951,9 @@ TEST_F(LinkTest, AnUnansweredTestDataWriteNamesItsBlock) {
   ASSERT_TRUE(WriteTuningCommand(rig.engine));
   ASSERT_EQ(rig.view.finished, std::vector<bool>{false});
   EXPECT_EQ(rig.dialogs.Texts().back(),
-            Text(2007) + "\r\nno reply from the radio to the block at 0x0000");
+            Text(2007) +
+                "\r\nno reply from the radio to the tuning values (block at 0x0000); the radio "
+                "may hold the new values: read them back (krv620-cli tuning read) to see");
 }
 
 // A tuning write never falls back to an ordinary conversation, and needs

@@ -353,22 +353,25 @@ void EndToEndTest::readIsUndoneWithItsFile() {
 }
 
 void EndToEndTest::verifyAfterWritingReadsBack() {
+  // The read-back runs in the write's own progress window, which says so in
+  // its title; "completed" comes only after it, a failure instead of it.
   struct Case {
     QStringList radio;
     bool verifyOn;
-    bool verifyShown;
-    std::string message;  // "" none beyond the write's
+    bool readBack;
+    std::string failure;  // "" when the write completes
     const char* locale;
-    QString title;  // of the second phase
+    QString title;  // of the read-back
   } cases[] = {
       {{}, true, true, "", "en_US", QStringLiteral("Verify: reading back")},
       {{}, true, true, "", "zh_CN", QStringLiteral("校验：回读")},
+      // Memory that loses a byte: written again, still different, the write fails.
       {{"--flip-after-write", "0x0200"},
        true,
        true,
        "verify failed: the radio holds 1 byte other than written, the first at 0x0200",
        "en_US",
-       {}},
+       QStringLiteral("Verify: reading back")},
       {{"--flip-after-write", "0x0200"}, false, false, "", "en_US", {}},
   };
   const bool saved = LoadVerifyAfterWrite();
@@ -384,17 +387,27 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
     verify->setChecked(c.verifyOn);
     QCOMPARE(LoadVerifyAfterWrite(), c.verifyOn);
     QStringList titles;
-    WhenModal("FrmProgress", [&](QWidget* progress) { titles << progress->windowTitle(); });
-    WhenModal("FrmProgressVerify", [&](QWidget* progress) {
+    WhenModal("FrmProgress", [&](QWidget* progress) {
       titles << progress->windowTitle();
-      if (!c.title.isEmpty())
-        SaveScreenshot(progress, QStringLiteral("progress_verify_") + QLatin1String(c.locale));
+      QObject::connect(progress, &QWidget::windowTitleChanged, progress, [&, progress] {
+        titles << progress->windowTitle();
+        if (!c.title.isEmpty() && c.failure.empty())
+          SaveScreenshot(progress, QStringLiteral("progress_verify_") + QLatin1String(c.locale));
+      });
     });
+    h.dialogs.shown.clear();
     h.action("MnuProWrite")->trigger();
-    QVERIFY2(Shown(h, LanguageText(h.state, 2005)), h.dialogs.shown.back().text.c_str());
-    QCOMPARE(titles.size(), c.verifyShown ? 2 : 1);
+    QCOMPARE(titles.size(), c.readBack ? 2 : 1);
     if (!c.title.isEmpty()) QCOMPARE(titles.last(), c.title);
-    QCOMPARE(h.dialogs.shown.back().text == c.message, !c.message.empty());
+    QVERIFY(!h.dialogs.shown.empty());
+    const std::string& last = h.dialogs.shown.back().text;
+    if (c.failure.empty()) {
+      QVERIFY2(last == LanguageText(h.state, 2005), last.c_str());
+    } else {
+      QVERIFY2(last.find(c.failure) != std::string::npos, last.c_str());
+      QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
+    }
+    QCOMPARE(h.dialogs.shown.size(), std::size_t{1});  // success or failure, said once
     QVERIFY(!h.window->Link().Busy());
   }
   SaveVerifyAfterWrite(saved);

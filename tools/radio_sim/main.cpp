@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "base/program_paths.h"
 #include "base/version.h"
@@ -34,6 +36,8 @@ constexpr auto kLineIdleTime = 100ms;
 // After the last conversation of --exit-after, time for the PC to read the reply.
 constexpr auto kLingerTime = 200ms;
 constexpr auto kLongestWait = 1s;
+// A reply answered late (--late-reply) leaves this long after the frame.
+constexpr auto kLateReplyDelay = 350ms;
 
 volatile sig_atomic_t stopSignal = 0;
 void OnStopSignal(int signal) {
@@ -129,6 +133,7 @@ int Run(const SimOptions& options) {
   PacedQueue queue(options.pace);
   SimClock::time_point lastInput = SimClock::now();
   std::optional<SimClock::time_point> lingerSince;
+  std::vector<std::pair<SimClock::time_point, std::vector<std::uint8_t>>> lateReplies;
   int conversationsSeen = 0;
   std::size_t writesSeen = 0;
   int status = kExitOk;
@@ -140,6 +145,7 @@ int Run(const SimOptions& options) {
     if (!due && queue.NextDue()) wake = std::min(wake, *queue.NextDue());
     if (radio.HasPartialFrame()) wake = std::min(wake, lastInput + kLineIdleTime);
     if (lingerSince) wake = std::min(wake, *lingerSince + kLingerTime);
+    for (const auto& late : lateReplies) wake = std::min(wake, late.first);
 
     pollfd fd{device.MasterFd(), static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0};
     const timespec timeout = Timeout(wake - now);
@@ -164,6 +170,12 @@ int Run(const SimOptions& options) {
 
     const auto output = radio.TakeOutput();
     queue.Append(output, now);
+    if (auto late = radio.TakeLateOutput(); !late.empty())
+      lateReplies.emplace_back(now + kLateReplyDelay, std::move(late));
+    while (!lateReplies.empty() && lateReplies.front().first <= now) {
+      queue.Append(lateReplies.front().second, now);
+      lateReplies.erase(lateReplies.begin());
+    }
     if (const std::size_t n = queue.DueCount(now)) {
       const auto bytes = queue.Front(n);
       const ssize_t written = ::write(device.MasterFd(), bytes.data(), bytes.size());

@@ -70,6 +70,11 @@ std::string SimUsageText() {
          "                         the radio never hears (no answer, nothing stored)\n"
          "  --flip-after-write ADDR  when a conversation that wrote ends, the byte at ADDR\n"
          "                         changes (memory that does not keep what was written)\n"
+         "  --stray-ack N          a stray 06 follows the echo of frame N, which the radio\n"
+         "                         never hears (noise where the answer is due)\n"
+         "  --stray-ack-at ADDR    the same for every write frame to ADDR\n"
+         "  --late-reply N         the reply to frame N comes 350 ms late, after the PC's\n"
+         "                         reply timer has run out\n"
          "\n"
          "  -h, --help             this text\n"
          "  --version              the program's version\n"
@@ -81,7 +86,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
       argv,
       {"--model", "--band", "--firmware", "--options", "--pad", "--password", "--serial", "--state",
        "--link", "--exit-after", "--drop-reply", "--corrupt-checksum", "--nak", "--stall",
-       "--noise", "--flip-after-write"},
+       "--noise", "--flip-after-write", "--stray-ack", "--stray-ack-at", "--late-reply"},
       {"--killed", "--stunned", "--pace", "--quiet", "--no-echo", "--help", "-h", "--version"});
   SimOptionsResult result;
   SimOptions& o = result.options;
@@ -132,6 +137,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& argv) {
   o.faults.noEcho = args.Has("--no-echo");
   if (auto v = number("--flip-after-write", 0, 0x3FFF))
     o.faults.flipAfterWrite = static_cast<int>(*v);
+  if (auto v = number("--stray-ack", 1, kMaxCount)) o.faults.strayAck = static_cast<int>(*v);
+  if (auto v = number("--stray-ack-at", 0, 0x3FFF)) o.faults.strayAckAt = static_cast<int>(*v);
+  if (auto v = number("--late-reply", 1, kMaxCount)) o.faults.lateReply = static_cast<int>(*v);
 
   if (auto v = args.Value("--state")) o.stateFile = *v;
   if (auto v = args.Value("--link")) o.linkPath = *v;

@@ -123,6 +123,8 @@ std::string DescribeFrame(const FrameEvent& event) {
       return text + " -> never heard, noise on the line (fault)";
     case FrameOutcome::Discarded:
       return text + " -> cut short, dropped";
+    case FrameOutcome::Late:
+      return text + " -> answered late (fault)";
   }
   return text;
 }
@@ -216,9 +218,21 @@ void SimulatedRadio::HandleFrame(FrameKind kind, std::span<const std::uint8_t> f
     events_.push_back(event);
     return;
   }
+  if ((faults_.strayAck && framesReceived_ == *faults_.strayAck) ||
+      (faults_.strayAckAt && kind == FrameKind::Write && event.address == *faults_.strayAckAt)) {
+    output_.push_back(kAck);
+    event.outcome = FrameOutcome::Lost;
+    events_.push_back(event);
+    return;
+  }
   std::vector<std::uint8_t> reply = Answer(kind, frame, event);
   if (faults_.dropReply && framesReceived_ == *faults_.dropReply && !reply.empty()) {
     event.outcome = FrameOutcome::Dropped;
+    reply.clear();
+  }
+  if (faults_.lateReply && framesReceived_ == *faults_.lateReply && !reply.empty()) {
+    event.outcome = FrameOutcome::Late;
+    late_.insert(late_.end(), reply.begin(), reply.end());
     reply.clear();
   }
   output_.insert(output_.end(), reply.begin(), reply.end());
@@ -345,6 +359,12 @@ std::vector<std::uint8_t> SimulatedRadio::WriteReply(std::span<const std::uint8_
 std::vector<std::uint8_t> SimulatedRadio::TakeOutput() {
   std::vector<std::uint8_t> out;
   out.swap(output_);
+  return out;
+}
+
+std::vector<std::uint8_t> SimulatedRadio::TakeLateOutput() {
+  std::vector<std::uint8_t> out;
+  out.swap(late_);
   return out;
 }
 

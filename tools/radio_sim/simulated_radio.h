@@ -47,6 +47,13 @@ struct RadioFaults {
   // When a conversation that stored writes ends, the byte at this address
   // changes (all bits inverted): memory that does not keep what was written.
   std::optional<int> flipAfterWrite{};
+  // A stray 06 follows the echo of this frame, which the radio never hears:
+  // noise exactly where the answer is due.
+  std::optional<int> strayAck{};
+  // Every write frame to this address: never heard, a stray 06 behind its echo.
+  std::optional<int> strayAckAt{};
+  // The reply to this frame comes late, past the PC's reply timer (TakeLateOutput).
+  std::optional<int> lateReply{};
 };
 
 enum class FrameKind { Handshake, FactoryHandshake, Identify, Read, Write, End, Noise };
@@ -60,6 +67,7 @@ enum class FrameOutcome {
   Dropped,      // reply lost on demand
   Stalled,      // the radio hangs on demand
   Lost,         // never heard: noise on the line, on demand
+  Late,         // answered late, on demand
   Discarded,    // bytes that start no frame, or a frame cut short by a pause
 };
 
@@ -89,6 +97,8 @@ class SimulatedRadio {
 
   // Bytes for the PC in order; taking them empties the queue.
   std::vector<std::uint8_t> TakeOutput();
+  // A reply held back to be sent late (--late-reply); taking it empties it.
+  std::vector<std::uint8_t> TakeLateOutput();
   // What happened to each frame since the last call.
   std::vector<FrameEvent> TakeEvents();
 
@@ -128,6 +138,7 @@ class SimulatedRadio {
 
   std::vector<std::uint8_t> pending_;  // bytes of a frame not yet complete
   std::vector<std::uint8_t> output_;
+  std::vector<std::uint8_t> late_;
   std::vector<FrameEvent> events_;
 
   bool inConversation_ = false;

@@ -124,6 +124,7 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   log_->setObjectName(QStringLiteral("txtLog"));
   verify_ = new QCheckBox(this);
   verify_->setObjectName(QStringLiteral("chkVerify"));
+  verify_->setChecked(true);  // every write is read back unless the dealer says otherwise
   watch_ = new QCheckBox(this);
   watch_->setObjectName(QStringLiteral("chkWatch"));
   summary_ = new QLabel(this);

@@ -18,6 +18,8 @@
 
 namespace krv {
 namespace {
+// The title while a write reads its range back.
+constexpr BilingualText kReadBackTitle = {"Verify: reading back", "校验：回读"};
 
 // The window's design, in twips.
 constexpr int kWidth = 5400, kHeight = 1900;
@@ -71,7 +73,8 @@ FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* par
 
 void FrmProgress::ProgressChangShowByLanguage() {
   const Msg title = operation_ == LinkOperation::WriteImage ? Msg::WriteTitle : Msg::ReadTitle;
-  setWindowTitle(FromUtf8(MessageText(title, state_.LanguageIndex)));
+  setWindowTitle(readingBack_ ? FromUtf8(Pick(kReadBackTitle, state_.LanguageIndex))
+                              : FromUtf8(MessageText(title, state_.LanguageIndex)));
   label1_->setText(FromUtf8(MessageText(Msg::ProgressLabel, state_.LanguageIndex)));
   cancel_->setText(FromUtf8(LanguageText(state_, 102)));
 }
@@ -127,6 +130,12 @@ void FrmProgress::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange && label1_) FitToText();
 }
 
+void FrmProgress::ShowReadBack() {
+  readingBack_ = true;
+  ProgressChangShowByLanguage();
+  ShowValue(0);
+}
+
 void FrmProgress::SetProgressValue(int n) {
   started_ = true;
   ShowValue(n);
@@ -136,8 +145,10 @@ void FrmProgress::ShowValue(int n) {
   n = std::clamp(n, 0, 100);
   bar_->setValue(n);
   label2_->setText(QString::number(n) + QLatin1Char('%'));
-  const TransferEstimate estimate = EstimateTransfer(operation_, started_, n);
-  QString text = FromUtf8(TransferPhaseText(operation_, estimate.phase, state_.LanguageIndex));
+  // The read-back moves the written range as a read does.
+  const LinkOperation moving = readingBack_ ? LinkOperation::ReadImage : operation_;
+  const TransferEstimate estimate = EstimateTransfer(moving, started_, n);
+  QString text = FromUtf8(TransferPhaseText(moving, estimate.phase, state_.LanguageIndex));
   if (const std::string left = TimeLeftText(estimate.secondsLeft, state_.LanguageIndex);
       !left.empty())
     text += QStringLiteral(" \u2014 ") + FromUtf8(left);

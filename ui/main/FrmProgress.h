@@ -32,6 +32,9 @@ class FrmProgress : public QDialog {
   // n from 0 to 100; the bar and "n%". The first call says the transfer of
   // blocks has begun (before it, the link is connecting).
   void SetProgressValue(int n);
+  // A write reads its range back now: the title says so and the bar starts
+  // again.
+  void ShowReadBack();
   // The link has ended the operation: close without asking it to stop.
   void CloseProgress();
 
@@ -52,6 +55,7 @@ class FrmProgress : public QDialog {
   ProgramState& state_;
   UserDialogs& dialogs_;
   LinkOperation operation_;
+  bool readingBack_ = false;
   std::function<void()> onLoaded_;
   std::function<void()> onCancel_;
   QLabel* label1_ = nullptr;

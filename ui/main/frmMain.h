@@ -131,6 +131,7 @@ class frmMain : public QMainWindow, public LinkView {
   // ---- LinkView: the windows around a link operation ----
   void RunProgressWindow(LinkOperation operation) override;
   void SetProgressValue(int percent) override;
+  void OnReadBackStarted() override;
   void CloseProgress() override;
   bool AskPassword(std::string& enteredPassword) override;
   bool ChoosePort() override;

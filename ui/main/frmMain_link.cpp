@@ -41,9 +41,10 @@ void WarnAboutBackup(UserDialogs& dialogs, const BackupResult& backup) {
 void frmMain::WriteRadio() {
   WarnAboutBackup(dialogs_, BackupBeforeWrite(state_));
   lastLinkSucceeded_ = false;
-  if (!WriteRadioCommand(*link_) || !lastLinkSucceeded_) return;
-  // The second phase: the written range read back and compared.
-  if (LoadVerifyAfterWrite()) VerifyWrittenImage(state_, dialogs_, this, state_.radioImage);
+  // The write reads its range back in the same progress window and says
+  // "completed" only once the radio holds every byte.
+  link_->SetReadBack(LoadVerifyAfterWrite() ? ReadBack::Always : ReadBack::WhenIrregular);
+  WriteRadioCommand(*link_);
 }
 
 void frmMain::OpenBackupFolder() {
@@ -67,6 +68,10 @@ void frmMain::RunProgressWindow(LinkOperation operation) {
   progress_ = &progress;
   progress.exec();
   progress_ = nullptr;
+}
+
+void frmMain::OnReadBackStarted() {
+  if (progress_) progress_->ShowReadBack();
 }
 
 void frmMain::SetProgressValue(int percent) {
