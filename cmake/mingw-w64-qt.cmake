@@ -1,0 +1,13 @@
+# The toolchain for libraries built for Windows from source (Qt, yaml-cpp):
+# mingw-w64 with the POSIX thread model, without the programs' static link.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(KRV620_MINGW_TRIPLE x86_64-w64-mingw32)
+find_program(CMAKE_C_COMPILER NAMES ${KRV620_MINGW_TRIPLE}-gcc-posix ${KRV620_MINGW_TRIPLE}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${KRV620_MINGW_TRIPLE}-g++-posix ${KRV620_MINGW_TRIPLE}-g++)
+find_program(CMAKE_RC_COMPILER NAMES ${KRV620_MINGW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${KRV620_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
