@@ -1,4 +1,5 @@
-// Link speed: a full read and a full write by krv620-cli against
+// Link speed: a full read, a full write alone (--no-verify) and a write with
+// its read-back (the default) by krv620-cli against
 // krv620-radio-sim on a pseudo-terminal, each timed as a whole command (start-up
 // included). Paced at 960 bytes a second, the time is printed as a ratio to the
 // wire time of the transfer; unpaced, as exchanges a second.
@@ -37,10 +38,11 @@ const fs::path kRuntimeDir = KRV620_RUNTIME_DIR;
 
 struct RunTimes {
   double read = 0;
-  double write = 0;
+  double write = 0;     // --no-verify: the write alone
+  double verified = 0;  // the default: the write and its read-back
 };
 
-// One radio, one read and one write of what was read.
+// One radio, one read and two writes of what was read.
 bool ReadAndWrite(const fs::path& dir, bool paced, RunTimes& times) {
   std::vector<std::string> simArgs = {"--quiet", "--state", (dir / "radio.bin").string()};
   if (paced) simArgs.push_back("--pace");
@@ -54,8 +56,11 @@ bool ReadAndWrite(const fs::path& dir, bool paced, RunTimes& times) {
   const fs::path log = dir / "cli.log";
   times.read = TimeCli(kRuntimeDir, {"read", "--yes", "--port", device, "-o", data}, log);
   if (times.read >= 0)
-    times.write = TimeCli(kRuntimeDir, {"write", "--yes", "--port", device, data}, log);
-  if (times.read < 0 || times.write < 0) {
+    times.write =
+        TimeCli(kRuntimeDir, {"write", "--yes", "--no-verify", "--port", device, data}, log);
+  if (times.write >= 0)
+    times.verified = TimeCli(kRuntimeDir, {"write", "--yes", "--port", device, data}, log);
+  if (times.read < 0 || times.write < 0 || times.verified < 0) {
     std::fprintf(stderr, "link_bench: krv620-cli %s failed; its output is in %s\n",
                  times.read < 0 ? "read" : "write", log.c_str());
     return false;
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern)) return 1;
   const fs::path dir = pattern;
 
-  std::vector<double> pacedRead, pacedWrite, fastRead, fastWrite;
+  std::vector<double> pacedRead, pacedWrite, pacedVerified, fastRead, fastWrite;
   bool ok = true;
   for (int run = 1; run <= runs && ok; ++run) {
     RunTimes paced, fast;
@@ -89,6 +94,7 @@ int main(int argc, char** argv) {
                 paced.read, paced.write, fast.read, fast.write);
     pacedRead.push_back(paced.read);
     pacedWrite.push_back(paced.write);
+    pacedVerified.push_back(paced.verified);
     fastRead.push_back(fast.read);
     fastWrite.push_back(fast.write);
   }
@@ -101,6 +107,14 @@ int main(int argc, char** argv) {
                 read, readWire, kReadBlocks, kReadExchangeBytes, read / readWire);
     std::printf("full write: %.3f s, wire time %.3f s (%d x %d bytes at 960 B/s), ratio %.3f\n",
                 write, writeWire, kWriteBlocks, kWriteExchangeBytes, write / writeWire);
+    // The read-back: a conversation of its own reading the written blocks.
+    const double readBackWire =
+        (kWriteBlocks * kReadExchangeBytes + kConversationBytes) / kBytesPerSecond;
+    const double verified = Median(pacedVerified);
+    std::printf(
+        "write with read-back: %.3f s, wire time %.3f s (the write and %.3f s of read-back), "
+        "ratio %.3f\n",
+        verified, writeWire + readBackWire, readBackWire, verified / (writeWire + readBackWire));
     // Beyond the wire time: the frames around the blocks, then the command's
     // start-up and exit. A reply answered within one byte time costs nothing
     // extra (the line is still busy with its last byte); a slower one adds.

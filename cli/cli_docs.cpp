@@ -29,7 +29,7 @@ const std::map<std::string, std::vector<std::string>> kExamples = {
     {"csv-export", {"krv620-cli csv-export shop.dat --format chirp -o channels.csv"}},
     {"csv-import", {"krv620-cli csv-import channels.csv shop.dat --format chirp -o shop2.dat"}},
     {"read", {"krv620-cli read --port ttyUSB0 --yes -o radio.dat"}},
-    {"write", {"krv620-cli write --port /dev/serial/by-id/usb-1a86_USB_Serial-if00-port0 --yes --verify shop.dat",
+    {"write", {"krv620-cli write --port /dev/serial/by-id/usb-1a86_USB_Serial-if00-port0 --yes shop.dat",
                "for f in fleet/*.dat; do krv620-cli write --port ttyUSB0 --yes \"$f\" || break; done"}},
     {"info", {"krv620-cli info --port ttyUSB0 --json"}},
     {"ports", {"krv620-cli ports"}},

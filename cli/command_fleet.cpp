@@ -317,7 +317,7 @@ int RunFleet(const std::vector<std::string>& argv) {
   transfer.verify = !args.Has("--no-verify");
   transfer.watch = args.Has("--watch");
   transfer.retries = RetriesOption(args);
-  transfer.password = args.Value("--password").value_or("");
+  transfer.password = PasswordOption(args);
   Fleet fleet(document, ports, transfer, std::move(options));
   fleet.LoadLog();
   StopSignals stopSignals([&fleet] { fleet.StopAll(); });

@@ -99,7 +99,7 @@ struct RadioSession {
     port.SetEventSink(&engine);
     view.engine = &engine;
     state.settings.portName = device;
-    if (auto password = args.Value("--password")) state.EnteredPassword = *password;
+    if (args.Value("--password")) state.EnteredPassword = PasswordOption(args);
     dialogs.yes = args.Has("--yes");
     dialogs.retries = RetriesOption(args);
     DetectFactoryMode(state);

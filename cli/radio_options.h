@@ -31,11 +31,23 @@ inline int RetriesOption(const CliArgs& args) {
 inline std::optional<std::string> RetriesProblem(const CliArgs& args) {
   if (auto retries = args.Value("--retries"); retries && !ParseWholeNumber(*retries, 0, 1000))
     return "--retries takes a number 0..1000";
-  // Nothing longer can match a radio's password: refuse it before a radio is asked.
-  if (auto password = args.Value("--password"); password && password->size() > kRadioPasswordLength)
-    return "--password takes at most " + std::to_string(kRadioPasswordLength) +
-           " characters, the most a radio holds";
+  if (auto password = args.Value("--password")) {
+    // Sent as the password window sends it: one byte a character.
+    const auto bytes = PasswordBytes(*password);
+    if (!bytes)
+      return "--password holds a character a radio's password cannot hold (one of Latin-1's)";
+    // Nothing longer can match a radio's password: refuse it before a radio is asked.
+    if (bytes->size() > kRadioPasswordLength)
+      return "--password takes at most " + std::to_string(kRadioPasswordLength) +
+             " characters, the most a radio holds";
+  }
   return std::nullopt;
+}
+
+// --password in the form it is sent in ("" when absent; checked by RetriesProblem).
+inline std::string PasswordOption(const CliArgs& args) {
+  const auto password = args.Value("--password");
+  return password ? PasswordBytes(*password).value_or("") : std::string();
 }
 
 // Why a radio with a programming password was not read or written, in the

@@ -1,6 +1,7 @@
 #include "link/password_check.h"
 
 #include "base/fixed_text.h"
+#include "formats/record_code_page.h"
 
 namespace krv {
 
@@ -16,6 +17,17 @@ std::string RadioPassword(std::span<const std::uint8_t> block) {
 
 bool PasswordMatches(std::span<const std::uint8_t> block, const std::string& enteredPassword) {
   return RadioPassword(block) == enteredPassword;
+}
+
+std::optional<std::string> PasswordBytes(std::string_view utf8) {
+  std::string bytes;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto c = NextCodePoint(utf8, at);
+    if (!c || *c > 0xFF) return std::nullopt;
+    bytes += static_cast<char>(static_cast<unsigned char>(*c));
+  }
+  return bytes;
 }
 
 }  // namespace krv

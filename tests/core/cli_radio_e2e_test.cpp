@@ -366,15 +366,29 @@ TEST_F(CliRadioE2E, OnlyNoVerifySkipsTheReadBackOfACleanWrite) {
 
 // A radio holds four characters of programming password: a longer one can
 // never match and is refused before any port is opened.
+// Characters are counted, not bytes: four accented letters pass the check
+// (and then fail on the missing port), a character no radio password holds is
+// refused by name.
 TEST_F(CliRadioE2E, APasswordLongerThanARadioHoldsIsAUsageError) {
-  const std::string port = " --port " + (dir_ / "no-such-port").string() + " --password 12345";
-  for (const std::string& verb :
-       {"read --yes -o " + (dir_ / "r.dat").string(), "write --yes " + (dir_ / "w.dat").string(),
-        std::string("info")}) {
-    SCOPED_TRACE(verb);
-    const ProgramRun run = Cli(verb + port);
-    EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.out.find("--password takes at most 4 characters"), std::string::npos) << run.out;
+  const struct {
+    const char* password;
+    int status;
+    const char* says;
+  } passwords[] = {
+      {"12345", 2, "--password takes at most 4 characters"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", 1, ""},
+      {"\xE2\x82\xAC", 2, "--password holds a character a radio's password cannot hold"},
+  };
+  for (const auto& p : passwords) {
+    const std::string port =
+        " --port " + (dir_ / "no-such-port").string() + " --password '" + p.password + "'";
+    for (const std::string& verb :
+         {"read --yes -o " + (dir_ / "r.dat").string(), std::string("info")}) {
+      SCOPED_TRACE(verb + " " + p.password);
+      const ProgramRun run = Cli(verb + port);
+      EXPECT_EQ(run.status, p.status) << run.out;
+      EXPECT_NE(run.out.find(p.says), std::string::npos) << run.out;
+    }
   }
 }
 

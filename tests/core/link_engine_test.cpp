@@ -828,6 +828,35 @@ TEST(PasswordCheckTest, RadioPasswordEndsAtFFOrNul) {
   }
 }
 
+// A password from the command line is sent as the password window sends it:
+// a character a byte (its Latin-1 code), so "äb" matches a radio whose
+// password the window set to "äb".
+TEST(PasswordCheckTest, ACommandLinePasswordTakesTheWindowsSingleByteForm) {
+  struct Row {
+    const char* utf8;
+    std::optional<std::string> bytes;
+  } rows[] = {
+      {"1234", "1234"},
+      {"\xC3\xA4"
+       "b",
+       std::string("\xE4"
+                   "b")},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", std::string("\xE4\xF6\xFC\xDF")},
+      {"\xE2\x82\xAC", std::nullopt},  // the euro sign: no Latin-1 byte
+      {"\xE4"
+       "b",
+       std::nullopt},  // not UTF-8
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.utf8);
+    EXPECT_EQ(PasswordBytes(row.utf8), row.bytes);
+  }
+  Bytes block(12, 0x55);
+  for (std::uint8_t b : {0xE4, 0x62, 0xFF, 0xFF}) block.push_back(b);
+  EXPECT_TRUE(PasswordMatches(block, *PasswordBytes("\xC3\xA4"
+                                                    "b")));
+}
+
 TEST_F(LinkTest, FactoryWriteSendsTheTestDataInAConversationOfItsOwn) {
   state.FactoryMode = true;
   state.testBlockValid = true;

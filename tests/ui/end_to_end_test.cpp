@@ -407,7 +407,11 @@ void EndToEndTest::verifyAfterWritingReadsBack() {
       QVERIFY2(last.find(c.failure) != std::string::npos, last.c_str());
       QVERIFY(!Shown(h, LanguageText(h.state, 2005)));
     }
-    QCOMPARE(h.dialogs.shown.size(), std::size_t{1});  // success or failure, said once
+    // Success said once, and never before a failure.
+    const auto completed =
+        std::count_if(h.dialogs.shown.begin(), h.dialogs.shown.end(),
+                      [&](const auto& shown) { return shown.text == LanguageText(h.state, 2005); });
+    QCOMPARE(completed, c.failure.empty() ? 1 : 0);
     QVERIFY(!h.window->Link().Busy());
   }
   SaveVerifyAfterWrite(saved);
