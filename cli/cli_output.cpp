@@ -1,14 +1,12 @@
 #include "cli/cli_output.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+
+#include "cli/console.h"
 
 namespace krv {
 namespace {
@@ -42,10 +40,10 @@ class CheckedStdout : public std::streambuf {
       return false;
     }
     while (size > 0) {
-      const ssize_t n = ::write(STDOUT_FILENO, data, size);
-      if (n < 0 && errno == EINTR) continue;
+      int error = 0;
+      const long n = WriteStandardOutput(data, size, error);
       if (n <= 0) {
-        firstError = n < 0 ? errno : EIO;
+        firstError = n < 0 && error ? error : EIO;
         return false;
       }
       data += n;
@@ -66,16 +64,7 @@ CheckedStdout& Output() {
 }  // namespace
 
 void InstallCheckedOutput() {
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    if (fd == STDOUT_FILENO) Output().closed = true;
-    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
-      ::dup2(null, fd);
-      ::close(null);
-    }
-  }
-  ::signal(SIGPIPE, SIG_IGN);
+  if (OpenMissingStandardStreams()) Output().closed = true;
   std::cout.rdbuf(&Output());
 }
 

@@ -2,7 +2,6 @@
 // on one Qt event loop. Each radio is identified by its embedded information
 // before anything is written, gets its own values, and is logged.
 
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/fleet_plan.h"
 #include "cli/fleet_session.h"
 #include "cli/radio_options.h"
@@ -107,7 +107,7 @@ class FleetDisplay {
 
   std::vector<std::string> lines_;
   std::size_t drawn_ = 0;
-  bool terminal_ = ::isatty(STDERR_FILENO) != 0;
+  bool terminal_ = StandardErrorIsTerminal();
 };
 
 // The fleet on the command line: a port, its reply timer and its transfer for

@@ -2,8 +2,6 @@
 // line. The link runs on a Qt event loop exactly as in the desktop program;
 // questions are answered from the options.
 
-#include <signal.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/radio_options.h"
 #include "cli/stop_signals.h"
 #include "cli/text_escape.h"
@@ -80,7 +79,7 @@ class CliLinkView : public LinkView {
 
  private:
   QEventLoop loop_;
-  bool terminal_ = ::isatty(STDERR_FILENO) != 0;
+  bool terminal_ = StandardErrorIsTerminal();
   bool progressShown_ = false;
 };
 
@@ -264,7 +263,7 @@ int RunWrite(const std::vector<std::string>& argv) {
            "                   be of the model and band of the image (its band byte at\n"
            "                   0x0017, or --band CODE for an image that names none)\n"
            "Every write reads the written range back and compares it byte by byte (one\n"
-           "read's wire time, about 16 s): blocks the radio does not hold are written again\n"
+           "read's wire time, about 15 s): blocks the radio does not hold are written again\n"
            "and read back once more; if they still differ the write fails naming the first\n"
            "address. Only the read-back tells a radio that stored a block from one that\n"
            "never heard it while noise on the line answered for it.\n"

@@ -1,13 +1,22 @@
 #pragma once
-// The link's serial port and reply timer on Qt's event loop: QSerialPort at
-// 9600 8N1 without flow control, raw bytes, and a one-shot QTimer. Received
-// bytes wait in the port until the receive threshold is reached; then every
-// waiting byte goes to the engine in one buffer. A port is opened for this
-// program alone: another opening it meanwhile, by any name, is refused.
+// The link's serial port and reply timer on Qt's event loop: the port at 9600
+// 8N1 without flow control, raw bytes, and a one-shot QTimer. Received bytes
+// wait in the port until the receive threshold is reached; then every waiting
+// byte goes to the engine in one buffer. A port is opened for this program
+// alone: another opening it meanwhile, by any name, is refused.
+// One class, one file a platform: QSerialPort (qt_serial_link.cpp), and on
+// Windows the communications API itself, its overlapped reads waited for by
+// the event loop (qt_serial_link_windows.cpp).
 
-#include <QSerialPort>
 #include <QTimer>
+#include <memory>
 #include <string>
+#include <vector>
+#ifdef Q_OS_WIN
+class QWinEventNotifier;
+#else
+#include <QSerialPort>
+#endif
 
 #include "link/link_port.h"
 
@@ -37,6 +46,18 @@ class QtSerialLink : public LinkPort, public LinkTimer {
   void Stop() override;
 
  private:
+#ifdef Q_OS_WIN
+  struct Device;  // the port's handle and its overlapped operations
+  bool ArmWait();
+  void OnCommEvent();
+  bool Drain();
+  void FailLater(const std::string& reason);
+  void CloseDevice();
+
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<QWinEventNotifier> notifier_;
+  std::vector<std::uint8_t> received_;
+#else
   void OnReadyRead();
   void OnError(QSerialPort::SerialPortError error);
   std::string OpenFailureText(const QString& portName) const;
@@ -44,6 +65,7 @@ class QtSerialLink : public LinkPort, public LinkTimer {
   static bool IsSerialDevice(const std::string& device);
 
   QSerialPort port_;
+#endif
   QTimer timer_;
   LinkEvents* sink_ = nullptr;
   int threshold_ = 1;

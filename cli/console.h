@@ -1,0 +1,23 @@
+#pragma once
+// The command line's standard streams and the console, where the systems
+// differ: POSIX descriptors (console_posix.cpp), the Windows console and C
+// run-time (console_windows.cpp).
+
+#include <cstddef>
+
+namespace krv {
+
+// Opens standard input, output and error on the null device where the program
+// started with one of them closed, so that no file the program opens takes
+// their place; true when standard output was among them. A write to a closed
+// pipe then fails (EPIPE) instead of ending the program.
+bool OpenMissingStandardStreams();
+
+// Writes to standard output: the bytes written, or -1 with the reason (an
+// errno value) in error.
+long WriteStandardOutput(const char* data, std::size_t size, int& error);
+
+// Standard error is a terminal (a console window): progress may be redrawn in place.
+bool StandardErrorIsTerminal();
+
+}  // namespace krv
