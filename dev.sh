@@ -5,8 +5,12 @@
 #                     (normal build, sanitizer build, bounded fuzzing, package;
 #                     about half an hour on two cores)
 #   ./dev.sh package  install what is missing, build krv620_<version>_amd64.deb
-#   ./dev.sh windows  install what is missing, cross-build the core and its tests
-#                     for Windows (build-windows/), run the tests under Wine
+#   ./dev.sh windows-qt  build Qt and yaml-cpp for Windows into their cache
+#                     (once a machine; on a new machine run this first)
+#   ./dev.sh windows  install what is missing, cross-build the programs and
+#                     their tests for Windows (build-windows/), run the tests
+#                     under Wine, make the installer and try it there
+#   ./dev.sh windows-package  the Windows installer (build-windows/krv620-<version>-setup.exe)
 # Only apt-get runs as root (through sudo when needed); the build and the
 # program run as the calling user, also when the script was started with sudo.
 set -eu
@@ -20,7 +24,7 @@ RUN_PACKAGES="cmake ninja-build g++ pkg-config
   fonts-wqy-zenhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n"
 TEST_PACKAGES="clang-format libgtest-dev libgmock-dev clang libclang-rt-14-dev poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db udev
-  g++-mingw-w64-x86-64-posix wine wine64 googletest"
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis xvfb xauth imagemagick"
 PACKAGES="$RUN_PACKAGES $TEST_PACKAGES"
 
 install_missing() {  # install_missing PACKAGE...
@@ -58,19 +62,45 @@ package() {  # package DIR
   ls "$1"/krv620_*_amd64.deb
 }
 
-# The Qt-free layers and the core tests built for Windows with mingw-w64, and
-# the tests run under Wine in a prefix of their own; ends with GoogleTest's
-# summary. No yaml-cpp for Windows in Debian: the exchange layer stays out.
+# Qt (qtbase) and yaml-cpp for Windows, built once a machine from Debian's
+# source packages into a cache outside the checkout (about 31 minutes on two
+# cores); prints their two folders.
+windows_qt() {
+  sh tools/windows/build_qt.sh | tail -n 2
+}
+
+# The programs, the windows and every test built for Windows with mingw-w64
+# and the Qt of the cache; the core and window tests run under Wine in a
+# prefix of their own, then the installer is made, installed and tried there
+# (tools/windows/check_installed.sh) against the simulated radio of the Linux
+# build in build/.
 windows() {
-  as_user cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_WERROR=ON -DKRV620_GUI=OFF -DKRV620_EXCHANGE=OFF \
-    -DKRV620_BENCH=OFF -DKRV620_GTEST_SOURCE_DIR=/usr/src/googletest
-  as_user cmake --build build-windows --target krv620_core_tests
+  prefixes=$(windows_qt)
+  qt=$(echo "$prefixes" | sed -n 1p)
+  yaml=$(echo "$prefixes" | sed -n 2p)
+  as_user cmake -S . -B build-windows -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-qt-programs.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -Dyaml-cpp_DIR="$yaml/lib/cmake/yaml-cpp" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKRV620_WERROR=ON \
+    -DKRV620_BENCH=OFF \
+    -DKRV620_GTEST_SOURCE_DIR=/usr/src/googletest
+  as_user cmake --build build-windows
   (
-    # No Mono or Gecko for the prefix: the tests need neither.
+    # No Mono or Gecko for the prefix: the tests need neither. Qt's and the
+    # compiler's DLLs are found through WINEPATH, the plugins through Qt's
+    # own variable.
     export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+    export WINEPATH="$(winepath -w "$qt/bin" 2>/dev/null);$(winepath -w "$gcc_dir" 2>/dev/null);$(winepath -w /usr/x86_64-w64-mingw32/lib 2>/dev/null)"
+    export QT_PLUGIN_PATH="$(winepath -w "$qt/plugins" 2>/dev/null)" QT_QPA_PLATFORM=offscreen
     as_user timeout "${KRV620_WINDOWS_TEST_SECONDS:-600}" wine build-windows/tests/krv620_core_tests.exe
+    as_user timeout 900 ctest --test-dir build-windows --output-on-failure -L ui
   )
+  installer=$(sh tools/windows/make_installer.sh build-windows "$qt" | tail -n 1)
+  as_user sh tools/windows/check_installed.sh "$installer" build/bin/krv620-radio-sim \
+    build-windows/screenshots
 }
 
 case "${1:-}" in
@@ -89,9 +119,20 @@ case "${1:-}" in
     fi
     exec ./build/bin/krv620
     ;;
+  windows-qt)
+    install_missing $PACKAGES
+    windows_qt
+    ;;
   windows)
     install_missing $PACKAGES
+    [ -x build/bin/krv620-radio-sim ] || build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_BENCH=OFF
     windows
+    ;;
+  windows-package)
+    install_missing $PACKAGES
+    qt=$(windows_qt | sed -n 1p)
+    [ -f build-windows/bin/krv620.exe ] || windows
+    sh tools/windows/make_installer.sh build-windows "$qt"
     ;;
   package)
     install_missing $PACKAGES
@@ -122,12 +163,12 @@ case "${1:-}" in
       -DKRV620_FUZZ=ON -DKRV620_GUI=OFF -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF \
       -DKRV620_FUZZ_SECONDS="${KRV620_FUZZ_SECONDS:-30}"
     cmake --build build-fuzz --target fuzz-smoke
-    echo "== Windows: the core and its tests under Wine"
+    echo "== Windows: the programs, their tests and the installer under Wine"
     windows
     echo "== all tests passed"
     ;;
   *)
-    echo "Usage: $0 run|test|package|windows" >&2
+    echo "Usage: $0 run|test|package|windows-qt|windows|windows-package" >&2
     exit 2
     ;;
 esac

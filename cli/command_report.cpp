@@ -56,8 +56,11 @@ int RunReport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
 
-  // No screen is needed to draw the pages.
+  // No screen is needed to draw the pages. On Windows the system's own
+  // platform draws without one too, and it alone knows the system's fonts.
+#ifndef Q_OS_WIN
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   static int argc = 1;
   static char name[] = "krv620-cli";
   static char* argvQt[] = {name, nullptr};

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 #include "cli/console.h"
 
@@ -32,7 +32,8 @@ long WriteStandardOutput(const char* data, std::size_t size, int& error) {
   const int n = ::_write(1, data, static_cast<unsigned>(size));
   if (n < 0) {
     // A pipe whose reader has gone reads as EPIPE here too.
-    error = ::GetLastError() == ERROR_NO_DATA || errno == EPIPE ? EPIPE : errno;
+    const DWORD last = ::GetLastError();
+    error = last == ERROR_NO_DATA || last == ERROR_BROKEN_PIPE || errno == EPIPE ? EPIPE : errno;
   }
   return n;
 }

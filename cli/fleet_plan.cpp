@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "base/local_time.h"
 #include "exchange/csv_text.h"
 
 namespace krv {
@@ -153,8 +154,7 @@ std::set<std::string> LoggedSerials(std::string_view logText) {
 
 std::string FleetLogTime() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;

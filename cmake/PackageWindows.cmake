@@ -4,6 +4,11 @@
 # Start-menu entry, the .dat file association and an uninstaller. Settings go
 # to %APPDATA%\krv620 and backups to %LOCALAPPDATA%\krv620\backups, since the
 # program folder under Program Files is not the user's to write.
+# The cross build from Linux has no windeployqt: its installer is made by
+# tools/windows/make_installer.sh (./dev.sh windows-package) instead.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 if(KRV620_GUI)
   # Qt's DLLs, platform and print plugins and translations beside the programs.
   get_target_property(KRV620_QMAKE Qt6::qmake IMPORTED_LOCATION)

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "base/atomic_file.h"
+#include "base/local_time.h"
 #include "base/private_folder.h"
 #include "base/program_paths.h"
 #include "files/data_file.h"
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 
 std::string Stamp(BackupClock::time_point now) {
   const std::time_t t = BackupClock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = LocalTime(t);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d_%H%M%S", &local);
   return text;

@@ -21,8 +21,12 @@ bool UseQtTranslations(std::int16_t languageIndex) {
   if (languageIndex != kChinese) return true;
   auto translator = std::make_unique<QTranslator>();
   // qt_zh_CN gathers qtbase and the other modules' texts.
+  // Qt's own folder, else translations/ beside the program (an installation
+  // on Windows carries Qt's catalogues there).
   if (!translator->load(QStringLiteral("qt_zh_CN"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      !translator->load(QStringLiteral("qt_zh_CN"),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/translations")))
     return false;
   QCoreApplication::installTranslator(translator.get());
   installed = std::move(translator);

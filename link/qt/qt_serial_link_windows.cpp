@@ -34,6 +34,17 @@ std::string ErrorTextOf(DWORD code) {
   return ErrorText(win::Win32Error(code));
 }
 
+// Waits for an overlapped read or write for at most milliseconds; one that
+// has not finished by then is cancelled. The event loop never waits longer.
+bool FinishIo(HANDLE handle, OVERLAPPED& io, DWORD milliseconds, DWORD& done) {
+  if (::WaitForSingleObject(io.hEvent, milliseconds) != WAIT_OBJECT_0) {
+    ::CancelIo(handle);
+    ::GetOverlappedResult(handle, &io, &done, TRUE);
+    return false;
+  }
+  return ::GetOverlappedResult(handle, &io, &done, FALSE) != 0;
+}
+
 }  // namespace
 
 struct QtSerialLink::Device {
@@ -228,11 +239,13 @@ bool QtSerialLink::Drain() {
     DWORD got = 0;
     ::ResetEvent(d.io.hEvent);
     if (!::ReadFile(d.handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got, &d.io)) {
-      if (::GetLastError() != ERROR_IO_PENDING ||
-          !::GetOverlappedResult(d.handle, &d.io, &got, TRUE)) {
+      if (::GetLastError() != ERROR_IO_PENDING) {
         FailLater("the serial port stopped working (cable pulled or device gone)");
         return false;
       }
+      // The bytes are there: the read ends at once, or is given up (what it
+      // took by then is kept).
+      FinishIo(d.handle, d.io, 100, got);
     }
     if (got == 0) return true;
     received_.insert(received_.end(), buffer.begin(), buffer.begin() + got);
@@ -280,8 +293,9 @@ bool QtSerialLink::Write(std::span<const std::uint8_t> frame) {
   DWORD written = 0;
   ::ResetEvent(d.io.hEvent);
   BOOL ok = ::WriteFile(d.handle, frame.data(), static_cast<DWORD>(frame.size()), &written, &d.io);
+  // A frame takes about a millisecond a byte at 9600 baud.
   if (!ok && ::GetLastError() == ERROR_IO_PENDING)
-    ok = ::GetOverlappedResult(d.handle, &d.io, &written, TRUE);
+    ok = FinishIo(d.handle, d.io, 1000 + 2 * static_cast<DWORD>(frame.size()), written);
   if (!ok || written != frame.size()) {
     lastError_ = "cannot write to " + d.name + ": " + ErrorTextOf(::GetLastError());
     return false;

@@ -95,6 +95,8 @@ TEST(Backups, PruningKeepsAYearAndAtLeastTheLastFifty) {
   }
 }
 
+#ifndef _WIN32
+// File modes: POSIX only (on Windows the user's profile folder keeps them private).
 TEST(Backups, AreReadableByTheirOwnerOnlyWhateverTheUmask) {
   // They hold the programming and power-on passwords.
   test::TempDir dir;
@@ -115,6 +117,7 @@ TEST(Backups, AreReadableByTheirOwnerOnlyWhateverTheUmask) {
               fs::perms::owner_read | fs::perms::owner_write);
   }
 }
+#endif
 
 TEST(Backups, AFolderThatCannotBeMadeWarns) {
   test::TempDir dir;
@@ -125,6 +128,8 @@ TEST(Backups, AFolderThatCannotBeMadeWarns) {
   EXPECT_TRUE(result.written.empty());
 }
 
+#ifndef _WIN32
+// XDG's state folder: POSIX only (Windows: %LOCALAPPDATA%).
 TEST(Backups, FolderFollowsXdgStateHome) {
   const char* before = std::getenv("XDG_STATE_HOME");
   const std::string saved = before ? before : "";
@@ -135,6 +140,7 @@ TEST(Backups, FolderFollowsXdgStateHome) {
   EXPECT_EQ(BackupFolder().parent_path().parent_path().filename(), "state");
   if (before) ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace krv

@@ -6,9 +6,18 @@
 # Each is built only when missing (a finished build leaves a stamp file), and
 # its folder name changes with the Qt or compiler version, so an upgrade of
 # either builds anew. The host tools (moc, rcc, uic) are Debian's Qt 6.
-# Run as root (it installs build tools and a deb-src entry through apt).
+# Building Qt takes about 31 minutes on two cores. apt-get runs through sudo
+# for a user other than root, whose cache is under ~/.cache.
 set -eu
-cache=${KRV620_WINDOWS_CACHE:-/var/cache/krv620-windows}
+SUDO=""
+default_cache=/var/cache/krv620-windows
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+  default_cache=${XDG_CACHE_HOME:-$HOME/.cache}/krv620-windows
+fi
+cache=${KRV620_WINDOWS_CACHE:-$default_cache}
+# The build's own output goes to stderr; stdout gets the two folders.
+exec 3>&1 1>&2
 jobs=${KRV620_WINDOWS_QT_JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -25,13 +34,13 @@ ensure_deb_src() {
   for f in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
     [ -f "$f" ] || continue
     if grep -q '^Types: deb' "$f"; then
-      sed 's/^Types: deb$/Types: deb-src/' "$f" >"$list"
+      sed 's/^Types: deb$/Types: deb-src/' "$f" | $SUDO tee "$list" >/dev/null
     else
-      grep '^deb ' "$f" | sed 's/^deb /deb-src /' >"${list%.sources}.list"
+      grep '^deb ' "$f" | sed 's/^deb /deb-src /' | $SUDO tee "${list%.sources}.list" >/dev/null
     fi
     break
   done
-  apt-get update -qq
+  $SUDO apt-get update -qq
 }
 
 fetch() {  # fetch PACKAGE DIR: the unpacked source of PACKAGE in DIR
@@ -71,6 +80,15 @@ if [ ! -f "$qt_prefix/.built" ]; then
   rm -rf "$cache/build-qtbase"
 fi
 
+# Qt's own texts in Chinese (its dialogs' buttons): Debian's catalogues of the
+# same Qt version, the same on every system.
+mkdir -p "$qt_prefix/translations"
+for qm in qt_zh_CN.qm qtbase_zh_CN.qm; do
+  if [ -f "/usr/share/qt6/translations/$qm" ] && [ ! -f "$qt_prefix/translations/$qm" ]; then
+    cp "/usr/share/qt6/translations/$qm" "$qt_prefix/translations/"
+  fi
+done
+
 if [ ! -f "$yaml_prefix/.built" ]; then
   ensure_deb_src
   fetch yaml-cpp "$cache/src/yaml-cpp-$yaml_version"
@@ -86,5 +104,5 @@ if [ ! -f "$yaml_prefix/.built" ]; then
   touch "$yaml_prefix/.built"
   rm -rf "$cache/build-yaml-cpp"
 fi
-echo "$qt_prefix"
-echo "$yaml_prefix"
+echo "$qt_prefix" >&3
+echo "$yaml_prefix" >&3
