@@ -51,11 +51,14 @@ class QtSerialLink : public LinkPort, public LinkTimer {
   bool ArmWait();
   void OnCommEvent();
   bool Drain();
+  void Deliver();
+  void Poll();
   void FailLater(const std::string& reason);
   void CloseDevice();
 
   std::unique_ptr<Device> device_;
   std::unique_ptr<QWinEventNotifier> notifier_;
+  std::unique_ptr<QTimer> poll_;
   std::vector<std::uint8_t> received_;
 #else
   void OnReadyRead();

@@ -67,12 +67,12 @@ struct QtSerialLink::Device {
   bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
   void Close() {
     if (!IsOpen()) return;
+    // An empty mask ends a pending WaitCommEvent; it is waited for briefly
+    // (not every driver ends it), and closing the handle ends it anyway.
+    ::SetCommMask(handle, 0);
     ::CancelIo(handle);
-    if (waiting) {
-      DWORD ignored = 0;
-      ::GetOverlappedResult(handle, &wait, &ignored, TRUE);
-      waiting = false;
-    }
+    if (waiting) ::WaitForSingleObject(wait.hEvent, 200);
+    waiting = false;
     ::CloseHandle(handle);
     handle = INVALID_HANDLE_VALUE;
   }
@@ -164,6 +164,12 @@ bool QtSerialLink::Open(const std::string& portName) {
   notifier_ = std::make_unique<QWinEventNotifier>(device_->wait.hEvent);
   QObject::connect(notifier_.get(), &QWinEventNotifier::activated, notifier_.get(),
                    [this] { OnCommEvent(); });
+  // A safety net for a comm event a driver never signals: every 20 ms the
+  // queue is looked at too.
+  poll_ = std::make_unique<QTimer>();
+  poll_->setInterval(20);
+  QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [this] { Poll(); });
+  poll_->start();
   if (!ArmWait()) {
     CloseDevice();
     lastError_ = "cannot wait for data on " + shown;
@@ -173,6 +179,7 @@ bool QtSerialLink::Open(const std::string& portName) {
 }
 
 void QtSerialLink::CloseDevice() {
+  poll_.reset();
   notifier_.reset();
   device_->Close();
   received_.clear();
@@ -198,7 +205,7 @@ bool QtSerialLink::ArmWait() {
 
 void QtSerialLink::OnCommEvent() {
   Device& d = *device_;
-  if (!d.IsOpen()) return;
+  if (!d.IsOpen() || !d.waiting) return;
   DWORD ignored = 0;
   const bool waited = ::GetOverlappedResult(d.handle, &d.wait, &ignored, FALSE) != 0;
   const DWORD waitError = waited ? 0 : ::GetLastError();
@@ -217,11 +224,23 @@ void QtSerialLink::OnCommEvent() {
     FailLater("the serial port stopped working (cable pulled or device gone)");
     return;
   }
+  // Bytes that came between the drain and the new wait may not wake it (a
+  // driver may wait for more than the queue held when the wait began).
+  if (!Drain()) return;
+  Deliver();
+}
+
+void QtSerialLink::Deliver() {
   if (sink_ && !failing_ && static_cast<int>(received_.size()) >= threshold_) {
     std::vector<std::uint8_t> bytes;
     bytes.swap(received_);
     sink_->OnLinkReceive(bytes);
   }
+}
+
+void QtSerialLink::Poll() {
+  if (!device_->IsOpen() || failing_) return;
+  if (Drain()) Deliver();
 }
 
 // Takes every byte that waits in the driver.

@@ -448,6 +448,7 @@ TEST_F(CliRadioE2E, FactoryWriteKeepsTheRadiosTuningUnlessAskedWithValidValues) 
     int status;
     std::string says;
     bool tuningSent;
+    std::vector<std::string> radioFaults = {};
   };
   const Row rows[] = {
       {"new file", "write --yes " + plain.string(), 0, "wrote ", false},
@@ -456,10 +457,24 @@ TEST_F(CliRadioE2E, FactoryWriteKeepsTheRadiosTuningUnlessAskedWithValidValues) 
       {"valid .ted, no --tuning", "write --yes " + tuned.string(), 0, "wrote ", false},
       {"valid .ted, --tuning", "write --yes --tuning " + tuned.string(), 0, "and its tuning values",
        true},
+      // A late answer and a stray acknowledgement: the image is read back, the
+      // tuning values said written only when the radio took them.
+      {"--tuning, an answer late",
+       "write --yes --tuning " + tuned.string(),
+       0,
+       "verified: the radio holds what was written",
+       true,
+       {"--late-reply", "30"}},
+      {"--tuning, a stray ACK",
+       "write --yes --tuning " + tuned.string(),
+       0,
+       "verified: the radio holds what was written",
+       true,
+       {"--stray-ack", "40"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    SimulatedRadioRun radio(dir_, {}, &radioTuning);
+    SimulatedRadioRun radio(dir_, row.radioFaults, &radioTuning);
     ASSERT_TRUE(radio.Started());
     const ProgramRun run = cli.Run(row.command + " --port " + radio.Device());
     EXPECT_EQ(run.status, row.status) << run.out;
