@@ -11,6 +11,8 @@
 namespace krv {
 
 bool OpenMissingStandardStreams() {
+  // The program's texts are UTF-8: the console shows them so.
+  ::SetConsoleOutputCP(CP_UTF8);
   bool stdoutClosed = false;
   for (int fd : {0, 1, 2}) {
     if (::_get_osfhandle(fd) != -1) {

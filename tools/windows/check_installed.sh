@@ -97,6 +97,18 @@ if run read --yes --port COM5 -o "$(w "$work/f.dat")" >"$work/out" 2>&1; then
 else
   ok "a radio that stops answering fails the read"
 fi
+# The cable pulled in the middle of a write: the port reports it gone.
+start_sim --pace
+(sleep 4; kill "$sim_pid" 2>/dev/null) &
+if run write --yes --port COM5 "$(w "$work/b.dat")" >"$work/out" 2>&1; then
+  bad "a port that disappears mid-write fails it"
+elif grep -q "partly written" "$work/out"; then
+  ok "a port that disappears mid-write fails it, partly written"
+else
+  bad "a port that disappears mid-write fails it, partly written"
+  sed 's/^/  | /' "$work/out" | tail -5
+fi
+wait
 kill "$sim_pid" 2>/dev/null
 sim_pid=""
 

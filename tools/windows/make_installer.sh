@@ -16,7 +16,7 @@ version=$(sed -n 's/^project(krv620 VERSION \([0-9.]*\).*/\1/p' "$here/../../CMa
 
 rm -rf "$stage"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/printsupport"
-cp "$build/bin/krv620.exe" "$build/bin/krv620-cli.exe" "$stage/"
+cp "$build/bin/krv620.exe" "$build/bin/krv620-cli.exe" "$build"/bin/*.jpg "$stage/"
 mkdir -p "$stage/language" "$stage/Init"
 cp "$build"/bin/language/english.ini "$build"/bin/language/chinese.ini \
    "$build"/bin/language/mysetup.ini "$stage/language/"
