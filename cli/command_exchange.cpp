@@ -45,6 +45,20 @@ void PrintProblems(const std::string& source, const std::vector<ValueProblem>& p
   for (const auto& p : problems) std::cerr << source << ": " << DescribeProblem(p) << "\n";
 }
 
+// The channels a change stores past the radio's range (new there, or changed),
+// each a warning: they stay in the file and never reach the radio.
+void WarnBeyondRadioRange(const char* verb, const Configuration& before,
+                          const Configuration& after) {
+  for (const int number : ChannelsBeyondRadioRange(after)) {
+    const int was = FindChannelIndex(before, number);
+    const int is = FindChannelIndex(after, number);
+    if (was >= 0 && before.channels[static_cast<std::size_t>(was)] ==
+                        after.channels[static_cast<std::size_t>(is)])
+      continue;
+    std::cerr << "krv620-cli " << verb << ": warning: " << BeyondRadioRangeText(number) << "\n";
+  }
+}
+
 }  // namespace
 
 int RunExport(const std::vector<std::string>& argv) {
@@ -109,6 +123,7 @@ int RunImport(const std::vector<std::string>& argv) {
       return kExitFailed;
     }
     for (const std::string& line : outcome.corrections) std::cout << "import: " << line << "\n";
+    WarnBeyondRadioRange("import", base.live, config);
     if (!Save(*output, config)) return kExitFailed;
     std::cout << "configuration of " << *onto << " changed by " << input << " written to "
               << *output << "\n";
@@ -139,6 +154,7 @@ int RunImport(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   for (const std::string& line : outcome.corrections) std::cout << "import: " << line << "\n";
+  WarnBeyondRadioRange("import", Configuration{}, config);
   if (!Save(*output, config)) return kExitFailed;
   std::cout << "configuration of " << input << " written to " << *output << "\n";
   return kExitOk;
@@ -348,7 +364,9 @@ int RunCsvImport(const std::vector<std::string>& argv) {
     std::cerr << input << ": line " << n.line << ": " << n.reason << "\n";
   for (const auto& c : rows.corrected)
     std::cout << input << ": line " << c.line << ": " << c.reason << "\n";
+  const Configuration before = state.live;
   ApplyChannels(state.live, rows.accepted);
+  WarnBeyondRadioRange("csv-import", before, state.live);
   if (!Save(*output, state.live)) return kExitFailed;
   std::cout << rows.accepted.size() << " channel(s) of " << input << " written to " << *output
             << "\n";

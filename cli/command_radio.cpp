@@ -31,6 +31,7 @@
 #include "link/password_check.h"
 #include "link/qt/qt_serial_link.h"
 #include "link/qt/serial_port_list.h"
+#include "model/channel_table.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -329,6 +330,10 @@ int RunWrite(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   if (StopSignals::Received()) return session.Stopped("write");
+  // Channels the write will not send, named before it starts.
+  if (!imageFile)
+    for (const int number : ChannelsBeyondRadioRange(session.state.live))
+      std::cerr << "krv620-cli write: warning: " << BeyondRadioRangeText(number) << "\n";
   session.engine.SetReadBack(args.Has("--no-verify") ? ReadBack::WhenIrregular : ReadBack::Always);
   if (!args.Has("--no-backup"))
     WarnBackup("write",

@@ -114,6 +114,8 @@ std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
       out.push_back("warning: channel " + std::to_string(number) + ": " + DescribeCorrection(c));
   }
   if (auto vfo = VfoTransmitWarning(state)) out.push_back(*vfo);
+  for (const int number : ChannelsBeyondRadioRange(state.live))
+    out.push_back("warning: " + BeyondRadioRangeText(number));
   for (const FieldCorrection& c : StoredGroupCorrections(state))
     out.push_back("warning: " + DescribeCorrection(c));
   return out;

@@ -150,6 +150,23 @@ void RevalidateToneRefs(Configuration& config, bool afterFiveTone) {
         static_cast<std::uint8_t>(KeepOrFirstInUse(alert.idCodeNumber, 100, fiveInUse));
 }
 
+std::vector<int> ChannelsBeyondRadioRange(const Configuration& config) {
+  std::vector<int> numbers;
+  const int count = std::clamp<int>(config.record.channelCount, 0, kChannelCapacity);
+  for (int i = 0; i < count; ++i) {
+    const int number = config.channels[static_cast<std::size_t>(i)].number;
+    if (IsMemoryChannel(number) && number > kLastChannelInRadioRange) numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+std::string BeyondRadioRangeText(int number) {
+  return "channel " + std::to_string(number) +
+         " is kept in the file but is not in the radio's range";
+}
+
 std::string ChannelRowName(int number) {
   if (number == kChannelPA) return "PA";
   if (number == kChannelPB) return "PB";

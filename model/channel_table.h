@@ -3,6 +3,7 @@
 // adding, channelCount of them in use from slot 0, each with its own number.
 
 #include <string>
+#include <vector>
 
 #include "state/program_state.h"
 
@@ -14,6 +15,15 @@ constexpr int kChannelGrid = 0;
 // The name the grid, the editors and the report give channel number (1..203):
 // "0".."199", "PA", "PB", "VFO".
 std::string ChannelRowName(int number);
+
+// A write sends the memory channels up to number 31 (the grid's "30"; the
+// block of number 32 lies half in the range). A channel stored past it stays
+// in the file and never reaches the radio.
+constexpr int kLastChannelInRadioRange = 31;
+// The memory channels of the table past the radio's range, by number.
+std::vector<int> ChannelsBeyondRadioRange(const Configuration& config);
+// "channel 40 is kept in the file but is not in the radio's range"
+std::string BeyondRadioRangeText(int number);
 
 int FindChannelIndex(const Configuration& config, int number);
 bool ChannelHasData(const Configuration& config, int number);

@@ -489,6 +489,35 @@ TEST(ApplyCli, ImportPassesTheEditorsRules) {
   }
 }
 
+// A channel stored past the radio's range (number 31, the grid's "30") never
+// reaches the radio: check warns, and write names it before it starts.
+TEST(ApplyCli, AChannelPastTheRadiosRangeIsNamed) {
+  test::TempDir dir;
+  const std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + file).status, 0);
+  // Channel 2's row again as channel 40, through the channel CSV.
+  const std::string csv = (dir / "a.csv").string();
+  ASSERT_EQ(Cli("csv-export " + file + " -o " + csv).status, 0);
+  std::string text;
+  for (std::uint8_t b : test::ReadBytes(csv)) text += static_cast<char>(b);
+  const std::size_t header = text.find('\n') + 1;
+  const std::string row = text.substr(header, text.find('\n', header) + 1 - header);
+  ASSERT_EQ(row.rfind("2,", 0), 0u) << row;
+  WriteText(dir / "more.csv", text.substr(0, header) + "40" + row.substr(1));
+  const std::string says = "channel 40 is kept in the file but is not in the radio's range";
+  const test::ProgramRun import =
+      Cli("csv-import " + (dir / "more.csv").string() + " " + file + " -o " + file);
+  ASSERT_EQ(import.status, 0) << import.out;
+  EXPECT_TRUE(Has(import, "krv620-cli csv-import: warning: " + says)) << import.out;
+  const test::ProgramRun check = Cli("check " + file);
+  EXPECT_TRUE(Has(check, "warning: " + says)) << check.out;
+  const test::ProgramRun write =
+      Cli("write --yes --port " + (dir / "no-port").string() + " " + file);
+  EXPECT_NE(write.status, 0);
+  EXPECT_TRUE(Has(write, "krv620-cli write: warning: " + says)) << write.out;
+  EXPECT_EQ(check.out.find("channel 2 is kept"), std::string::npos);
+}
+
 TEST(ApplyCli, DecodeAsksForTheBandOfAnImageThatNamesNone) {
   test::TempDir dir;
   const std::string dat = (dir / "a.dat").string(), img = (dir / "a.img").string(),
