@@ -1,20 +1,10 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the POSIX thread
-# model, which std::thread and std::mutex need):
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+# model, which std::thread and std::mutex need), the compiler's run-time
+# linked in, without Qt:
+#   cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 #         -DKRV620_GUI=OFF -DKRV620_EXCHANGE=OFF
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(KRV620_MINGW_TRIPLE x86_64-w64-mingw32)
-
-find_program(CMAKE_C_COMPILER NAMES ${KRV620_MINGW_TRIPLE}-gcc-posix ${KRV620_MINGW_TRIPLE}-gcc)
-find_program(CMAKE_CXX_COMPILER NAMES ${KRV620_MINGW_TRIPLE}-g++-posix ${KRV620_MINGW_TRIPLE}-g++)
-find_program(CMAKE_RC_COMPILER NAMES ${KRV620_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${KRV620_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The programs with Qt use cmake/mingw-w64-qt-programs.cmake (./dev.sh windows).
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-qt.cmake)
 
 # The executables carry the compiler's run-time libraries, so Wine (or a
 # Windows machine) runs them without mingw's DLLs beside them.
