@@ -10,7 +10,6 @@
 #include "image/document_image.h"
 #include "link/password_check.h"
 #include "link/radio_identity.h"
-#include "link/write_check.h"
 #include "model/configuration_ops.h"
 
 namespace krv {
@@ -109,8 +108,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   frameResent_ = false;
   repairedBlocks_ = 0;
   differingBlocks_.clear();
-  differingBytes_ = 0;
-  firstDifference_ = -1;
+  mismatch_ = WriteMismatch{};
   closingFailure_.clear();
   context_.selectedBlocks.clear();
   context_.writePass = 1;
@@ -364,14 +362,10 @@ void LinkEngine::OnLinkReceive(std::span<const std::uint8_t> bytes) {
 }
 
 void LinkEngine::OnReadBackBlock(std::span<const std::uint8_t> data) {
-  bool differs = false;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const auto at = static_cast<std::size_t>(context_.currentAddress) + i;
-    if (at >= transfer_.radioImage.size() || data[i] == transfer_.radioImage[at]) continue;
-    differs = true;
-    ++differingBytes_;
-    if (firstDifference_ < 0) firstDifference_ = static_cast<int>(at);
-  }
+  const auto at = static_cast<std::size_t>(context_.currentAddress);
+  if (at >= transfer_.radioImage.size()) return;
+  const auto sent = std::span<const std::uint8_t>(transfer_.radioImage).subspan(at);
+  const bool differs = AddBlockMismatch(mismatch_, context_.currentAddress, sent, data);
   const int block = (context_.currentAddress - context_.startAddress) / context_.writeBlockSize;
   if (differs && block >= 0 && block < static_cast<int>(differingBlocks_.size()))
     differingBlocks_[static_cast<std::size_t>(block)] = true;
@@ -469,14 +463,18 @@ void LinkEngine::AdvanceLink() {
         SendHandshake();
       break;
     case LinkState::Closing:
-      if (closingFailure_.empty())
-        FinishLink(true);
-      else
-        Fail(closingFailure_);
+      EndClosedOperation();
       break;
     case LinkState::Idle:
       break;
   }
+}
+
+void LinkEngine::EndClosedOperation() {
+  if (closingFailure_.empty())
+    FinishLink(true);
+  else
+    Fail(closingFailure_);
 }
 
 void LinkEngine::EnterTransfer() {
@@ -553,8 +551,7 @@ void LinkEngine::WritePassDone() {
   // not what it has just taken in.
   context_.readingBack = true;
   differingBlocks_.assign(static_cast<std::size_t>(BlockCount()), false);
-  differingBytes_ = 0;
-  firstDifference_ = -1;
+  mismatch_ = WriteMismatch{};
   ResetRetryCounters();
   context_.currentAddress = context_.startAddress - context_.writeBlockSize;
   if (context_.writePass == 1) {
@@ -576,7 +573,7 @@ void LinkEngine::NextReadBackBlock() {
 
 void LinkEngine::ReadBackDone() {
   context_.readingBack = false;
-  if (differingBytes_ == 0) {
+  if (mismatch_.count == 0) {
     readBackMatched_ = true;
     SendEnd(LinkState::Closing);
     return;
@@ -593,7 +590,7 @@ void LinkEngine::ReadBackDone() {
     NextWriteBlock();
     return;
   }
-  closingFailure_ = DescribeMismatch(WriteMismatch{firstDifference_, differingBytes_});
+  closingFailure_ = DescribeMismatch(mismatch_);
   SendEnd(LinkState::Closing);
 }
 
@@ -671,11 +668,7 @@ void LinkEngine::OnReplyTimeout() {
       }
       break;
     case LinkState::Closing:
-      // The last block is in; an unanswered END does not undo it.
-      if (closingFailure_.empty())
-        FinishLink(true);
-      else
-        Fail(closingFailure_);
+      EndClosedOperation();  // the last block is in; an unanswered END does not undo it
       break;
     case LinkState::Idle:
       break;

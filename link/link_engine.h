@@ -20,6 +20,7 @@
 #include "link/link_frames.h"
 #include "link/link_port.h"
 #include "link/link_types.h"
+#include "link/write_check.h"
 #include "state/program_state.h"
 
 namespace krv {
@@ -65,7 +66,6 @@ class LinkEngine : public LinkEvents {
   // back once more; only if they still differ does the write fail, naming the
   // first address.
   void SetReadBack(ReadBack mode) { readBack_ = mode; }
-  ReadBack ReadBackMode() const { return readBack_; }
   // Gives up an operation that has not started (a question answered Cancel, an
   // encoder failure): the port is closed, the link idle, nothing is reported.
   void CancelLink();
@@ -130,6 +130,9 @@ class LinkEngine : public LinkEvents {
   void OnReadBackBlock(std::span<const std::uint8_t> data);
   void ShowLinkProgress();
   void FinishLink(bool success);
+  // END after the last step has been answered (or not): the operation ends, as
+  // a failure when the read-back left one.
+  void EndClosedOperation();
   void Fail(const std::string& reason);
 
   // Frames.
@@ -196,9 +199,8 @@ class LinkEngine : public LinkEvents {
   bool frameResent_ = false;  // the frame in hand has gone out more than once
   int repairedBlocks_ = 0;
   std::vector<bool> differingBlocks_;  // found by the read-back of this pass
-  int differingBytes_ = 0;
-  int firstDifference_ = -1;
-  std::string closingFailure_;  // END goes out, then the operation fails with this
+  WriteMismatch mismatch_;             // the bytes of this pass's read-back that differ
+  std::string closingFailure_;         // END goes out, then the operation fails with this
   std::string failureReason_;
 };
 

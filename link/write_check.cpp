@@ -5,18 +5,16 @@
 
 namespace krv {
 
-std::optional<WriteMismatch> CompareWrittenRange(const RadioImage& sent, const RadioImage& readBack,
-                                                 int start, int end) {
-  std::optional<WriteMismatch> mismatch;
-  start = std::max(start, 0);
-  end = std::min(end, static_cast<int>(sent.size()));
-  for (int a = start; a < end; ++a) {
-    const auto i = static_cast<std::size_t>(a);
+bool AddBlockMismatch(WriteMismatch& mismatch, int address, std::span<const std::uint8_t> sent,
+                      std::span<const std::uint8_t> readBack) {
+  bool differs = false;
+  const std::size_t n = std::min(sent.size(), readBack.size());
+  for (std::size_t i = 0; i < n; ++i) {
     if (sent[i] == readBack[i]) continue;
-    if (!mismatch) mismatch = WriteMismatch{a, 0};
-    ++mismatch->count;
+    differs = true;
+    if (mismatch.count++ == 0) mismatch.firstAddress = address + static_cast<int>(i);
   }
-  return mismatch;
+  return differs;
 }
 
 std::string DescribeMismatch(const WriteMismatch& mismatch) {

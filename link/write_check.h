@@ -1,21 +1,21 @@
 #pragma once
 // The read-back of a write: the range it sent, read back, compared byte by byte.
 
-#include <optional>
+#include <cstdint>
+#include <span>
 #include <string>
-
-#include "state/radio_image.h"
 
 namespace krv {
 
 struct WriteMismatch {
-  int firstAddress = 0;  // image address of the first byte that differs
-  int count = 0;         // bytes that differ in the whole range
+  int firstAddress = -1;  // image address of the first byte that differs
+  int count = 0;          // bytes that differ in the whole range (0: none)
 };
 
-// Compares sent and readBack over [start, end) of the image.
-std::optional<WriteMismatch> CompareWrittenRange(const RadioImage& sent, const RadioImage& readBack,
-                                                 int start, int end);
+// Adds the bytes of the block read back at address that differ from those
+// sent; true when any does.
+bool AddBlockMismatch(WriteMismatch& mismatch, int address, std::span<const std::uint8_t> sent,
+                      std::span<const std::uint8_t> readBack);
 
 // "the radio holds 3 bytes other than written, the first at 0x0123".
 std::string DescribeMismatch(const WriteMismatch& mismatch);

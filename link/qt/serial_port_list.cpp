@@ -23,10 +23,4 @@ std::vector<SerialPortEntry> ListSystemSerialPorts() {
   return ports;
 }
 
-std::vector<std::string> SystemSerialPortNames() {
-  std::vector<std::string> names;
-  for (const auto& port : ListSystemSerialPorts()) names.push_back(port.name);
-  return names;
-}
-
 }  // namespace krv
