@@ -6,6 +6,7 @@
 
 #include "app/band_state.h"
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/commands.h"
 #include "files/data_file.h"
@@ -29,7 +30,7 @@ ProgramState MakeCliProgramState() {
 bool OpenDataFile(ProgramState& state, const char* verb, const std::string& file,
                   std::string& reason, bool wholeSetOnly) {
   std::string notice;
-  const bool ok = ReadConfigurationFile(state, file, wholeSetOnly, reason, notice);
+  const bool ok = ReadConfigurationFile(state, PathFromText(file), wholeSetOnly, reason, notice);
   if (!notice.empty()) std::cerr << "krv620-cli " << verb << ": warning: " << notice << "\n";
   return ok;
 }
@@ -37,14 +38,14 @@ bool OpenDataFile(ProgramState& state, const char* verb, const std::string& file
 int LoadConfiguration(const char* verb, const std::string& file, const CliArgs& args,
                       ProgramState& state) {
   std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (error || size != kRadioImageSize || std::filesystem::path(file).extension() == ".dat") {
+  const auto size = std::filesystem::file_size(PathFromText(file), error);
+  if (error || size != kRadioImageSize || PathFromText(file).extension() == ".dat") {
     std::string reason;
     if (OpenDataFile(state, verb, file, reason)) return kExitOk;
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
-  const auto bytes = ReadWholeFile(file, kRadioImageSize);
+  const auto bytes = ReadWholeFile(PathFromText(file), kRadioImageSize);
   if (!bytes || bytes->size() != kRadioImageSize) {
     std::cerr << "file error.\ncannot read " << file << "\n";
     return kExitFailed;

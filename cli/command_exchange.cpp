@@ -9,6 +9,7 @@
 #include "app/band_state.h"
 #include "base/atomic_file.h"
 #include "base/file_system.h"
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
@@ -36,7 +37,7 @@ bool WantsHelp(const CliArgs& args, const char* text) {
 }
 
 bool Save(const std::string& file, const Configuration& config) {
-  const DataFileResult result = WriteDataFile(file, config);
+  const DataFileResult result = WriteDataFile(PathFromText(file), config);
   if (!result.ok) std::cerr << "file error.\n" << result.reason << "\n";
   return result.ok;
 }
@@ -78,7 +79,7 @@ int RunExport(const std::vector<std::string>& argv) {
     return status;
   const std::string text = ConfigurationText(state.live);
   if (const SaveResult saved =
-          SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+          SaveFile(PathFromText(*output), std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
@@ -105,7 +106,7 @@ int RunImport(const std::vector<std::string>& argv) {
   if (!args.error.empty() || !output || args.positionals.size() != 1)
     return UsageFailure("import", args, "usage: import CONFIG.yaml -o FILE [--onto BASE.dat]");
   const std::string& input = args.positionals[0];
-  const auto bytes = ReadWholeFile(input, 64 * 1024 * 1024);
+  const auto bytes = ReadWholeFile(PathFromText(input), 64 * 1024 * 1024);
   if (!bytes) {
     std::cerr << "krv620-cli import: cannot read " << input << "\n";
     return kExitFailed;
@@ -315,7 +316,7 @@ int RunCsvExport(const std::vector<std::string>& argv) {
     return status;
   const std::string text = ChannelsCsv(state, *format);
   if (const SaveResult saved =
-          SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
+          SaveFile(PathFromText(*output), std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
@@ -341,7 +342,7 @@ int RunCsvImport(const std::vector<std::string>& argv) {
     return UsageFailure("csv-import", args,
                         "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp]");
   const std::string& input = args.positionals[0];
-  const auto bytes = ReadWholeFile(input, 16 * 1024 * 1024);
+  const auto bytes = ReadWholeFile(PathFromText(input), 16 * 1024 * 1024);
   if (!bytes) {
     std::cerr << "krv620-cli csv-import: cannot read " << input << "\n";
     return kExitFailed;

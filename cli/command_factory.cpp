@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
@@ -83,7 +84,8 @@ int RunProduction(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << reason << "\n";
     return kExitFailed;
   }
-  const ProductionExport result = ExportProductionFile(state, dialogs, *sections, *output);
+  const ProductionExport result =
+      ExportProductionFile(state, dialogs, *sections, PathFromText(*output));
   if (!result.ok) {
     std::cerr << "krv620-cli production: " << result.reason << "; no production file was written\n";
     return kExitFailed;

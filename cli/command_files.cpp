@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/band_state.h"
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
@@ -37,7 +38,7 @@ int RunNew(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   SetBand(state, *band);
   NewConfiguration(state, dialogs);
-  const DataFileResult result = WriteDataFile(*output, [&] {
+  const DataFileResult result = WriteDataFile(PathFromText(*output), [&] {
     TakeSnapshot(state);
     return state.SavedConfig;
   }());
@@ -90,8 +91,8 @@ int ListLeftovers(const std::filesystem::path& folder) {
                 << " (not written by this user, or damaged)\n";
       continue;
     }
-    const std::string file = journal.mainFile.string();
-    const InterruptedSave save = FindInterruptedSave(DataFilePaths(file, true));
+    const std::string file = PathText(journal.mainFile);
+    const InterruptedSave save = FindInterruptedSave(DataFilePaths(journal.mainFile, true));
     const char* state = "";
     switch (save.state) {
       case InterruptedSave::State::NothingReplaced:
@@ -147,10 +148,10 @@ int RunRecover(const std::vector<std::string>& argv) {
   if (!args.error.empty() || args.positionals.size() != 1 || (complete && restore) ||
       (args.Has("--list") && (complete || restore)))
     return UsageFailure("recover", args, usage);
-  if (args.Has("--list")) return ListLeftovers(args.positionals[0]);
+  if (args.Has("--list")) return ListLeftovers(PathFromText(args.positionals[0]));
 
   const std::string file = args.positionals[0];
-  const std::vector<std::filesystem::path> members = DataFilePaths(file, true);
+  const std::vector<std::filesystem::path> members = DataFilePaths(PathFromText(file), true);
   const InterruptedSave found = FindInterruptedSave(members);
   switch (found.state) {
     case InterruptedSave::State::Unknown:

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
@@ -270,14 +271,14 @@ int RunFleet(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   std::string reason;
   if (write) {
-    if (!OpenConfiguration(document, dialogs, args.positionals[1], &reason)) {
+    if (!OpenConfiguration(document, dialogs, PathFromText(args.positionals[1]), &reason)) {
       std::cerr << "krv620-cli fleet write: " << reason << "\n";
       return kExitFailed;
     }
   } else {
     options.readFolder = *output;
     std::error_code error;
-    if (!fs::is_directory(options.readFolder, error)) {
+    if (!fs::is_directory(PathFromText(options.readFolder), error)) {
       std::cerr << "krv620-cli fleet read: " << options.readFolder << " is not a folder\n";
       return kExitFailed;
     }
@@ -287,7 +288,7 @@ int RunFleet(const std::vector<std::string>& argv) {
   }
   // The values, every row checked before any radio is touched.
   if (const auto valuesFile = args.Value("--values")) {
-    const auto bytes = ReadWholeFile(*valuesFile);
+    const auto bytes = ReadWholeFile(PathFromText(*valuesFile));
     if (!bytes) {
       std::cerr << "file error.\ncannot read " << *valuesFile << "\n";
       return kExitFailed;

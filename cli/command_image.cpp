@@ -6,6 +6,7 @@
 
 #include "app/band_state.h"
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
@@ -47,7 +48,8 @@ int RunEncode(const std::vector<std::string>& argv) {
   const auto output = OutputOption(args);
   if (!args.error.empty() || !output || args.positionals.size() != 1)
     return UsageFailure("encode", args, "usage: encode FILE -o IMAGE");
-  if (auto same = OutputIsInput({*output}, DataFilePaths(args.positionals[0], true))) {
+  if (auto same = OutputIsInput({PathFromText(*output)},
+                                DataFilePaths(PathFromText(args.positionals[0]), true))) {
     std::cerr << "krv620-cli encode: " << *same << "\n";
     return kExitFailed;
   }
@@ -67,7 +69,7 @@ int RunEncode(const std::vector<std::string>& argv) {
               << "); no image written\n";
     return kExitFailed;
   }
-  if (const SaveResult saved = SaveFile(*output, state.radioImage); !saved.ok()) {
+  if (const SaveResult saved = SaveFile(PathFromText(*output), state.radioImage); !saved.ok()) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
@@ -97,18 +99,19 @@ int RunDecode(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
   const std::string& imageFile = args.positionals[0];
-  if (auto same = OutputIsInput(DataFilePaths(*output, false), {imageFile})) {
+  if (auto same =
+          OutputIsInput(DataFilePaths(PathFromText(*output), false), {PathFromText(imageFile)})) {
     std::cerr << "krv620-cli decode: " << *same << "\n";
     return kExitFailed;
   }
   std::error_code error;
-  const auto size = std::filesystem::file_size(imageFile, error);
+  const auto size = std::filesystem::file_size(PathFromText(imageFile), error);
   if (!error && size != kRadioImageSize) {
     std::cerr << "krv620-cli decode: " << imageFile << " is " << size
               << " bytes long; a radio image has exactly " << kRadioImageSize << " bytes\n";
     return kExitFailed;
   }
-  const auto bytes = error ? std::nullopt : ReadWholeFile(imageFile, kRadioImageSize);
+  const auto bytes = error ? std::nullopt : ReadWholeFile(PathFromText(imageFile), kRadioImageSize);
   if (!bytes || bytes->size() != kRadioImageSize) {
     std::cerr << "krv620-cli decode: cannot read " << imageFile << "\n";
     return kExitFailed;
@@ -132,7 +135,7 @@ int RunDecode(const std::vector<std::string>& argv) {
   // As after a read from the radio: counts as saved, but untitled.
   TakeSnapshot(state);
   state.IsUntitled = true;
-  const DataFileResult result = WriteDataFile(*output, state.SavedConfig);
+  const DataFileResult result = WriteDataFile(PathFromText(*output), state.SavedConfig);
   if (!result.ok) {
     std::cerr << "file error.\n" << result.reason << "\n";
     return kExitFailed;

@@ -13,6 +13,7 @@
 
 #include "app/band_state.h"
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
 #include "cli/cli_program.h"
@@ -192,10 +193,11 @@ int RunRead(const std::vector<std::string>& argv) {
   RadioSession session(*args.Value("--port"), args);
   ProgramState& state = session.state;
   // Every file the read will write, checked before the transfer starts.
-  std::vector<std::filesystem::path> outputs = DataFilePaths(*output, state.FactoryMode);
+  std::vector<std::filesystem::path> outputs =
+      DataFilePaths(PathFromText(*output), state.FactoryMode);
   const auto image = args.Value("--image");
-  if (image) outputs.push_back(*image);
-  if (auto problem = DataSetProblem(*output, state.FactoryMode)) {
+  if (image) outputs.push_back(PathFromText(*image));
+  if (auto problem = DataSetProblem(PathFromText(*output), state.FactoryMode)) {
     std::cerr << "krv620-cli read: " << *problem << "\n";
     return kExitFailed;
   }
@@ -203,7 +205,7 @@ int RunRead(const std::vector<std::string>& argv) {
     std::optional<std::string> problem = SaveTargetProblem(outputs[i]);
     for (std::size_t j = 0; j < i && !problem; ++j)
       if (SaveTarget(outputs[j]) == SaveTarget(outputs[i]))
-        problem = outputs[i].string() + " is also " + outputs[j].string() + "; give another file";
+        problem = PathText(outputs[i]) + " is also " + PathText(outputs[j]) + "; give another file";
     if (problem) {
       std::cerr << "krv620-cli read: " << *problem << "\n";
       return kExitFailed;
@@ -220,7 +222,7 @@ int RunRead(const std::vector<std::string>& argv) {
   if (!session.view.success || StopSignals::Received()) return session.Failed("read");
   if (!args.Has("--no-backup")) WarnBackup("read", BackupAfterRead(state, session.view.received));
   std::string reason;
-  if (!SaveConfiguration(state, session.dialogs, *output, &reason)) {
+  if (!SaveConfiguration(state, session.dialogs, PathFromText(*output), &reason)) {
     std::cerr << "krv620-cli read: " << reason << "\n";
     return kExitFailed;
   }
@@ -228,7 +230,8 @@ int RunRead(const std::vector<std::string>& argv) {
   // a journal of the set names only the set's files, so that a save of it cut
   // short can be settled by its data file's name alone.
   if (image) {
-    if (const SaveResult saved = SaveFile(*image, session.view.received); !saved.ok()) {
+    if (const SaveResult saved = SaveFile(PathFromText(*image), session.view.received);
+        !saved.ok()) {
       std::cerr << "krv620-cli read: " << *output
                 << " was saved, the image was not: " << saved.Describe() << "\n";
       return kExitFailed;
@@ -289,7 +292,7 @@ int RunWrite(const std::vector<std::string>& argv) {
   RadioImage image{};
   std::optional<int> imageBand;
   if (imageFile) {
-    const auto bytes = ReadWholeFile(*imageFile, kRadioImageSize + 1);
+    const auto bytes = ReadWholeFile(PathFromText(*imageFile), kRadioImageSize + 1);
     if (!bytes || bytes->size() != kRadioImageSize) {
       std::cerr << "krv620-cli write: " << *imageFile << " is not a radio image of exactly "
                 << kRadioImageSize << " bytes\n";
@@ -396,7 +399,7 @@ int RunTuning(const std::vector<std::string>& argv) {
   }
   const auto ted = args.Value("--ted");
   if (verb == "write") {
-    switch (LoadTestDataFile(state, *ted, state.testBlock)) {
+    switch (LoadTestDataFile(state, PathFromText(*ted), state.testBlock)) {
       case TestDataLoad::Loaded:
         state.testBlockValid = true;
         break;
@@ -419,7 +422,7 @@ int RunTuning(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   if (ted) {
-    if (auto problem = SaveTargetProblem(*ted)) {
+    if (auto problem = SaveTargetProblem(PathFromText(*ted))) {
       std::cerr << "krv620-cli tuning read: " << *problem << "\n";
       return kExitFailed;
     }
@@ -428,7 +431,7 @@ int RunTuning(const std::vector<std::string>& argv) {
     return session.Failed(what.c_str());
   for (const PrintedRow& row : TestDataRows(state.testBlock, state.LanguageIndex))
     std::cout << row.label << ": " << row.value << "\n";
-  if (ted && !SaveTestDataFile(state, *ted, state.testBlock)) {
+  if (ted && !SaveTestDataFile(state, PathFromText(*ted), state.testBlock)) {
     std::cerr << "file error.\ncannot write " << *ted << "\n";
     return kExitFailed;
   }

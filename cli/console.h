@@ -4,8 +4,14 @@
 // run-time (console_windows.cpp).
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace krv {
+
+// The program's arguments after its name, in UTF-8: on Windows from the wide
+// command line, so that a file name in any language arrives whole.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Opens standard input, output and error on the null device where the program
 // started with one of them closed, so that no file the program opens takes

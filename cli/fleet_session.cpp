@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "base/user_dialogs.h"
 #include "exchange/backups.h"
 #include "files/data_file.h"
@@ -16,7 +17,7 @@ FleetSession::FleetSession(FleetSettings settings) : settings_(std::move(setting
 
 void FleetSession::LoadLog() {
   if (!settings_.logFile) return;
-  if (const auto bytes = ReadWholeFile(*settings_.logFile))
+  if (const auto bytes = ReadWholeFile(PathFromText(*settings_.logFile)))
     logged_ = LoggedSerials(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
@@ -111,9 +112,9 @@ bool FleetSession::SaveRead(RadioTransfer& t, std::string& reason) {
   std::string stem = SerialFileStem(t.Serial());
   for (int n = 2; !savedStems_.insert(stem).second; ++n)
     stem = SerialFileStem(t.Serial()) + "-" + std::to_string(n);
-  const fs::path file = fs::path(settings_.readFolder) / (stem + ".dat");
+  const fs::path file = PathFromText(settings_.readFolder) / (stem + ".dat");
   if (!SaveConfiguration(t.State(), dialogs, file, &reason)) return false;
-  reason = "saved as " + file.string();
+  reason = "saved as " + PathText(file);
   return true;
 }
 
@@ -123,9 +124,9 @@ void FleetSession::Log(RadioTransfer& t, RadioResult result, const std::string& 
       FleetLogTime(),          t.PortName(), t.Serial(), t.Model(), t.Firmware(), ValuesOf(t),
       RadioResultName(result), reason};
   std::error_code error;
-  const bool fresh =
-      !fs::exists(*settings_.logFile, error) || fs::file_size(*settings_.logFile, error) == 0;
-  std::ofstream out(*settings_.logFile, std::ios::app | std::ios::binary);
+  const fs::path logFile = PathFromText(*settings_.logFile);
+  const bool fresh = !fs::exists(logFile, error) || fs::file_size(logFile, error) == 0;
+  std::ofstream out(logFile, std::ios::app | std::ios::binary);
   if (fresh) out << FleetLogHeader();
   out << FleetLogLine(entry);
   out.flush();

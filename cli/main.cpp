@@ -11,6 +11,7 @@
 #include "cli/cli_docs.h"
 #include "cli/cli_output.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 
 namespace krv {
 
@@ -123,6 +124,6 @@ int main(int argc, char** argv) {
     testFileSystem.emplace(*stopAtRename);
   }
 #endif
-  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  const int status = Run(krv::CommandLineArguments(argc, argv));
   return krv::ExitStatusAfterOutput("krv620-cli", status);
 }

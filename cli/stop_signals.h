@@ -25,9 +25,9 @@ class StopSignals {
 
   // kInterrupt, kTerminate or kHangUp, or 0.
   static int Received();
-  static const char* Name(int signal) {
-    return signal == kInterrupt ? "SIGINT" : signal == kHangUp ? "SIGHUP" : "SIGTERM";
-  }
+  // As the user knows it: SIGINT, SIGTERM, SIGHUP; on Windows Ctrl+C,
+  // Ctrl+Break, the console closing.
+  static const char* Name(int signal);
   // The exit status of a command stopped by the signal: 130, 143 or 129.
   static int ExitStatus(int signal) { return 128 + signal; }
 

@@ -70,4 +70,8 @@ int StopSignals::Received() {
   return stopSignal;
 }
 
+const char* StopSignals::Name(int signal) {
+  return signal == kInterrupt ? "SIGINT" : signal == kHangUp ? "SIGHUP" : "SIGTERM";
+}
+
 }  // namespace krv

@@ -81,4 +81,8 @@ int StopSignals::Received() {
   return stopSignal.load();
 }
 
+const char* StopSignals::Name(int signal) {
+  return signal == kInterrupt ? "Ctrl+C" : signal == kHangUp ? "the console closing" : "Ctrl+Break";
+}
+
 }  // namespace krv

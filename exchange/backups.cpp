@@ -10,6 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "base/local_time.h"
+#include "base/path_text.h"
 #include "base/private_folder.h"
 #include "base/program_paths.h"
 #include "files/data_file.h"
@@ -36,11 +37,19 @@ std::string SerialPart(const ProgramState& state) {
   return serial.empty() ? std::string() : "_SN" + serial;
 }
 
+// stem and a suffix, in the system's own characters (a folder under a Chinese
+// user name on Windows stays whole).
+fs::path WithSuffix(const fs::path& stem, const char* suffix) {
+  fs::path file = stem;
+  file += suffix;
+  return file;
+}
+
 // The stem of a set that does not overwrite an earlier one of the same second.
 fs::path FreeStem(const fs::path& folder, const std::string& stem) {
   fs::path candidate = folder / stem;
   for (int n = 2;
-       fs::exists(candidate.string() + ".dat") || fs::exists(candidate.string() + ".img"); ++n)
+       fs::exists(WithSuffix(candidate, ".dat")) || fs::exists(WithSuffix(candidate, ".img")); ++n)
     candidate = folder / (stem + "-" + std::to_string(n));
   return candidate;
 }
@@ -57,11 +66,11 @@ BackupResult Write(const ProgramState& state, const RadioImage* image, const fs:
                    BackupClock::time_point now, const char* kind) {
   BackupResult result;
   if (const auto error = CreatePrivateFolder(folder)) {
-    result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
+    result.warning = "no backup: cannot make " + PathText(folder) + ": " + error.message();
     return result;
   }
   const fs::path stem = FreeStem(folder, Stamp(now) + SerialPart(state) + "_" + kind);
-  const fs::path data = stem.string() + ".dat";
+  const fs::path data = WithSuffix(stem, ".dat");
   Configuration config = state.live;
   config.record.modelName = kModelName;
   const DataFileResult saved = WriteDataFile(data, config);
@@ -72,7 +81,7 @@ BackupResult Write(const ProgramState& state, const RadioImage* image, const fs:
   for (const auto& path : DataFilePaths(data, false)) result.written.push_back(path);
   // The image is a file of its own: the set's journal names only the set.
   if (image) {
-    const fs::path file = stem.string() + ".img";
+    const fs::path file = WithSuffix(stem, ".img");
     if (const SaveResult imageSaved = SaveFile(file, *image); !imageSaved.ok())
       result.warning = "no backup of the image: " + imageSaved.Describe();
     else
@@ -120,10 +129,10 @@ BackupResult BackupImageBeforeWrite(const RadioImage& image, const fs::path& fol
                                     BackupClock::time_point now) {
   BackupResult result;
   if (const auto error = CreatePrivateFolder(folder)) {
-    result.warning = "no backup: cannot make " + folder.string() + ": " + error.message();
+    result.warning = "no backup: cannot make " + PathText(folder) + ": " + error.message();
     return result;
   }
-  const fs::path file = FreeStem(folder, Stamp(now) + "_write").string() + ".img";
+  const fs::path file = WithSuffix(FreeStem(folder, Stamp(now) + "_write"), ".img");
   if (const SaveResult saved = SaveFile(file, image); !saved.ok()) {
     result.warning = "no backup: " + saved.Describe();
     return result;

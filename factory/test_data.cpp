@@ -28,9 +28,11 @@ void DetectFactoryMode(ProgramState& state) {
 
 fs::path CompanionTestDataPath(const fs::path& dataFile) {
   // Within the file name: a short name never reaches into its folder's name.
-  const std::string name = dataFile.filename().string();
+  const fs::path::string_type name = dataFile.filename().native();
   if (name.size() <= 3) return {};
-  return dataFile.parent_path() / (name.substr(0, name.size() - 4) + ".ted");
+  fs::path companion = dataFile.parent_path() / fs::path(name.substr(0, name.size() - 4));
+  companion += ".ted";
+  return companion;
 }
 
 TestDataLoad ReadTestDataFile(const fs::path& file, TestBlock& destination) {

@@ -15,9 +15,12 @@ namespace fs = std::filesystem;
 
 fs::path CompanionPath(const fs::path& dataFile) {
   // Within the file name: "sub/ab" must not give "subfre" beside the folder.
-  const std::string name = dataFile.filename().string();
+  // In the system's own characters: a Chinese name on Windows keeps them.
+  const fs::path::string_type name = dataFile.filename().native();
   if (name.size() < 3) return {};
-  return dataFile.parent_path() / (name.substr(0, name.size() - 3) + "fre");
+  fs::path companion = dataFile.parent_path() / fs::path(name.substr(0, name.size() - 3));
+  companion += "fre";
+  return companion;
 }
 
 fs::path DataSetBase(const fs::path& file) {

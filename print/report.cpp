@@ -10,6 +10,7 @@
 #include "app/language_text.h"
 #include "base/atomic_file.h"
 #include "base/fixed_text.h"
+#include "base/path_text.h"
 #include "editors/embedded_info_view.h"
 #include "print/page_writer.h"
 #include "print/report_sections.h"
@@ -190,9 +191,10 @@ std::string WriteReportPdf(const ProgramState& state, const ReportSelection& sel
     if (!result.ok) return result.error;
   }
   const QByteArray& bytes = buffer.data();
-  const SaveResult saved = SaveFile(
-      file.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                    static_cast<std::size_t>(bytes.size())));
+  const SaveResult saved =
+      SaveFile(PathFromText(file.toStdString()),
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                         static_cast<std::size_t>(bytes.size())));
   return saved.ok() ? std::string() : saved.error;
 }
 

@@ -4,7 +4,10 @@
 // so any byte survives a trip through a window.
 
 #include <QString>
+#include <filesystem>
 #include <string>
+
+#include "base/path_text.h"
 
 namespace krv {
 
@@ -13,6 +16,11 @@ inline QString FromUtf8(const std::string& text) {
 }
 inline std::string ToUtf8(const QString& text) {
   return text.toUtf8().toStdString();
+}
+
+// A file name the user chose, in the system's own characters.
+inline std::filesystem::path ToPath(const QString& text) {
+  return PathFromText(ToUtf8(text));
 }
 
 inline QString FromBytes(const std::string& bytes) {

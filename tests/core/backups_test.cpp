@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "base/path_text.h"
 #include "exchange/backups.h"
 #include "files/data_file.h"
 #include "test_support.h"
@@ -64,6 +65,20 @@ TEST(Backups, ReadAndWriteSetsNamedByTimeAndSerial) {
   ASSERT_TRUE(ReadDataFile(folder / expected[3], true, back).ok);
   EXPECT_EQ(back.record, state.live.record);
   EXPECT_EQ(back.channels, state.live.channels);
+}
+
+// The backup folder under a user name in Chinese (as on Windows).
+TEST(Backups, AFolderNamedInAnyLanguageHoldsTheSet) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir);
+  const fs::path folder = dir / PathFromText("张三") / "backups";
+  RadioImage image{};
+  EXPECT_EQ(BackupAfterRead(state, image, folder, At(2026, 12, 13, 5)).warning, "");
+  EXPECT_EQ(BackupImageBeforeWrite(image, folder, At(2026, 12, 13, 7)).warning, "");
+  const std::vector<std::string> expected = {
+      "2026-12-13_050000_read.dat", "2026-12-13_050000_read.fre", "2026-12-13_050000_read.img",
+      "2026-12-13_070000_write.img"};
+  EXPECT_EQ(Names(folder), expected);
 }
 
 TEST(Backups, PruningKeepsAYearAndAtLeastTheLastFifty) {

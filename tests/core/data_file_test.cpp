@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/band_state.h"
+#include "base/path_text.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
@@ -39,6 +40,26 @@ TEST(CompanionPath, LastThreeCharactersBecomeFre) {
   EXPECT_EQ(CompanionPath("sub/ab"), fs::path());
   EXPECT_EQ(CompanionTestDataPath("sub/ab"), fs::path());
   EXPECT_EQ(CompanionTestDataPath("sub/abcd"), fs::path("sub/.ted"));
+  // A name in another script keeps its characters on every system.
+  EXPECT_EQ(CompanionPath(PathFromText("站点/北京.dat")), PathFromText("站点/北京.fre"));
+  EXPECT_EQ(CompanionTestDataPath(PathFromText("北京.dat")), PathFromText("北京.ted"));
+}
+
+// Files and folders named in Chinese (a dealer's customer, a Windows user
+// name): the set is saved, found and opened under those very names.
+TEST_F(DataFileTest, ANameInAnyLanguageKeepsItsSetTogether) {
+  test::FillFullConfiguration(state);
+  const fs::path folder = dir / PathFromText("客户 北京");
+  fs::create_directory(folder);
+  const fs::path file = folder / PathFromText("对讲机 1.dat");
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, file));
+  EXPECT_TRUE(fs::is_regular_file(folder / PathFromText("对讲机 1.fre")));
+  ProgramState other = test::MakeState(dir);
+  NewConfiguration(other, dialogs);
+  std::string reason, notice;
+  ASSERT_TRUE(ReadConfigurationFile(other, PathFromText(PathText(file)), false, reason, notice))
+      << reason;
+  EXPECT_EQ(other.live.channels, state.live.channels);
 }
 
 TEST_F(DataFileTest, ADataFileNameTooShortForItsChannelFileIsRefused) {

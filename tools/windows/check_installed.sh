@@ -5,7 +5,8 @@
 # installed krv620-cli.exe on files (--version, new, show, set, encode,
 # csv-export, report) and against the simulated radio SIM (the Linux
 # krv620-radio-sim) on a pseudo-terminal linked as COM5 (read, write, paced
-# and unpaced, a radio that stops answering), starts krv620.exe on a virtual
+# and unpaced, a radio that stops answering, the port pulled out and Ctrl+C
+# in the middle of a write), starts krv620.exe on a virtual
 # X display in English and Chinese (screenshots into SCREENSHOT_DIR), and
 # uninstalls. Ends with "N passed, N failed"; exit status 1 when any failed.
 set -u
@@ -70,7 +71,7 @@ if pdftotext "$work/b.pdf" - 2>/dev/null | grep -q SHOP; then ok "report: a PDF 
 start_sim() {  # start_sim OPTIONS...
   [ -n "$sim_pid" ] && { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; }
   rm -f "$work/sim.out"
-  "$sim" --quiet --state "$work/radio.bin" "$@" >"$work/sim.out" 2>/dev/null &
+  "$sim" --state "$work/radio.bin" "$@" >"$work/sim.out" 2>"$work/sim.log" &
   sim_pid=$!
   for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
   device=$(head -n 1 "$work/sim.out")
@@ -109,6 +110,28 @@ else
   sed 's/^/  | /' "$work/out" | tail -5
 fi
 wait
+# Ctrl+C in the middle of a write: the console's handler ends the link with
+# END, and the write says what the radio may hold.
+start_sim --pace
+timeout 120 wine "$cli" write --yes --port COM5 "$(w "$work/b.dat")" >"$work/out" 2>&1 &
+writer=$!
+sleep 6
+# Wine turns SIGINT to the program's process into the console's Ctrl+C event.
+pkill -INT -x krv620-cli.exe
+wait "$writer"
+status=$?
+if [ "$status" -ne 0 ] && grep -q "stopped by Ctrl+C.*partly written" "$work/out"; then
+  ok "Ctrl+C ends a write, partly written"
+else
+  bad "Ctrl+C ends a write, partly written (exit $status)"
+  sed 's/^/  | /' "$work/out" | tail -5
+fi
+if awk '/ W 0x/ { w = NR } /END/ { e = NR } END { exit !(w && e > w) }' "$work/sim.log"; then
+  ok "Ctrl+C ends a write with END"
+else
+  bad "Ctrl+C ends a write with END"
+  tail -3 "$work/sim.log" | sed 's/^/  | /'
+fi
 kill "$sim_pid" 2>/dev/null
 sim_pid=""
 

@@ -66,12 +66,12 @@ bool FileCommands::FileOpen() {
   if (!AskBeforeOpen()) return false;
   const QString path = files_.OpenFileName(parent_, DataFileFilter());
   if (path.isEmpty()) return false;
-  return OpenConfiguration(state_, dialogs_, ToUtf8(path));
+  return OpenConfiguration(state_, dialogs_, ToPath(path));
 }
 
 bool FileCommands::OpenFile(const QString& path) {
   if (!AskBeforeOpen()) return false;
-  return OpenConfiguration(state_, dialogs_, ToUtf8(path));
+  return OpenConfiguration(state_, dialogs_, ToPath(path));
 }
 
 bool FileCommands::FileSave() {
@@ -80,14 +80,14 @@ bool FileCommands::FileSave() {
                                MessageText(Msg::OverwriteFile, state_.LanguageIndex);
   if (dialogs_.Ask(question, MessageButtons::OkCancel, MessageIcon::Question) != MessageAnswer::Ok)
     return false;
-  return SaveConfiguration(state_, dialogs_, state_.CurrentFileName);
+  return SaveConfiguration(state_, dialogs_, PathFromText(state_.CurrentFileName));
 }
 
 bool FileCommands::FileSaveAs() {
   const QString path = files_.SaveFileName(parent_, FromUtf8(state_.CurrentFileName),
                                            DataFileFilter(), QStringLiteral("dat"));
   if (path.isEmpty()) return false;
-  return SaveConfiguration(state_, dialogs_, ToUtf8(path));
+  return SaveConfiguration(state_, dialogs_, ToPath(path));
 }
 
 }  // namespace krv

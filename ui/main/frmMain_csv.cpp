@@ -12,6 +12,7 @@
 #include "platform/record_text.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/frmMain.h"
+#include "ui/ui_text.h"
 
 namespace krv {
 namespace {
@@ -52,7 +53,7 @@ void frmMain::FileExportChannels() {
   const std::string text =
       ChannelsCsv(state_, chirp == MessageAnswer::Yes ? CsvFormat::Chirp : CsvFormat::Krv620);
   if (const SaveResult saved =
-          SaveFile(path.toStdString(), std::vector<std::uint8_t>(text.begin(), text.end()));
+          SaveFile(ToPath(path), std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok())
     dialogs_.ShowMessage(
         MessageText(Msg::FileError, language) + "\r\n" + ReasonText(saved.Describe(), language),
@@ -65,7 +66,7 @@ void frmMain::FileImportChannels() {
   const QString path = fileDialogs_->OpenFileName(
       this, FileFilter(Text(kCsvFiles, language), QStringLiteral("csv")));
   if (path.isEmpty()) return;
-  const auto bytes = ReadWholeFile(path.toStdString(), 16 * 1024 * 1024);
+  const auto bytes = ReadWholeFile(ToPath(path), 16 * 1024 * 1024);
   if (!bytes) {
     dialogs_.ShowMessage(MessageText(Msg::FileError, language), MessageIcon::Exclamation);
     return;

@@ -14,6 +14,7 @@
 #include "image/document_image.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/frmMain.h"
+#include "ui/ui_text.h"
 
 namespace krv {
 namespace {
@@ -39,7 +40,7 @@ void frmMain::FileOpenImage() {
   const QString path = fileDialogs_->OpenFileName(
       this, FileFilter(Text(kImageFiles, language), QStringLiteral("img")));
   if (path.isEmpty()) return;
-  const auto bytes = ReadWholeFile(path.toStdString(), kRadioImageSize + 1);
+  const auto bytes = ReadWholeFile(ToPath(path), kRadioImageSize + 1);
   if (!bytes || bytes->size() != kRadioImageSize) {
     dialogs_.ShowMessage(Text(kNotAnImage, language).arg(path).toStdString(),
                          MessageIcon::Exclamation);
@@ -97,7 +98,7 @@ void frmMain::FileSaveImage() {
       this, initial + QStringLiteral(".img"),
       FileFilter(Text(kImageFiles, language), QStringLiteral("img")), QStringLiteral("img"));
   if (path.isEmpty()) return;
-  if (const SaveResult saved = SaveFile(path.toStdString(), copy.radioImage); !saved.ok())
+  if (const SaveResult saved = SaveFile(ToPath(path), copy.radioImage); !saved.ok())
     dialogs_.ShowMessage(
         MessageText(Msg::FileError, language) + "\r\n" + ReasonText(saved.Describe(), language),
         MessageIcon::Exclamation);
