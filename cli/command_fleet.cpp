@@ -52,12 +52,17 @@ constexpr const char* kFleetHelp =
     "                   OptionSettings.powerOnMessage, channels.2.name). Every row is\n"
     "                   checked before any radio is touched\n"
     "  --number P=N     the field P counts up from N for each radio, keeping its length\n"
-    "                   (DtmfSettings.selfId=0101: 0101, 0102, ...); may be repeated\n"
+    "                   (DtmfSettings.selfId=101: 101, 102, ...); may be repeated\n"
     "  --log CSV        append one row per radio: time, port, serial number, model,\n"
-    "                   firmware, values, result, reason\n"
+    "                   firmware, values, result, reason, row. The log is the ledger:\n"
+    "                   a new run with it gives the first row no written radio holds,\n"
+    "                   a radio that failed gets its own row back (by serial number).\n"
+    "                   Checked before any radio is touched; when it cannot be written\n"
+    "                   during the run, no further radio starts (exit status 1)\n"
     "  --watch          after a radio, wait on its port for the next one (the handshake\n"
-    "                   tried every second) until the values run out or Ctrl-C\n"
-    "  --again          with --watch: also program radios the log records as done\n"
+    "                   tried every second) until the values run out or Ctrl-C; a radio\n"
+    "                   written before (the same serial number, not blank) is skipped\n"
+    "  --again          with --watch: also program radios the log records as written\n"
     "  --no-verify      do not read a clean write back (every write is read back and\n"
     "                   compared by default, blocks found different written again; a\n"
     "                   write with a time-out, resend, refusal or noise is read back\n"
@@ -71,7 +76,8 @@ constexpr const char* kFleetHelp =
     "130 / 143 on SIGINT / SIGTERM once every link has ended.\n";
 
 // Progress: on a terminal one line per port, redrawn in place; otherwise a
-// plain line when a port changes phase.
+// plain line when a port starts writing, reading or ends (a port waiting for
+// its next radio tries every second: those turns print nothing).
 class FleetDisplay {
  public:
   explicit FleetDisplay(const std::vector<std::string>& ports) : lines_(ports) {}
@@ -149,7 +155,9 @@ class Fleet : public FleetSession {
     const bool moving = t.Phase() == TransferPhase::Writing ||
                         t.Phase() == TransferPhase::Verifying ||
                         t.Phase() == TransferPhase::Reading;
-    const bool phaseChanged = phases_[index] != t.Phase();
+    const bool idle =
+        t.Phase() == TransferPhase::Waiting || t.Phase() == TransferPhase::Identifying;
+    const bool phaseChanged = phases_[index] != t.Phase() && !idle;
     phases_[index] = t.Phase();
     if (moving) line += "  " + std::to_string(t.Percent()) + "%";
     display_.Update(index, line, phaseChanged);
@@ -165,6 +173,7 @@ class Fleet : public FleetSession {
       case RadioResult::Written:
       case RadioResult::Verified:
       case RadioResult::Read:
+      case RadioResult::Unverified:
         display_.Message(std::cout, t.PortName() + ": " + serial + ": " + RadioResultName(result) +
                                         (values.empty() ? "" : " (" + values + ")"));
         break;
@@ -182,9 +191,9 @@ class Fleet : public FleetSession {
     }
   }
 
-  void OnRadioSkipped(RadioTransfer& t) override {
-    display_.Message(std::cerr, t.PortName() + ": serial " + t.Serial() +
-                                    " was programmed before; skipped (--again programs it)");
+  void OnRadioSkipped(RadioTransfer& t, const std::string& writtenAt) override {
+    display_.Message(std::cerr, t.PortName() + ": skipped (serial " + t.Serial() + " written at " +
+                                    writtenAt + "; --again programs it)");
   }
 
   void OnWarning(const std::string& text) override {
@@ -261,7 +270,7 @@ int RunFleet(const std::vector<std::string>& argv) {
   for (const auto& text : args.Values("--number")) {
     std::string error;
     const auto number = ParseFleetNumber(text, error);
-    if (!number) return Usage(error);
+    if (!number) return Usage("--number: " + error);
     options.plan.numbers.push_back(*number);
   }
 
@@ -320,18 +329,28 @@ int RunFleet(const std::vector<std::string>& argv) {
   transfer.retries = RetriesOption(args);
   transfer.password = PasswordOption(args);
   Fleet fleet(document, ports, transfer, std::move(options));
+  if (const auto problem = fleet.LogProblem()) {
+    std::cerr << "krv620-cli " << what << ": " << *problem << "; no radio was touched\n";
+    return kExitFailed;
+  }
   fleet.LoadLog();
   StopSignals stopSignals([&fleet] { fleet.StopAll(); });
   if (!StopSignals::Received()) fleet.Run();
 
-  const int done = fleet.Succeeded(), failed = fleet.Failed();
-  std::cout << done << " radio(s) " << (write ? "written" : "read") << ", " << failed
-            << " failed\n";
+  std::cout << fleet.Summary() << "\n";
+  if (const auto unused = fleet.UnusedRows(); !unused.empty()) {
+    std::string rows;
+    for (const auto& u : unused)
+      rows += (rows.empty() ? "" : ", ") + std::to_string(u.row) + " (line " +
+              std::to_string(u.line) + (u.keptFor.empty() ? "" : ", kept for " + u.keptFor) + ")";
+    std::cout << "values rows no written radio holds: " << rows << "\n";
+  }
   if (const int signal = StopSignals::Received()) {
     std::cerr << "krv620-cli " << what << ": stopped by " << StopSignals::Name(signal) << "\n";
     return StopSignals::ExitStatus(signal);
   }
-  return failed > 0 ? kExitFailed : kExitOk;
+  if (fleet.LogFailed()) return kExitFailed;
+  return fleet.Failed() > 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace krv

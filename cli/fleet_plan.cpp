@@ -1,5 +1,6 @@
 #include "cli/fleet_plan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -27,7 +28,7 @@ std::string Trimmed(const std::string& text) {
 std::optional<FleetNumber> ParseFleetNumber(const std::string& text, std::string& error) {
   const auto eq = text.find('=');
   if (eq == std::string::npos || eq == 0 || !AllDigits(text.substr(eq + 1))) {
-    error = "--number takes PATH=START with START in digits (DtmfSettings.selfId=0101), not '" +
+    error = "a counting field is PATH=START with START in digits (DtmfSettings.selfId=101), not '" +
             text + "'";
     return std::nullopt;
   }
@@ -54,6 +55,7 @@ std::optional<FleetValues> ParseFleetValues(std::string_view text, std::string& 
     return std::nullopt;
   }
   FleetValues values;
+  values.headerLine = rows.front().line;
   for (const auto& cell : rows.front().cells) {
     const std::string path = Trimmed(cell);
     if (path.empty()) {
@@ -74,8 +76,19 @@ std::optional<FleetValues> ParseFleetValues(std::string_view text, std::string& 
 }
 
 std::optional<std::size_t> FleetPlan::RadioLimit() const {
-  if (!values) return std::nullopt;
-  return values->rows.size();
+  std::optional<std::size_t> limit;
+  if (values) limit = values->rows.size();
+  for (const auto& number : numbers) {
+    // 10^digits - start values fit; past 18 digits there is no end in reach.
+    if (number.start.size() > 18) continue;
+    std::size_t all = 1, start = 0;
+    for (char c : number.start) {
+      all *= 10;
+      start = start * 10 + static_cast<std::size_t>(c - '0');
+    }
+    limit = std::min(limit.value_or(all - start), all - start);
+  }
+  return limit;
 }
 
 std::optional<std::vector<FieldChange>> FleetPlan::ChangesFor(std::size_t index,
@@ -109,6 +122,17 @@ std::optional<std::string> FleetPlan::FirstRefusal(const ProgramState& document,
     return problems.empty() ? std::string() : DescribeProblem(problems.front());
   };
   if (values) {
+    if (values->rows.empty())
+      return valuesName + " has no rows after its header: no radio would get values";
+    // A path no field has is the header's fault, not its first row's.
+    for (std::size_t i = 0; i < values->paths.size(); ++i) {
+      ProgramState work = document;
+      for (const auto& problem :
+           ApplyFieldChanges(work, {{values->paths[i], values->rows.front().cells[i]}}))
+        if (problem.message == "no such field")
+          return valuesName + " line " + std::to_string(values->headerLine) + ": " +
+                 DescribeProblem(problem);
+    }
     for (const auto& row : values->rows) {
       ProgramState work = document;
       std::vector<FieldChange> changes;
@@ -124,6 +148,12 @@ std::optional<std::string> FleetPlan::FirstRefusal(const ProgramState& document,
     const std::string problem = refusal(ApplyFieldChanges(work, {{number.path, number.start}}));
     if (!problem.empty()) return "--number " + number.path + "=" + number.start + ": " + problem;
   }
+  // Every row's number fits its digits (the values rows bound the radios).
+  if (values && !values->rows.empty()) {
+    std::string reason;
+    if (!ChangesFor(values->rows.size() - 1, reason))
+      return reason + " (" + valuesName + " has " + std::to_string(values->rows.size()) + " rows)";
+  }
   return std::nullopt;
 }
 
@@ -134,22 +164,78 @@ std::string DescribeChanges(const std::vector<FieldChange>& changes) {
 }
 
 std::string FleetLogHeader() {
-  return CsvLine({"time", "port", "serial", "model", "firmware", "values", "result", "reason"});
+  return CsvLine(
+      {"time", "port", "serial", "model", "firmware", "values", "result", "reason", "row"});
 }
 
 std::string FleetLogLine(const FleetLogEntry& e) {
-  return CsvLine({e.time, e.port, e.serial, e.model, e.firmware, e.values, e.result, e.reason});
+  return CsvLine({e.time, e.port, e.serial, e.model, e.firmware, e.values, e.result, e.reason,
+                  e.row ? std::to_string(e.row) : std::string()});
 }
 
-std::set<std::string> LoggedSerials(std::string_view logText) {
-  std::set<std::string> serials;
+namespace {
+
+// The row of an entry without a row cell: its first number's value counted
+// from the number's start.
+std::optional<std::size_t> RowFromNumber(const std::string& values, const FleetPlan& plan) {
+  if (plan.numbers.empty()) return std::nullopt;
+  const FleetNumber& number = plan.numbers.front();
+  const std::string key = number.path + "=";
+  std::size_t at = values.rfind(key, 0) == 0 ? 0 : values.find("; " + key);
+  if (at == std::string::npos) return std::nullopt;
+  at += at == 0 ? key.size() : key.size() + 2;
+  const std::string digits = values.substr(at, values.find(';', at) - at);
+  if (digits.size() != number.start.size() || !AllDigits(digits) || digits < number.start ||
+      digits.size() > 18)
+    return std::nullopt;
+  return std::stoull(digits) - std::stoull(number.start);
+}
+
+}  // namespace
+
+FleetLedger ReadFleetLedger(std::string_view logText, const FleetPlan& plan) {
+  FleetLedger ledger;
   const auto rows = ParseCsv(logText);
+  if (rows.empty()) return ledger;
+  // Columns by their names: logs of earlier versions lack the row.
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < rows.front().cells.size(); ++i)
+    column[Trimmed(rows.front().cells[i])] = i;
+  const auto cell = [&column](const std::vector<std::string>& cells, const char* name) {
+    const auto it = column.find(name);
+    return it != column.end() && it->second < cells.size() ? cells[it->second] : std::string();
+  };
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const auto& cells = rows[r].cells;
-    if (cells.size() >= 7 && !cells[2].empty() && (cells[6] == "written" || cells[6] == "verified"))
-      serials.insert(cells[2]);
+    const std::string serial = cell(cells, "serial"), result = cell(cells, "result");
+    const bool written =
+        result == "written" || result == "verified" || result == "written, not verified";
+    std::optional<std::size_t> row;
+    if (const std::string text = cell(cells, "row"); AllDigits(text) && text.size() < 10) {
+      if (const std::size_t n = std::stoul(text); n > 0) row = n - 1;
+    } else {
+      row = RowFromNumber(cell(cells, "values"), plan);
+    }
+    if (row && written) {
+      ledger.holder[*row] = serial;
+      ledger.kept.erase(*row);
+    }
+    if (serial.empty()) continue;
+    if (row && (written || result == "failed" || result == "partly written")) {
+      if (const auto last = ledger.lastRow.find(serial); last != ledger.lastRow.end() &&
+                                                         ledger.kept.count(last->second) &&
+                                                         ledger.kept[last->second] == serial)
+        ledger.kept.erase(last->second);
+      ledger.lastRow[serial] = *row;
+      if (!written) ledger.kept[*row] = serial;
+    }
+    if (written) {
+      const std::string time = cell(cells, "time");
+      ledger.written[serial] =
+          (time.size() >= 16 ? time.substr(11, 5) : time) + " on port " + cell(cells, "port");
+    }
   }
-  return serials;
+  return ledger;
 }
 
 std::string FleetLogTime() {

@@ -3,6 +3,7 @@
 // (one row per radio, fields named by their `set` paths), a counting field
 // (--number PATH=START), and the log of programmed radios.
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@ struct FleetValueRow {
 };
 
 struct FleetValues {
+  int headerLine = 1;
   std::vector<std::string> paths;  // the header
   std::vector<FleetValueRow> rows;
 };
@@ -43,14 +45,16 @@ struct FleetPlan {
   std::optional<FleetValues> values;
   std::vector<FleetNumber> numbers;
 
-  // Radios the plan has values for; nothing when it never runs out (no values file).
+  // Radios the plan has values for (the values rows, the numbers that still
+  // fit their digits); nothing when it never runs out.
   std::optional<std::size_t> RadioLimit() const;
   // The changes of the radio at index; nothing when the values ran out or a
   // number no longer fits (reason set).
   std::optional<std::vector<FieldChange>> ChangesFor(std::size_t index, std::string& reason) const;
   // Every values row (and each number's first value) applied to a copy of the
   // document by the rules of `set`, before any radio is touched: the first
-  // refusal as "VALUES.csv line N: path: reason" ("--number ..." for a number).
+  // refusal as "VALUES.csv line N: path: reason" ("--number ..." for a number;
+  // a path no field has at the header's line, a file without rows refused).
   std::optional<std::string> FirstRefusal(const ProgramState& document,
                                           const std::string& valuesName) const;
 };
@@ -68,13 +72,25 @@ struct FleetLogEntry {
   std::string values;
   std::string result;  // written, verified, failed, partly written (read for a fleet read)
   std::string reason;
+  std::size_t row = 0;  // the radio's row of values and numbers, from 1; 0 none
 };
 
 // The log's header line and one entry's line (CSV, CR LF).
 std::string FleetLogHeader();
 std::string FleetLogLine(const FleetLogEntry& entry);
-// The serial numbers of the radios a log records as done (written or verified).
-std::set<std::string> LoggedSerials(std::string_view logText);
+// What the log of earlier runs holds for the next: a row given to a radio
+// that was written is that radio's for good; the row of a radio that failed or
+// was partly written is kept for it, to have again when it comes back. Blank
+// serial numbers tell no radio apart (their failed rows are free again).
+struct FleetLedger {
+  std::map<std::size_t, std::string> holder;   // row (from 0) -> serial of the written radio
+  std::map<std::size_t, std::string> kept;     // row -> serial of the radio that failed on it
+  std::map<std::string, std::size_t> lastRow;  // serial -> the row it last got
+  std::map<std::string, std::string> written;  // serial -> "HH:MM on port P", when last written
+};
+// A log's text read as the ledger of plan (rows of logs without the row
+// column come from the first number's value).
+FleetLedger ReadFleetLedger(std::string_view logText, const FleetPlan& plan);
 // The local time as the log writes it.
 std::string FleetLogTime();
 

@@ -203,6 +203,13 @@ void RadioTransfer::BeginTransfer() {
 
 void RadioTransfer::AfterTransfer() {
   if (!linkSucceeded_) {
+    // Stopped while a clean write was read back: the radio holds what was
+    // sent, nobody has compared it.
+    if (stopping_ && phase_ == TransferPhase::Verifying && !engine_.Repairing() &&
+        !engine_.WriteIrregular()) {
+      RadioDone(RadioResult::Unverified, "stopped while the write was read back");
+      return;
+    }
     const bool partly = options_.write && engine_.ImageFramesSent();
     RadioDone(partly ? RadioResult::PartlyWritten : RadioResult::Failed, LinkFailure());
     return;
@@ -311,6 +318,8 @@ const char* RadioResultName(RadioResult result) {
       return "failed";
     case RadioResult::PartlyWritten:
       return "partly written";
+    case RadioResult::Unverified:
+      return "written, not verified";
   }
   return "";
 }

@@ -40,6 +40,7 @@ enum class RadioResult {
   Read,           // read whole
   Failed,         // failed before anything was written, or a read that failed
   PartlyWritten,  // failed after image blocks went out: old and new settings mixed
+  Unverified,     // written cleanly; stopped while it was being read back
 };
 
 // What the owner says about a radio that has been identified.

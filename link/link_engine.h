@@ -90,6 +90,9 @@ class LinkEngine : public LinkEvents {
   bool TuningWritten() const { return tuningWritten_; }
   // The last write was read back and the radio holds every byte written.
   bool ReadBackMatched() const { return readBackMatched_; }
+  // Blocks the read-back found different are being written again (or read
+  // back once more).
+  bool Repairing() const { return context_.writePass > 1; }
   // Blocks of the last write that the read-back found different and that were
   // written again.
   int RepairedBlocks() const { return repairedBlocks_; }

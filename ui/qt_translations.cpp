@@ -20,12 +20,13 @@ bool UseQtTranslations(std::int16_t languageIndex) {
   }
   if (languageIndex != kChinese) return true;
   auto translator = std::make_unique<QTranslator>();
-  // qt_zh_CN gathers qtbase and the other modules' texts.
+  // Every text of Qt the program shows is qtbase's (the catalogue qt_zh_CN
+  // would also need every other module's, which a Windows installation lacks).
   // Qt's own folder, else translations/ beside the program (an installation
   // on Windows carries Qt's catalogues there).
-  if (!translator->load(QStringLiteral("qt_zh_CN"),
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-      !translator->load(QStringLiteral("qt_zh_CN"),
+      !translator->load(QStringLiteral("qtbase_zh_CN"),
                         QCoreApplication::applicationDirPath() + QStringLiteral("/translations")))
     return false;
   QCoreApplication::installTranslator(translator.get());

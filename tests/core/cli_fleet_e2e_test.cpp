@@ -94,8 +94,11 @@ class CliFleetE2E : public ::testing::Test {
     const auto csv = ParseCsv(ReadText(log));
     EXPECT_FALSE(csv.empty());
     if (csv.empty()) return rows;
-    EXPECT_EQ(csv[0].cells, (std::vector<std::string>{"time", "port", "serial", "model", "firmware",
-                                                      "values", "result", "reason"}));
+    // A log begun by an earlier version lacks the last column, row.
+    const std::vector<std::string> header = {"time",   "port",   "serial", "model", "firmware",
+                                             "values", "result", "reason", "row"};
+    EXPECT_TRUE(csv[0].cells == header ||
+                csv[0].cells == std::vector<std::string>(header.begin(), header.end() - 1));
     for (std::size_t i = 1; i < csv.size(); ++i) rows[csv[i].cells.at(2)] = csv[i].cells;
     return rows;
   }
@@ -123,7 +126,9 @@ TEST_F(CliFleetE2E, WritesThreeRadiosWithCountedIdsAndLogsEach) {
   const auto run = Cli("fleet write " + Config().string() + ports +
                        " --number DtmfSettings.selfId=101 --log " + log.string() + " --yes");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("3 radio(s) written, 0 failed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3 radio(s) written (3 verified), 0 failed, 0 partly written, 0 skipped"),
+            std::string::npos)
+      << run.out;
 
   const auto rows = LogRows(log);
   ASSERT_EQ(rows.size(), 3u);
@@ -175,7 +180,9 @@ TEST_F(CliFleetE2E, OneRadioFailingLeavesTheOthersWritten) {
                          "with --password"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("3 radio(s) written, 2 failed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3 radio(s) written (3 verified), 1 failed, 1 partly written"),
+            std::string::npos)
+      << run.out;
   const auto rows = LogRows(log);
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows.at("")[1], locked.Device());  // its serial number is behind the password
@@ -306,7 +313,8 @@ TEST_F(CliFleetE2E, WatchSkipsRadiosInTheLogUnlessAgain) {
     std::string line;
     for (int i = 0; i < 20 && line.find("skipped") == std::string::npos; ++i)
       line = fleet.ReadLine();
-    EXPECT_NE(line.find("serial LOGGED-1 was programmed before; skipped"), std::string::npos)
+    EXPECT_NE(line.find("skipped (serial LOGGED-1 written at 09:00 on port /dev/ttyUSB0"),
+              std::string::npos)
         << line;
     fleet.Terminate();
     EXPECT_EQ(fleet.WaitExit(10000ms), 143);
@@ -321,6 +329,55 @@ TEST_F(CliFleetE2E, WatchSkipsRadiosInTheLogUnlessAgain) {
   sim::RadioMemory memory;
   ASSERT_TRUE(radio.StopAndLoad(memory));
   EXPECT_TRUE(WrittenRangeIs(memory, ExpectedImage("401")));
+}
+
+// The log is the ledger across runs: a second run continues with the rows no
+// written radio holds, a radio that was partly written gets its own row back,
+// and the rows left over are named. A log that cannot be written stops the
+// run before any radio.
+TEST_F(CliFleetE2E, TheLogIsTheLedgerOfTheValuesRows) {
+  const fs::path log = dir_ / "ledger.csv";
+  const fs::path values = dir_ / "values.csv";
+  std::ofstream(values) << "DtmfSettings.selfId\n501\n502\n503\n504\n505\n";
+  const std::string fleet = "fleet write " + Config().string() + " --values " + values.string() +
+                            " --log " + log.string() + " --yes";
+  {
+    FleetRadio a(dir_, "LEDGER-A");
+    const auto run = Cli(fleet + " --port " + a.Device());
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("values rows no written radio holds: 2 (line 3), 3 (line 4)"),
+              std::string::npos)
+        << run.out;
+  }
+  {
+    FleetRadio b(dir_, "LEDGER-B", {"--stall", "40"});
+    const auto failed = Cli(fleet + " --port " + b.Device());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find("2 (line 3, kept for LEDGER-B), 3 (line 4)"), std::string::npos)
+        << failed.out;
+  }
+  FleetRadio c(dir_, "LEDGER-C");
+  FleetRadio b(dir_, "LEDGER-B");
+  const auto run = Cli(fleet + " --port " + c.Device() + " --port " + b.Device());
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto rows = LogRows(log);
+  EXPECT_EQ(rows.at("LEDGER-A")[5], "DtmfSettings.selfId=501");
+  EXPECT_EQ(rows.at("LEDGER-B")[5], "DtmfSettings.selfId=502");  // its own row again
+  EXPECT_EQ(rows.at("LEDGER-B")[6], "verified");
+  EXPECT_EQ(rows.at("LEDGER-C")[5], "DtmfSettings.selfId=503");
+  EXPECT_EQ(rows.at("LEDGER-C")[8], "3");
+  EXPECT_NE(run.out.find("values rows no written radio holds: 4 (line 5), 5 (line 6)"),
+            std::string::npos)
+      << run.out;
+
+  const std::string before = ReadText(c.StateFile());
+  const auto refused = Cli("fleet write " + Config().string() + " --port " + c.Device() +
+                           " --log " + (dir_ / "missing" / "log.csv").string() + " --yes");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("folder " + (dir_ / "missing").string() + " does not exist"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_TRUE(ReadText(c.StateFile()) == before) << "a radio was touched";
 }
 
 // SIGTERM ends a watch that never runs out (a counting field) once its link

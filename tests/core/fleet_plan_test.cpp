@@ -26,7 +26,7 @@ TEST(FleetNumber, CountsUpKeepingTheLength) {
     EXPECT_EQ(NumberFor({"DtmfSettings.selfId", row.start}, row.index), row.expected);
   }
   std::string error;
-  EXPECT_TRUE(ParseFleetNumber("DtmfSettings.selfId=0101", error));
+  EXPECT_TRUE(ParseFleetNumber("DtmfSettings.selfId=101", error));
   for (const char* bad : {"DtmfSettings.selfId", "=1", "DtmfSettings.selfId=", "x=1a"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ParseFleetNumber(bad, error));
@@ -75,18 +75,90 @@ TEST(FleetPlan, FirstRefusalNamesTheLine) {
   EXPECT_EQ(error, "no values row left for this radio");
 }
 
-TEST(FleetLog, DoneSerialsAreTheWrittenOrVerifiedOnes) {
+// The log is the ledger: a row a written radio holds is its for good, a radio
+// that failed keeps the row it last got, and blank serials tell nothing apart.
+TEST(FleetLog, TheLedgerHoldsTheRowsOfWrittenRadios) {
+  struct Entry {
+    const char* serial;
+    const char* result;
+    std::size_t row;
+  };
+  const Entry entries[] = {
+      {"S1", "written", 1},        {"S2", "verified", 2}, {"S3", "failed", 3},
+      {"S4", "partly written", 4}, {"", "written", 5},    {"S5", "written, not verified", 6},
+  };
   std::string log = FleetLogHeader();
-  const char* results[] = {"written", "verified", "failed", "partly written", "written"};
-  const char* serials[] = {"S1", "S2", "S3", "S4", ""};
-  for (int i = 0; i < 5; ++i)
-    log += FleetLogLine({"2026-12-13 10:00:00", "/dev/pts/1", serials[i], "KRV620", "V100",
-                         "DtmfSettings.selfId=101; OptionSettings.powerOnMessage=A,B", results[i],
-                         ""});
-  EXPECT_EQ(LoggedSerials(log), (std::set<std::string>{"S1", "S2"}));
+  for (const auto& e : entries)
+    log += FleetLogLine({"2026-12-13 10:25:07", "/dev/pts/1", e.serial, "KRV620", "V100",
+                         "DtmfSettings.selfId=101", e.result, "", e.row});
+  const FleetLedger ledger = ReadFleetLedger(log, {});
+  EXPECT_EQ(ledger.holder,
+            (std::map<std::size_t, std::string>{{0, "S1"}, {1, "S2"}, {4, ""}, {5, "S5"}}));
+  EXPECT_EQ(ledger.lastRow, (std::map<std::string, std::size_t>{
+                                {"S1", 0}, {"S2", 1}, {"S3", 2}, {"S4", 3}, {"S5", 5}}));
+  EXPECT_EQ(ledger.kept, (std::map<std::size_t, std::string>{{2, "S3"}, {3, "S4"}}));
+  EXPECT_EQ(ledger.written.size(), 3u);
+  EXPECT_EQ(ledger.written.at("S1"), "10:25 on port /dev/pts/1");
+
+  // A log of an earlier version has no row column: the number tells the row.
+  FleetPlan numbered;
+  numbered.numbers = {{"DtmfSettings.selfId", "101"}};
+  const std::string old =
+      "time,port,serial,model,firmware,values,result,reason\r\n"
+      "2026-12-13 10:00:00,COM5,S9,KRV620,V100,DtmfSettings.selfId=103,written,\r\n"
+      "2026-12-13 10:01:00,COM5,S8,KRV620,V100,channels.2.name=A; DtmfSettings.selfId=102,"
+      "verified,\r\n";
+  EXPECT_EQ(ReadFleetLedger(old, numbered).holder,
+            (std::map<std::size_t, std::string>{{1, "S8"}, {2, "S9"}}));
+
   EXPECT_EQ(SerialFileStem("SN/01 2"), "SN_01_2");
   EXPECT_EQ(SerialFileStem(".."), "_.");
   EXPECT_EQ(SerialFileStem(""), "unknown");
+}
+
+// What is wrong with the values is found before any radio: a header without
+// rows, a path no field has (at the header's line), numbers that run out.
+TEST(FleetPlan, EveryProblemIsFoundBeforeTheFirstRadio) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir, true);
+  test::ScriptedDialogs dialogs;
+  NewConfiguration(state, dialogs);
+  struct Row {
+    const char* values;  // nullptr: no values file
+    std::vector<FleetNumber> numbers;
+    const char* refusal;  // the start of it; nullptr: none
+  };
+  const Row rows[] = {
+      {"DtmfSettings.selfId\r\n", {}, "v.csv has no rows after its header"},
+      {"\r\nDtmfSettings.selfI,OptionSettings.powerOnMessage\r\n1,A\r\n",
+       {},
+       "v.csv line 2: DtmfSettings.selfI: no such field"},
+      {"OptionSettings.powerOnMessage\r\nA\r\nB\r\nC\r\n",
+       {{"DtmfSettings.selfId", "998"}},
+       "DtmfSettings.selfId counted from 998 has no 3. value"},
+      {"OptionSettings.powerOnMessage\r\nA\r\nB\r\n", {{"DtmfSettings.selfId", "998"}}, nullptr},
+      {nullptr, {{"DtmfSettings.selfId", "101"}}, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.values ? row.values : "(no values)");
+    FleetPlan plan;
+    std::string error;
+    if (row.values) {
+      plan.values = ParseFleetValues(row.values, error);
+      ASSERT_TRUE(plan.values) << error;
+    }
+    plan.numbers = row.numbers;
+    const auto refusal = plan.FirstRefusal(state, "v.csv");
+    if (!row.refusal) {
+      EXPECT_EQ(refusal, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->rfind(row.refusal, 0), 0u) << *refusal;
+  }
+  FleetPlan counted;
+  counted.numbers = {{"DtmfSettings.selfId", "101"}};
+  EXPECT_EQ(counted.RadioLimit(), std::optional<std::size_t>(899));
 }
 
 }  // namespace

@@ -111,11 +111,6 @@ class DesktopIntegrationTest : public QObject {
 
   // Qt's own buttons follow the interface language, and back.
   void qtButtonsInChinese() {
-#ifdef Q_OS_WIN
-    // The catalogues load beside the program, but under Wine the buttons keep
-    // their English texts; not yet understood.
-    QSKIP("Qt's Chinese button texts are not seen under Wine yet");
-#endif
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
                          QDialogButtonBox::No | QDialogButtonBox::Retry);
     const auto texts = [&box] {
@@ -127,6 +122,7 @@ class DesktopIntegrationTest : public QObject {
       }
       return list;
     };
+    QVERIFY(UseQtTranslations(kChinese));
     {
       MainHarness h("zh_CN");
       QCOMPARE(h.state.LanguageIndex, kChinese);

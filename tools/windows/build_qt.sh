@@ -83,7 +83,7 @@ fi
 # Qt's own texts in Chinese (its dialogs' buttons): Debian's catalogues of the
 # same Qt version, the same on every system.
 mkdir -p "$qt_prefix/translations"
-for qm in qt_zh_CN.qm qtbase_zh_CN.qm; do
+for qm in qtbase_zh_CN.qm; do
   if [ -f "/usr/share/qt6/translations/$qm" ] && [ ! -f "$qt_prefix/translations/$qm" ]; then
     cp "/usr/share/qt6/translations/$qm" "$qt_prefix/translations/"
   fi

@@ -15,6 +15,8 @@ sim=$2
 shots=${3:-}
 work=$(mktemp -d /tmp/krv620-windows-XXXXXX)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads the command line and names files in the locale's character set.
+export LC_ALL=C.UTF-8
 passed=0
 failed=0
 sim_pid=""
@@ -66,6 +68,16 @@ check "csv-export" run csv-export "$(w "$work/b.dat")" -o "$(w "$work/b.csv")"
 check "csv-export: the channel's name" has SHOP "$work/b.csv"
 check "report" run report "$(w "$work/b.dat")" -o "$(w "$work/b.pdf")"
 if pdftotext "$work/b.pdf" - 2>/dev/null | grep -q SHOP; then ok "report: a PDF with the text in it"; else bad "report: a PDF with the text in it"; fi
+
+# Names in Chinese, given on the command line: the files carry them on the disk.
+cn="$work/客户 北京"
+check "new: a name in Chinese" run new -o "$(w "$cn.dat")"
+if [ -f "$cn.dat" ] && [ -f "$cn.fre" ]; then ok "new: the set carries the Chinese name"; else bad "new: the set carries the Chinese name"; ls "$work" | sed 's/^/  | /'; fi
+check "set: a name in Chinese" run set "$(w "$cn.dat")" channels.2.name=CN -o "$(w "$cn 2.dat")"
+check "csv-export: a name in Chinese" run csv-export "$(w "$cn 2.dat")" -o "$(w "$cn.csv")"
+check "csv-export: the channel of the Chinese-named file" has CN "$cn.csv"
+check "report: a name in Chinese" run report "$(w "$cn 2.dat")" -o "$(w "$cn.pdf")"
+check "report: the PDF carries the Chinese name" test -s "$cn.pdf"
 
 # A radio over a COM port: the simulated radio's pseudo-terminal as COM5.
 start_sim() {  # start_sim OPTIONS...

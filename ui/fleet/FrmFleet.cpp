@@ -1,6 +1,7 @@
 #include "ui/fleet/FrmFleet.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -42,7 +43,9 @@ constexpr BilingualText kStart = {"&Start", "开始(&S)"};
 constexpr BilingualText kStop = {"S&top", "停止(&T)"};
 constexpr BilingualText kClose = {"&Close", "关闭(&C)"};
 constexpr BilingualText kNoPort = {"Tick the ports with a radio first.", "请先勾选连接对讲机的端口。"};
-constexpr BilingualText kSummary = {"%1 radio(s) written, %2 failed", "已写入 %1 台，失败 %2 台"};
+constexpr BilingualText kSummary = {
+    "%1 radio(s) written (%2 verified), %3 failed, %4 partly written, %5 skipped",
+    "已写入 %1 台（已校验 %2 台），失败 %3 台，部分写入 %4 台，跳过 %5 台"};
 constexpr BilingualText kRunning = {"Stop the radios being written first.", "请先停止正在写入的对讲机。"};
 // clang-format on
 
@@ -70,6 +73,7 @@ constexpr ResultText kResults[] = {
     {RadioResult::Read, {"read", "已读取"}},
     {RadioResult::Failed, {"failed", "失败"}},
     {RadioResult::PartlyWritten, {"partly written", "部分写入"}},
+    {RadioResult::Unverified, {"written, not verified", "已写入，未校验"}},
 };
 
 }  // namespace
@@ -293,6 +297,11 @@ bool FrmFleet::StartFleet() {
   options.password = document_.EnteredPassword;
   links_.clear();
   session_ = std::make_unique<Session>(*this, std::move(settings));
+  if (const auto problem = session_->LogProblem()) {
+    session_.reset();
+    dialogs_.ShowMessage(*problem);
+    return false;
+  }
   session_->LoadLog();
   for (const std::string& port : ports) {
     auto link = std::make_unique<PortLink>();
@@ -327,6 +336,16 @@ void FrmFleet::OnRowChanged(RadioTransfer& t) {
   const bool moving = t.Phase() == TransferPhase::Writing || t.Phase() == TransferPhase::Verifying;
   table_->item(row, kProgress)
       ->setText(moving ? QStringLiteral("%1%").arg(t.Percent()) : QString());
+  if (t.Phase() == TransferPhase::Writing || t.Phase() == TransferPhase::Reading) {
+    // A new radio on the port: the previous radio's result goes.
+    QTableWidgetItem* result = table_->item(row, kResult);
+    if (!result->text().isEmpty() && t.Percent() == 0) {
+      result->setText({});
+      result->setToolTip({});
+      result->setData(Qt::BackgroundRole, {});
+      result->setData(Qt::ForegroundRole, {});
+    }
+  }
   if (t.Phase() != TransferPhase::Waiting && t.Phase() != TransferPhase::Ended) {
     table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
     // The row of the values file, or the counted values without one.
@@ -348,13 +367,29 @@ void FrmFleet::OnRadioReported(RadioTransfer& t, RadioResult result, const std::
   table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
   table_->item(row, kResult)->setText(text);
   table_->item(row, kResult)->setToolTip(text);
+  // Failed and partly written radios stand out from the rest.
+  const bool bad = result == RadioResult::Failed || result == RadioResult::PartlyWritten;
+  QTableWidgetItem* cell = table_->item(row, kResult);
+  if (bad) {
+    cell->setBackground(result == RadioResult::Failed ? QColor(0xF8, 0xD0, 0xD0)
+                                                      : QColor(0xF8, 0xE4, 0xC0));
+    cell->setForeground(QColor(Qt::black));  // readable on a dark palette too
+  } else {
+    cell->setData(Qt::BackgroundRole, {});
+    cell->setData(Qt::ForegroundRole, {});
+  }
 }
 
 void FrmFleet::OnFinished() {
   if (!session_) return;
   summary_->setText(FromUtf8(Pick(kSummary, document_.LanguageIndex))
-                        .arg(session_->Succeeded())
-                        .arg(session_->Failed()));
+                        .arg(session_->Count(RadioResult::Written) +
+                             session_->Count(RadioResult::Verified) +
+                             session_->Count(RadioResult::Unverified))
+                        .arg(session_->Count(RadioResult::Verified))
+                        .arg(session_->Count(RadioResult::Failed))
+                        .arg(session_->Count(RadioResult::PartlyWritten))
+                        .arg(session_->Skipped()));
   start_->setEnabled(true);
   stop_->setEnabled(false);
   close_->setEnabled(true);
