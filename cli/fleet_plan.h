@@ -51,8 +51,11 @@ struct FleetPlan {
   // Every values row (and each number's first value) applied to a copy of the
   // document by the rules of `set`, before any radio is touched: the first
   // refusal as "VALUES.csv line N: path: reason" ("--number ..." for a number).
+  // corrections, when given, gets what the rules corrected as `set` lists it,
+  // "VALUES.csv line N: channel 3: ..." (of the rows before a refusal).
   std::optional<std::string> FirstRefusal(const ProgramState& document,
-                                          const std::string& valuesName) const;
+                                          const std::string& valuesName,
+                                          std::vector<std::string>* corrections = nullptr) const;
 };
 
 // "path=value; path=value" (the log's values column).
