@@ -317,6 +317,15 @@ TEST_F(ChannelApplyTest, EveryDoorEndsAsTheEditorsOk) {
   EXPECT_EQ(corrected, (std::vector<std::string>{"rxFrequency", "offset", "reverse", "pttIdCode"}));
   EXPECT_EQ(DescribeCorrection(change.corrections[2]),
             "Reverse set to OFF: reverse and talk-around exclude each other");
+
+  // An offset no direction uses reads as the editor's values, not stored digits.
+  ChannelRecord offset = Stored(5);
+  ASSERT_FALSE(SetChannelField(offset, "offset", "17.55", state.BandCode));
+  const ChannelChange simplex = ChannelApplier(state).Apply(offset);
+  ASSERT_EQ(simplex.corrections.size(), 1u);
+  EXPECT_EQ(simplex.corrections[0].before, "17.55000 MHz");
+  EXPECT_EQ(DescribeCorrection(simplex.corrections[0]),
+            "offset set to 0.00000 MHz: as the channel editor stores it");
 }
 
 // A channel given back as stored keeps its bytes, even where the editor's OK
