@@ -65,15 +65,16 @@ class ChannelApplier {
   // keeps its bytes. Values a door gives (set, the CSV and configuration
   // imports) are taken as the editor takes a choice: a receive tone or an
   // option that comes or goes moves the squelch mode as the editor's lists
-  // move it, unless the squelch mode changes too. fromEditor: the values come
-  // from the editor's form (the window's OK, the edit of several channels),
-  // whose keys and reactions already ran. A refused change leaves the
-  // configuration as it was.
+  // move it, unless the squelch mode changes too, and a changed name passes
+  // the name field's key filter. fromEditor: the values come from the
+  // editor's form (the window's OK, the edit of several channels), whose keys
+  // and reactions already ran. A name that reads the same keeps its padding
+  // bytes. A refused change leaves the configuration as it was.
   ChannelChange Apply(const ChannelRecord& wanted, bool fromEditor = false);
   struct Input {
     bool fromEditor = false;
-    // The caller names the squelch mode (a whole configuration text, a CSV
-    // squelchMode column, set's path): it is taken as given.
+    // The caller names the squelch mode (a whole configuration text, set's
+    // path): it is taken as given.
     bool squelchNamed = false;
     // The caller names the fields it sets (set): the channel passes the
     // editor's OK even when the values are those stored.
