@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -168,26 +169,34 @@ std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
   ChannelApplier channels(state);
   const ConfigRecord recordBefore = state.live.record;
   std::vector<ValueProblem> refused;
-  std::set<int> channelsChanged;
+  std::set<int> channelsChanged, squelchNamed;
   for (const auto& [path, value] : changes) {
     const auto problems = SetConfigurationValue(state.live, path, value);
     refused.insert(refused.end(), problems.begin(), problems.end());
-    if (problems.empty() && path.rfind("channels.", 0) == 0)
-      channelsChanged.insert(std::atoi(path.c_str() + 9));
+    if (problems.empty() && path.rfind("channels.", 0) == 0) {
+      const int number = std::atoi(path.c_str() + 9);
+      channelsChanged.insert(number);
+      if (path.size() > 12 && path.compare(path.size() - 12, 12, ".squelchMode") == 0)
+        squelchNamed.insert(number);
+    }
   }
   auto note = [&](const std::string& line) {
     if (corrections) corrections->push_back(line);
   };
-  // A changed memory channel changes as the channel editor's OK would change it.
+  // A channel named changes as the channel editor's OK would change it, the
+  // special channels (PA, PB, VFO) too.
   for (const int number : channelsChanged) {
     const int at = FindChannelIndex(state.live, number);
-    if (at < 0 || !IsMemoryChannel(number)) continue;
+    if (at < 0) continue;
     ChannelRecord& channel = state.live.channels[static_cast<std::size_t>(at)];
-    const ChannelChange change = channels.Apply(channel);
+    ChannelApplier::Input input;
+    input.squelchNamed = squelchNamed.count(number) > 0;
+    input.evenUnchanged = true;
+    const ChannelChange change = channels.Apply(channel, input);
     for (const FieldRefusal& r : change.refused)
       refused.push_back({0, "channels." + std::to_string(number), DescribeRefusal(r)});
     for (const FieldCorrection& c : change.corrections)
-      note("channel " + std::to_string(number) + ": " + DescribeCorrection(c));
+      note(ChannelPrefix(number) + DescribeCorrection(c));
     if (change.Accepted()) channel = change.record;
   }
   // Changed DTMF, option, scan, alert, 2-Tone and 5-Tone settings, as their
@@ -224,6 +233,7 @@ int RunSet(const std::vector<std::string>& argv) {
     changes.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
   }
   std::vector<std::string> corrections;
+  const auto before = std::make_unique<Configuration>(state.live);
   const auto problems = ApplyFieldChanges(state, changes, &corrections);
   PrintProblems("set", problems);
   const int refused = static_cast<int>(problems.size());
@@ -232,6 +242,7 @@ int RunSet(const std::vector<std::string>& argv) {
     return kExitFailed;
   }
   for (const std::string& line : corrections) std::cout << "set: " << line << "\n";
+  WarnBeyondRadioRange("set", *before, state.live);
   if (!Save(output, state.live)) return kExitFailed;
   std::cout << args.positionals.size() - 1 << " field(s) set, written to " << output << "\n";
   return kExitOk;

@@ -311,11 +311,14 @@ int RunFleet(const std::vector<std::string>& argv) {
       return kExitFailed;
     }
   }
-  if (const auto refusal =
-          options.plan.FirstRefusal(document, args.Value("--values").value_or("--values"))) {
+  std::vector<std::string> corrections;
+  if (const auto refusal = options.plan.FirstRefusal(
+          document, args.Value("--values").value_or("--values"), &corrections)) {
     std::cerr << "krv620-cli fleet write: " << *refusal << "; no radio was touched\n";
     return kExitFailed;
   }
+  // What the rules correct in each radio's values, as set lists it.
+  for (const std::string& line : corrections) std::cout << "fleet write: " << line << "\n";
   if (!args.Has("--yes")) {
     std::cerr << "krv620-cli " << what << ": nothing was " << (write ? "written" : "read")
               << " (confirm with --yes)\n";

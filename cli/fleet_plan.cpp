@@ -117,7 +117,8 @@ std::optional<std::vector<FieldChange>> FleetPlan::ChangesFor(std::size_t index,
 }
 
 std::optional<std::string> FleetPlan::FirstRefusal(const ProgramState& document,
-                                                   const std::string& valuesName) const {
+                                                   const std::string& valuesName,
+                                                   std::vector<std::string>* corrections) const {
   const auto refusal = [](const std::vector<ValueProblem>& problems) {
     return problems.empty() ? std::string() : DescribeProblem(problems.front());
   };
@@ -138,15 +139,24 @@ std::optional<std::string> FleetPlan::FirstRefusal(const ProgramState& document,
       std::vector<FieldChange> changes;
       for (std::size_t i = 0; i < values->paths.size(); ++i)
         changes.emplace_back(values->paths[i], row.cells[i]);
-      const std::string problem = refusal(ApplyFieldChanges(work, changes));
+      std::vector<std::string> corrected;
+      const std::string problem = refusal(ApplyFieldChanges(work, changes, &corrected));
       if (!problem.empty())
         return valuesName + " line " + std::to_string(row.line) + ": " + problem;
+      if (corrections)
+        for (const std::string& line : corrected)
+          corrections->push_back(valuesName + " line " + std::to_string(row.line) + ": " + line);
     }
   }
   for (const auto& number : numbers) {
     ProgramState work = document;
-    const std::string problem = refusal(ApplyFieldChanges(work, {{number.path, number.start}}));
+    std::vector<std::string> corrected;
+    const std::string problem =
+        refusal(ApplyFieldChanges(work, {{number.path, number.start}}, &corrected));
     if (!problem.empty()) return "--number " + number.path + "=" + number.start + ": " + problem;
+    if (corrections)
+      for (const std::string& line : corrected)
+        corrections->push_back("--number " + number.path + "=" + number.start + ": " + line);
   }
   // Every row's number fits its digits (the values rows bound the radios).
   if (values && !values->rows.empty()) {

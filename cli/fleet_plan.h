@@ -55,8 +55,11 @@ struct FleetPlan {
   // document by the rules of `set`, before any radio is touched: the first
   // refusal as "VALUES.csv line N: path: reason" ("--number ..." for a number;
   // a path no field has at the header's line, a file without rows refused).
+  // corrections, when given, gets what the rules corrected as `set` lists it,
+  // "VALUES.csv line N: channel 3: ..." (of the rows before a refusal).
   std::optional<std::string> FirstRefusal(const ProgramState& document,
-                                          const std::string& valuesName) const;
+                                          const std::string& valuesName,
+                                          std::vector<std::string>* corrections = nullptr) const;
 };
 
 // "path=value; path=value" (the log's values column).

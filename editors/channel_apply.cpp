@@ -39,11 +39,12 @@ constexpr int kLabelRx = 1101, kLabelTx = 1140, kLabelName = 1103, kLabelStep = 
               kLabelScanSkip = 1111, kLabelReverse = 1207, kLabelTalkAround = 1114;
 
 constexpr BilingualText kOnChannelStep = {"on the band's channel step", "对齐频段的信道步进"};
+// Channel numbers in texts are the grid's: stored 1 to 8 are its "0" to "7".
 constexpr BilingualText kFixedTxList = {
-    "channels 9 to 15 transmit on a frequency of their fixed list",
-    "信道 9 至 15 只在固定列表的频率上发射"};
-constexpr BilingualText kFixedPower = {"channels 1 to 8 transmit at low power",
-                                       "信道 1 至 8 以低功率发射"};
+    "channels 8 to 14 transmit on a frequency of their fixed list",
+    "信道 8 至 14 只在固定列表的频率上发射"};
+constexpr BilingualText kFixedPower = {"channels 0 to 7 transmit at low power",
+                                       "信道 0 至 7 以低功率发射"};
 constexpr BilingualText kReverseOrTalkAround = {"reverse and talk-around exclude each other",
                                                 "反向与脱网互相排斥"};
 constexpr BilingualText kSquelchOffered = {
@@ -74,8 +75,11 @@ constexpr BilingualText kNotFrequency = {"not a stored frequency (9 digits)",
 constexpr BilingualText kNotHexCode = {"not a code of the hex digits 0-9 and A-F",
                                        "不是由十六进制数字 0-9、A-F 组成的码"};
 constexpr BilingualText kNotFixedTx = {
-    "channels 9 to 15 transmit only on the frequencies of their fixed list (462.550 - 467.725 MHz)",
-    "信道 9 至 15 只在固定列表的频率上发射（462.550 - 467.725 MHz）"};
+    "channels 8 to 14 transmit only on the frequencies of their fixed list (462.550 - 467.725 MHz)",
+    "信道 8 至 14 只在固定列表的频率上发射（462.550 - 467.725 MHz）"};
+// A value outside the band an import brings is refused, not set to the band's limit.
+constexpr BilingualText kOutsideBand = {"outside the band (%1 - %2 MHz): refused",
+                                        "超出频段（%1 - %2 MHz）：拒绝"};
 constexpr BilingualText kTableFull = {"the channel table is full", "信道表已满"};
 
 // The transmit frequency a record stands for, in 10 Hz units.
@@ -88,6 +92,16 @@ std::optional<std::int64_t> TxUnits(const ChannelRecord& c) {
 
 std::string FrequencyShown(std::optional<std::int64_t> units, const std::string& stored) {
   return units ? UnitsToMHzText(*units) : StripFixedText(stored);
+}
+
+// An offset as a frequency with its direction: "17.55000 MHz, +".
+std::string OffsetShown(const ChannelRecord& c) {
+  const auto units = StoredFrequencyUnits(c.offset.View());
+  std::string text = FrequencyShown(units, c.offset.Str()) + (units ? " MHz" : "");
+  if (c.offsetDirection == 1) return text + ", -";
+  if (c.offsetDirection == 2) return text + ", +";
+  if (c.offsetDirection != 0) return text + ", " + std::to_string(c.offsetDirection);
+  return text;
 }
 
 bool Outside(std::int64_t units, double lowMHz, double highMHz) {
@@ -150,7 +164,7 @@ std::string DescribeRefusal(const FieldRefusal& r, int languageIndex) {
 
 std::string ChannelPrefix(int number, int languageIndex) {
   constexpr BilingualText kChannel = {"channel %1: ", "信道 %1："};
-  return FillIn(Pick(kChannel, languageIndex), {std::to_string(number)});
+  return FillIn(Pick(kChannel, languageIndex), {ChannelRowName(number)});
 }
 
 ChannelApplier::ChannelApplier(const ProgramState& state)
@@ -162,23 +176,36 @@ ChannelApplier::ChannelApplier(const ProgramState& state)
 
 ChannelApplier::~ChannelApplier() = default;
 
-ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted, bool keysTaken) {
+ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted, bool fromEditor) {
+  Input input;
+  input.fromEditor = fromEditor;
+  return Apply(wanted, input);
+}
+
+ChannelChange ChannelApplier::Apply(const ChannelRecord& wanted, const Input& input) {
   const int at = FindChannelIndex(scratch_->live, wanted.number);
   const bool isNew = at < 0;
   const ChannelRecord base = isNew ? MakeEmptyChannel(wanted.number)
                                    : scratch_->live.channels[static_cast<std::size_t>(at)];
-  return Run(base, wanted, isNew, true, keysTaken);
+  if (!isNew && wanted == base && !input.evenUnchanged) {
+    ChannelChange same;
+    same.record = base;
+    return same;
+  }
+  return Run(base, wanted, isNew, true, input);
 }
 
 std::vector<FieldCorrection> ChannelApplier::StoredCorrections(int number) {
   const int at = FindChannelIndex(scratch_->live, number);
   if (at < 0) return {};
   const ChannelRecord stored = scratch_->live.channels[static_cast<std::size_t>(at)];
-  return Run(stored, stored, false, false).corrections;
+  Input asStored;
+  asStored.fromEditor = true;
+  return Run(stored, stored, false, false, asStored).corrections;
 }
 
 ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord& wanted,
-                                  bool isNew, bool keepUnchanged, bool keysTaken) {
+                                  bool isNew, bool store, const Input& input) {
   using R = ChannelRecord;
   const int language = state_.LanguageIndex;
   const auto pick = [&](const BilingualText& text) { return Pick(text, language); };
@@ -197,8 +224,6 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   const bool txTone = changed(&R::txToneType, &R::txCtcssIndex, &R::txDcsIndex);
   const bool signalling =
       changed(&R::signalling, &R::dtmfCodeIndex, &R::twoToneCode, &R::fiveToneCode);
-  const bool reverse = changed(&R::reverse, &R::talkAround);
-  const bool squelch = changed(&R::squelchMode) || rxTone || txTone || signalling || reverse;
 
   // ---- what no rule of the editor can take ----
   const auto refuse = [&](const char* field, const std::string& value, const std::string& reason) {
@@ -222,14 +247,18 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
     // (a channel of another radio): the window warns, an import refuses it.
     const BandRange band = RangeOf(state_);
     const auto tx = TxUnits(wanted);
+    const auto outside = [&](double low, double high) {
+      return FillIn(pick(kOutsideBand), {FormatFixed(low, 3), FormatFixed(high, 3)});
+    };
     const bool rxOutside = rx && Outside(*rx, band.rxLowMHz, band.rxHighMHz);
-    if (rxOutside) refuse("rxFrequency", UnitsToMHzText(*rx), LanguageText(state_, kTextOutOfBand));
+    if (rxOutside)
+      refuse("rxFrequency", UnitsToMHzText(*rx), outside(band.rxLowMHz, band.rxHighMHz));
     // A channel that does not transmit takes the list's first entry, as the window gives it.
     if (FixedTxChannel(number) && tx && !InFixedTxList(*tx) && wanted.txInhibit == 0)
       refuse("txFrequency", UnitsToMHzText(*tx), pick(kNotFixedTx));
     else if (tx && wanted.txInhibit == 0 && !FixedTxChannel(number) && !rxOutside &&
              Outside(*tx, band.txLowMHz, band.txHighMHz))
-      refuse("txFrequency", UnitsToMHzText(*tx), LanguageText(state_, kTextOutOfBand));
+      refuse("txFrequency", UnitsToMHzText(*tx), outside(band.txLowMHz, band.txHighMHz));
   }
   inList("step", wanted.step, lists_.step, changed(&R::step));
   inList("bandwidth", wanted.bandwidth, lists_.bandwidth, changed(&R::bandwidth));
@@ -284,44 +313,27 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
   SilentDialogs silent;
   ChannelEditorRules rules(*scratch_, number, silent, &lists_);
   ChannelForm form = rules.Form();
-  if (changed(&R::name) && !keysTaken)
+  if (changed(&R::name) && !input.fromEditor)
     form.name =
         ApplyTextFieldRule(ChannelEditorRules::NameRule(), StripFixedText(wanted.name.Str()));
   if (signalling) form.signallingTouched = true;
+  // A receive tone or an option that comes or goes, as a choice in the
+  // editor's lists: the squelch mode follows unless it is given too.
+  if (!input.fromEditor && !input.squelchNamed && wanted.squelchMode == base.squelchMode &&
+      (wanted.rxToneType != base.rxToneType || wanted.signalling != base.signalling))
+    rules.SquelchFollowsChoice(form);
   const ChannelSave save = rules.Save(form);
   if (save.result != ChannelSave::kWritten) {
     slot = previous;
     if (isNew) --table.record.channelCount;
-    if (keepUnchanged) refuse("rxFrequency", wanted.rxFrequency.Stripped(), pick(kNoRx));
+    if (store) refuse("rxFrequency", wanted.rxFrequency.Stripped(), pick(kNoRx));
     return change;
   }
   ChannelRecord result = rules.Record();
-  if (keepUnchanged) {
-    // Fields the caller leaves alone keep their bytes.
-    const auto keep = [&](bool asked, auto... members) {
-      if (!asked) Each([&](auto m) { result.*m = base.*m; }, members...);
-    };
-    keep(frequencies, &R::rxFrequency, &R::offset, &R::offsetDirection);
-    keep(rxTone, &R::rxToneType, &R::rxCtcssIndex, &R::rxDcsIndex);
-    keep(txTone, &R::txToneType, &R::txCtcssIndex, &R::txDcsIndex);
-    keep(signalling, &R::signalling, &R::dtmfCodeIndex, &R::twoToneCode, &R::fiveToneCode);
-    keep(reverse, &R::reverse, &R::talkAround);
-    keep(squelch, &R::squelchMode);
-    keep(changed(&R::dtmfPttId, &R::fiveTonePttId), &R::dtmfPttId, &R::fiveTonePttId);
-    keep(changed(&R::name), &R::name);
-    keep(changed(&R::inUse), &R::inUse);
-    keep(changed(&R::step), &R::step);
-    keep(changed(&R::bandwidth), &R::bandwidth);
-    keep(changed(&R::txPower), &R::txPower);
-    keep(changed(&R::scrambler), &R::scrambler);
-    keep(changed(&R::busyLock), &R::busyLock);
-    keep(changed(&R::txInhibit), &R::txInhibit);
-    keep(changed(&R::compander), &R::compander);
-    keep(changed(&R::scanSkip), &R::scanSkip);
-    keep(changed(&R::extraDisplay), &R::extraDisplay);
-    keep(changed(&R::pttIdCode), &R::pttIdCode);
-  }
-  slot = keepUnchanged ? result : previous;
+  // A name that pads otherwise (NUL or blanks) reads the same: it keeps its bytes.
+  if (StripFixedText(wanted.name.Str()) == StripFixedText(result.name.Str()))
+    result.name = wanted.name;
+  slot = store ? result : previous;
   change.record = result;
 
   // ---- what the rules corrected, field by field ----
@@ -362,9 +374,7 @@ ChannelChange ChannelApplier::Run(const ChannelRecord& base, const ChannelRecord
             FrequencyShown(newTx, result.offset.Str()), reason);
   } else if (!(wanted.offset == result.offset) ||
              wanted.offsetDirection != result.offsetDirection) {
-    correct("offset", pick(kOffsetLabel),
-            wanted.offset.Stripped() + " " + std::to_string(wanted.offsetDirection),
-            result.offset.Stripped() + " " + std::to_string(result.offsetDirection),
+    correct("offset", pick(kOffsetLabel), OffsetShown(wanted), OffsetShown(result),
             pick(kAsStored));
   }
   if (!(wanted.name == result.name))
@@ -450,6 +460,8 @@ constexpr BilingualText kNotDtmfCode = {"a code holds the keys 0-9, A-D, * and #
                                         "码只能包含按键 0-9、A-D、* 和 #"};
 constexpr BilingualText kCodeLength = {"a code's length is at most its number of digits",
                                        "码长不能超过其位数"};
+constexpr BilingualText kKeysStored = {"a code is stored with E for *, F for # and capitals",
+                                       "码以 E 代替 *、F 代替 #、字母大写保存"};
 constexpr BilingualText kLengthFollows = {"a code's length is its number of digits",
                                           "码长等于其位数"};
 
@@ -530,6 +542,9 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
           {DtmfPath(name + ".digits"), code.digits.Stripped(), pick(kNotDtmfCode)});
       return;
     }
+    if (digits != code.digits.Stripped())
+      change.corrections.push_back(
+          {DtmfPath(name + ".digits"), name, code.digits.Stripped(), digits, pick(kKeysStored)});
     code.digits = digits;
     const int length = static_cast<int>(digits.size());
     if (!(code.digits == old.digits)) {

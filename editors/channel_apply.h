@@ -24,7 +24,7 @@ struct FieldCorrection {
   std::string before, after;
   std::string reason;
 };
-// "TX Power set to Low: channels 1 to 8 transmit at low power", in the
+// "TX Power set to Low: channels 0 to 7 transmit at low power", in the
 // language of languageIndex (the label and reason are already in it).
 std::string DescribeCorrection(const FieldCorrection& correction, int languageIndex = kEnglish);
 
@@ -38,7 +38,8 @@ struct FieldRefusal {
 // "pttIdCode \"XYZ\": not a code of the hex digits 0-9 and A-F"
 std::string DescribeRefusal(const FieldRefusal& refusal, int languageIndex = kEnglish);
 
-// "channel 4: " before a channel's corrections and refusals.
+// "channel 3: " before a channel's corrections and refusals: the number the
+// grid shows (stored number 4 is the grid's "3"; "PA", "PB", "VFO").
 std::string ChannelPrefix(int number, int languageIndex = kEnglish);
 
 struct ChannelChange {
@@ -58,23 +59,36 @@ class ChannelApplier {
   ChannelApplier& operator=(const ChannelApplier&) = delete;
 
   // wanted: the channel of number wanted.number as the caller would store it.
-  // A channel that exists changes in the fields wanted changes (and those the
-  // rules tie to them: the squelch mode follows the tones, the signalling and
-  // reverse; reverse and talk-around, the two PTT ID modes exclude each
-  // other); every other field keeps its stored bytes. A new channel passes
-  // the editor as a whole, as OK on an empty channel does. A refused change
-  // leaves the configuration as it was. A changed name passes the name
-  // field's key filter, unless keysTaken says it comes from the window's
-  // name boxes, which took their keys box by box.
-  ChannelChange Apply(const ChannelRecord& wanted, bool keysTaken = false);
+  // A channel that changes in any field is stored as the editor's OK stores
+  // the whole resulting channel; each field it stores otherwise than wanted
+  // is a correction. A channel identical to what is stored is no change and
+  // keeps its bytes. Values a door gives (set, the CSV and configuration
+  // imports) are taken as the editor takes a choice: a receive tone or an
+  // option that comes or goes moves the squelch mode as the editor's lists
+  // move it, unless the squelch mode changes too, and a changed name passes
+  // the name field's key filter. fromEditor: the values come from the
+  // editor's form (the window's OK, the edit of several channels), whose keys
+  // and reactions already ran. A name that reads the same keeps its padding
+  // bytes. A refused change leaves the configuration as it was.
+  ChannelChange Apply(const ChannelRecord& wanted, bool fromEditor = false);
+  struct Input {
+    bool fromEditor = false;
+    // The caller names the squelch mode (a whole configuration text, set's
+    // path): it is taken as given.
+    bool squelchNamed = false;
+    // The caller names the fields it sets (set): the channel passes the
+    // editor's OK even when the values are those stored.
+    bool evenUnchanged = false;
+  };
+  ChannelChange Apply(const ChannelRecord& wanted, const Input& input);
 
   // What the editor's OK would change on channel number as it is stored
   // (nothing when the channel has no entry).
   std::vector<FieldCorrection> StoredCorrections(int number);
 
  private:
-  ChannelChange Run(const ChannelRecord& base, const ChannelRecord& wanted, bool isNew,
-                    bool keepUnchanged, bool keysTaken = false);
+  ChannelChange Run(const ChannelRecord& base, const ChannelRecord& wanted, bool isNew, bool store,
+                    const Input& input);
 
   const ProgramState& state_;
   std::unique_ptr<ProgramState> scratch_;

@@ -267,6 +267,11 @@ void SquelchFollows(const ChoiceList& modes, ChannelForm& form) {
 }
 }  // namespace
 
+void ChannelEditorRules::SquelchFollowsChoice(ChannelForm& form) const {
+  RebuildSquelch(form);
+  SquelchFollows(SquelchChoices(form), form);
+}
+
 void ChannelEditorRules::RxEdited(ChannelForm& form) const {
   // Only the channels with the fixed transmit list: for any other channel the
   // transmit frequency never comes from that list.
@@ -628,11 +633,17 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
     const ChannelLists& l = rules.Lists();
     apply.Pick(edit.step, l.step, f.step, kRowStep);
     apply.Pick(edit.bandwidth, l.bandwidth, f.bandwidth, kRowBandwidth);
+    // A power a channel of 0-7 cannot take is not applied: the channel keeps
+    // its stored power unless another change stores it whole (then Low, said
+    // as a correction).
+    ChannelEdit chosen = edit;
     if (edit.txPower) {
-      if (FixedPowerChannel(number) && *edit.txPower != 2)
+      if (FixedPowerChannel(number) && *edit.txPower != 2) {
         apply.Refuse(kPowerFixed, kRowPower);
-      else
+        chosen.txPower.reset();
+      } else {
         apply.Pick(edit.txPower, l.txPower, f.txPower, kRowPower);
+      }
     }
     // Choosing the type a channel already has keeps its code, as the list
     // of a window that is not changed keeps its choice.
@@ -693,13 +704,19 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
       // the name always, even off the band's channel grid); a chosen value
       // changes its field and those its choice reacts on. The channel is then
       // stored as every other way in stores it.
-      const ChannelChange change = applier.Apply(KeptFields(edit, before, rules.Record()));
+      // A channel the edit leaves as it is keeps its bytes; one it changes
+      // is stored whole as the editor's OK stores it, each correction said.
+      const ChannelRecord wanted = KeptFields(chosen, before, rules.Record());
+      const ChannelChange change =
+          wanted == before ? ChannelChange{before, {}, {}} : applier.Apply(wanted, true);
       for (const FieldRefusal& r : change.refused)
         refused.push_back(DescribeRefusal(r, state.LanguageIndex));
       const int i = FindChannelIndex(target, number);
       if (change.Accepted() && change.record != before && i >= 0) {
         target.channels[static_cast<std::size_t>(i)] = change.record;
         ++report.changed;
+        for (const FieldCorrection& c : change.corrections)
+          report.corrected.push_back({number, DescribeCorrection(c, state.LanguageIndex)});
       }
     }
     for (std::string& reason : refused) report.refused.push_back({number, std::move(reason)});

@@ -123,6 +123,10 @@ class ChannelEditorRules {
   void TalkAroundChecked(ChannelForm& form, bool on) const;
   // Keeps the squelch mode among those offered (the first when it is not).
   void RebuildSquelch(ChannelForm& form) const;
+  // The squelch mode after a receive tone type or an option is chosen: kept
+  // among those offered, and at the first mode moved to the second on offer
+  // when a tone or an option is in use.
+  void SquelchFollowsChoice(ChannelForm& form) const;
   // The code list of the option (nullptr for none).
   const ChoiceList* CodeListOf(int option) const;
 
@@ -177,7 +181,8 @@ struct ChannelEdit {
   bool Empty() const;
 };
 
-// What could not be applied to one channel, and why (UTF-8).
+// What could not be applied to one channel, or what its rules corrected, and
+// why (UTF-8).
 struct ChannelEditRefusal {
   int number = 0;
   std::string reason;
@@ -186,6 +191,9 @@ struct ChannelEditRefusal {
 struct ChannelEditReport {
   int changed = 0;  // channels whose entry changed
   std::vector<ChannelEditRefusal> refused;
+  // What the channel editor's OK stored otherwise than chosen in a changed
+  // channel ("TX Power set to Low: ..."), as ChannelApplier says it.
+  std::vector<ChannelEditRefusal> corrected;
 };
 
 // Applies edit to each channel with an entry among numbers, through the

@@ -423,9 +423,9 @@ std::vector<std::string> ChangedFields(const ChannelRecord& before, const Channe
 
 // One row's channel through the channel editor's rules: refusals or
 // corrections, each a line of the result.
-void ApplyRow(ChannelApplier& applier, int language, int line, const ChannelRecord& channel,
-              CsvChannels& result) {
-  const ChannelChange change = applier.Apply(channel);
+void ApplyRow(ChannelApplier& applier, const ChannelApplier::Input& input, int language, int line,
+              const ChannelRecord& channel, CsvChannels& result) {
+  const ChannelChange change = applier.Apply(channel, input);
   const std::string prefix = ChannelPrefix(channel.number, language);
   for (const FieldRefusal& r : change.refused)
     result.refused.push_back({line, prefix + DescribeRefusal(r, language)});
@@ -490,6 +490,9 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
   const ChannelLists lists = ChannelEditorRules::BaseLists(state);
   const RecordCodePage& page = InterfaceCodePage(state.LanguageIndex);
   ChannelApplier applier(state);
+  // The squelch mode follows the tones and the signalling a row changes
+  // (CHIRP's TSQL too), unless the row changes it as well.
+  const ChannelApplier::Input input;
   std::set<int> seen;
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
@@ -519,7 +522,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       continue;
     }
     if (!seen.insert(number).second) {
-      refuse(FillIn(Pick(refusal::kTwice, language), {std::to_string(number)}));
+      refuse(FillIn(Pick(refusal::kTwice, language), {ChannelRowName(number)}));
       continue;
     }
     // A channel that exists changes only in what the row sets; a new one
@@ -552,7 +555,7 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
       }
     }
     const std::size_t acceptedBefore = result.accepted.size();
-    ApplyRow(applier, state.LanguageIndex, row.line, ch, result);
+    ApplyRow(applier, input, state.LanguageIndex, row.line, ch, result);
     if (result.accepted.size() > acceptedBefore)
       result.fields.push_back(ChangedFields(before, result.accepted.back()));
   }

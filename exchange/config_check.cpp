@@ -50,7 +50,10 @@ void CheckChannels(const ProgramState& state, std::vector<std::string>& out) {
   std::set<int> seen;
   for (int i = 0; i < r.channelCount; ++i) {
     const ChannelRecord& ch = state.Channels()[static_cast<std::size_t>(i)];
-    const std::string name = "channel " + std::to_string(ch.number);
+    // The grid's number, as every message names a channel.
+    const std::string name =
+        "channel " + (ch.number >= 1 && ch.number <= kChannelCapacity ? ChannelRowName(ch.number)
+                                                                      : std::to_string(ch.number));
     if (ch.number < 1 || ch.number > kChannelCapacity)
       out.push_back(name + ": not a channel number");
     if (!seen.insert(ch.number).second) out.push_back(name + ": listed twice");
@@ -88,7 +91,7 @@ std::optional<std::string> VfoTransmitWarning(const ProgramState& state) {
   const auto outside =
       TransmitOutsideBand(vfo, *rx, *offset, ParseBandLimits(BandTextForCode(r.bandCode)));
   if (!outside) return std::nullopt;
-  return "warning: channel " + std::to_string(kChannelVFO) + " (VFO): " + *outside;
+  return "warning: " + ChannelPrefix(kChannelVFO) + *outside;
 }
 
 // An encoder's failure names each entry it could not encode on a line of its own.
@@ -109,9 +112,9 @@ std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
   std::set<int> seen;
   for (int i = 0; i < count; ++i) {
     const int number = state.Channels()[static_cast<std::size_t>(i)].number;
-    if (!IsMemoryChannel(number) || !seen.insert(number).second) continue;
+    if (number < 1 || number > kChannelCapacity || !seen.insert(number).second) continue;
     for (const FieldCorrection& c : channels.StoredCorrections(number))
-      out.push_back("warning: channel " + std::to_string(number) + ": " + DescribeCorrection(c));
+      out.push_back("warning: " + ChannelPrefix(number) + DescribeCorrection(c));
   }
   if (auto vfo = VfoTransmitWarning(state)) out.push_back(*vfo);
   for (const int number : ChannelsBeyondRadioRange(state.live))

@@ -49,21 +49,24 @@ RuleOutcome ImportConfigurationText(const ProgramState& base, std::string_view t
   // The channels, one after another as the applier sees them: those the text
   // changes from the base it is read over (the file given, or the new
   // configuration of the band a whole text names), each as a change of the
-  // base's channel of its number, or as a new channel. A channel as the base
-  // holds it is no change and keeps its bytes, so that the program's own new
-  // configuration and every file built on it read back unchanged.
+  // base's channel of its number, or as a new channel; PA, PB and the VFO too. A channel as the
+  // base holds it is no change and keeps its bytes, so that the program's own new configuration and
+  // every file built on it read back unchanged.
   ProgramState rules = base;
   rules.live.record.bandCode = read.record.bandCode;
   ChannelApplier applier(rules);
   const int count = std::clamp<int>(read.record.channelCount, 0, kChannelCapacity);
   for (int i = 0; i < count; ++i) {
     ChannelRecord& channel = read.channels[static_cast<std::size_t>(i)];
-    if (!IsMemoryChannel(channel.number)) continue;
+    if (channel.number < 1 || channel.number > kChannelCapacity) continue;
     const int at = FindChannelIndex(base.live, channel.number);
     if (at >= 0 && base.live.channels[static_cast<std::size_t>(at)] == channel) continue;
     const auto line = lines.find(channel.number);
     const int lineNumber = line == lines.end() ? 0 : line->second;
-    const ChannelChange change = applier.Apply(channel);
+    // A whole text names every field: its squelch mode is taken as given.
+    ChannelApplier::Input input;
+    input.squelchNamed = how == TextReading::Whole;
+    const ChannelChange change = applier.Apply(channel, input);
     const std::string path = "channels." + std::to_string(channel.number);
     for (const FieldRefusal& r : change.refused)
       outcome.refused.push_back({lineNumber, path, DescribeRefusal(r)});

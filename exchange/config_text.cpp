@@ -624,7 +624,7 @@ void ReadChannels(Reader& reader, const YAML::Node& node, const Configuration& b
     if (reader.channelLines) (*reader.channelLines)[channel.number] = LineOf(entry);
     // A list may hold a number twice, as a damaged file may.
     if (node.IsMap() && !numbers.insert(channel.number).second)
-      reader.Problem(entry, path, "channel " + std::to_string(channel.number) + " twice");
+      reader.Problem(entry, path, "channel " + ChannelRowName(channel.number) + " twice");
     if (merge) {
       MergeChannel(reader, entry, path, channel, work);
       continue;

@@ -10,6 +10,7 @@
 #include "image/encoder_guard.h"
 #include "image/image_bytes.h"
 #include "image/image_codecs.h"
+#include "model/channel_table.h"
 
 namespace krv {
 namespace {
@@ -269,8 +270,11 @@ bool SetCommDataByFrequency(ImageEncoding& encoding) {
     EntryFailures failures(encoding.image);
     for (int slot = 0; slot < count; ++slot) {
       const ChannelRecord channel = encoding.Channels()[static_cast<std::size_t>(slot)];
-      failures.Run("channel " + std::to_string(channel.number),
-                   [&](ImageBytes& bytes) { EncodeChannel(encoding, bytes, channel); });
+      // The grid's number, as every message names a channel.
+      const bool named = channel.number >= 1 && channel.number <= kChannelCapacity;
+      failures.Run(
+          "channel " + (named ? ChannelRowName(channel.number) : std::to_string(channel.number)),
+          [&](ImageBytes& bytes) { EncodeChannel(encoding, bytes, channel); });
     }
     failures.ThrowAny();
   });

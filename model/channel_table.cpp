@@ -163,7 +163,7 @@ std::vector<int> ChannelsBeyondRadioRange(const Configuration& config) {
 }
 
 std::string BeyondRadioRangeText(int number) {
-  return "channel " + std::to_string(number) +
+  return "channel " + ChannelRowName(number) +
          " is kept in the file but is not in the radio's range";
 }
 

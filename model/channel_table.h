@@ -22,7 +22,8 @@ std::string ChannelRowName(int number);
 constexpr int kLastChannelInRadioRange = 31;
 // The memory channels of the table past the radio's range, by number.
 std::vector<int> ChannelsBeyondRadioRange(const Configuration& config);
-// "channel 40 is kept in the file but is not in the radio's range"
+// "channel 39 is kept in the file but is not in the radio's range" (the
+// grid's number, as every message names a channel; stored number 40).
 std::string BeyondRadioRangeText(int number);
 
 int FindChannelIndex(const Configuration& config, int number);

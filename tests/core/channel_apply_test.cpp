@@ -15,7 +15,9 @@
 #include "editors/channel_editor_rules.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
+#include "exchange/config_rules.h"
 #include "exchange/config_text.h"
+#include "exchange/csv_text.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "formats/tone_tables.h"
@@ -55,13 +57,25 @@ class ChannelApplyTest : public ::testing::Test {
   }
 
   // The channel editor on the wanted values: the window filled from them
-  // (its name field takes only its keys), then OK.
+  // (its name field takes only its keys; a receive tone type or an option
+  // other than stored chosen in its list, the code then picked), then OK.
   ChannelRecord EditorResult(const ChannelRecord& wanted) {
     ProgramState copy = state;
+    const ChannelRecord stored = Stored(wanted.number);
     copy.live.channels[static_cast<std::size_t>(FindChannelIndex(copy.live, wanted.number))] =
         wanted;
     ChannelEditorRules rules(copy, wanted.number, dialogs);
     ChannelForm form = rules.Form();
+    const ChannelForm filled = form;
+    if (wanted.rxToneType != stored.rxToneType) {
+      rules.RxToneTypeChosen(form, filled.rxToneType);
+      form.rxCtcss = filled.rxCtcss;
+      form.rxDcs = filled.rxDcs;
+    }
+    if (wanted.signalling != stored.signalling) {
+      rules.SignallingChosen(form, filled.signalling);
+      form.dtmfCode = filled.dtmfCode;
+    }
     form.name = ApplyTextFieldRule(ChannelEditorRules::NameRule(), wanted.name.Stripped());
     EXPECT_EQ(rules.Save(form).result, ChannelSave::kWritten);
     return rules.Record();
@@ -76,78 +90,213 @@ class ChannelApplyTest : public ::testing::Test {
 struct Outcome {
   ChannelRecord record;
   std::vector<std::string> refused;  // fields
+  std::vector<std::string> corrected;
 };
 
+// A value as a configuration text writes it.
+std::string YamlValue(const std::string& value) {
+  const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.';
+  });
+  return plain ? value : "\"" + value + "\"";
+}
+
 TEST_F(ChannelApplyTest, EveryDoorEndsAsTheEditorsOk) {
+  // Channel 6 as read from a radio: High on a channel the editor holds at Low.
+  Configuration& live = state.live;
+  live.channels[static_cast<std::size_t>(FindChannelIndex(live, 6))].txPower = 0;
+  // Channel 7: a receive CTCSS and DTMF, squelch CTCSS/DCS; channel 3: a
+  // receive CTCSS with carrier squelch (a choice the editor lets stand).
+  ChannelRecord& seven = live.channels[static_cast<std::size_t>(FindChannelIndex(live, 7))];
+  seven.rxToneType = kToneCtcss;
+  seven.rxCtcssIndex = 5;
+  seven.signalling = 1;
+  seven.dtmfCodeIndex = 2;
+  seven.squelchMode = 1;
+  ChannelRecord& four = live.channels[static_cast<std::size_t>(FindChannelIndex(live, 4))];
+  four.rxToneType = four.txToneType = four.signalling = four.squelchMode = 0;
+  ChannelRecord& three = live.channels[static_cast<std::size_t>(FindChannelIndex(live, 3))];
+  three.rxToneType = kToneCtcss;
+  three.rxCtcssIndex = 8;
+  three.squelchMode = 0;
+  three.name = "AB     ";
+  for (int number : {kChannelPA, kChannelPB}) Put(number, "044500000");
+  for (int number : {3, 4, 7, kChannelPA, kChannelPB, kChannelVFO}) {
+    ChannelEditorRules rules(state, number, dialogs);
+    rules.Save(rules.Form());
+    rules.CommitTo(state.live);
+  }
+  ASSERT_EQ(Stored(3).squelchMode, 0);
+  ASSERT_EQ(Stored(4).squelchMode, 0);
+  ASSERT_EQ(Stored(7).squelchMode, 1);
+
   struct Case {
     const char* what;
     int number;
     std::map<std::string, std::string> fields;  // in the terms of the configuration text
     std::vector<std::string> refused;           // empty: accepted as the editor's OK leaves it
-    std::string chirpFrequency;                 // CHIRP's columns say it too (not empty)
+    std::map<std::string, std::string> chirp;   // CHIRP's columns say it too (not empty)
+    std::map<std::string, std::string> expect;  // fields of the result, as the text writes them
+    bool roundTrip = false;  // the stored channel as each door writes it, given back
   } cases[] = {
       {"off the channel step, reverse with talk-around, short PTT ID code",
        5,
        {{"rxFrequency", "445.003"}, {"reverse", "1"}, {"talkAround", "1"}, {"pttIdCode", "123"}},
        {},
-       "445.003000"},
-      {"a name with keys the name field has not", 5, {{"name", "a!b c"}}, {}, ""},
-      {"a PTT ID code that is not hex", 5, {{"pttIdCode", "XYZ"}}, {"pttIdCode"}, ""},
-      {"a scrambler outside its list", 6, {{"scrambler", "5"}}, {"scrambler"}, ""},
+       {{"Frequency", "445.003000"}},
+       {{"rxFrequency", "445.00000"}, {"reverse", "0"}}},
+      {"a name with keys the name field has not", 5, {{"name", "a!b c"}}, {}, {}, {}},
+      {"a name in Chinese", 5, {{"name", "信道"}}, {}, {}, {{"name", ""}}},
+      {"an extra display the radio never uses",
+       5,
+       {{"extraDisplay", "3"}},
+       {},
+       {},
+       {{"extraDisplay", "0"}}},
+      {"a PTT ID code that is not hex", 5, {{"pttIdCode", "XYZ"}}, {"pttIdCode"}, {}, {}},
+      {"a scrambler outside its list", 6, {{"scrambler", "5"}}, {"scrambler"}, {}, {}},
+      {"a rename of a channel held High: the whole channel as OK stores it",
+       6,
+       {{"name", "X5"}},
+       {},
+       {{"Name", "X5"}},
+       {{"name", "X5"}, {"txPower", ChannelFieldText(Stored(5), "txPower", state.BandCode)}}},
       {"channel 12 transmitting off its fixed list",
        12,
        {{"rxFrequency", "446.00625"}},
        {"txFrequency"},
-       "446.006250"},
-      {"channel 12 on its fixed list", 12, {{"rxFrequency", "462.675"}}, {}, "462.675000"},
+       {{"Frequency", "446.006250"}},
+       {}},
+      {"channel 12 simplex on 446", 12, {{"rxFrequency", "446"}}, {"txFrequency"}, {}, {}},
+      {"channel 12 on its fixed list",
+       12,
+       {{"rxFrequency", "462.675"}},
+       {},
+       {{"Frequency", "462.675000"}},
+       {}},
+      {"a receive CTCSS added: the squelch follows",
+       4,
+       {{"rxToneType", "CTCSS"}, {"rxCtcssIndex", "100.0"}},
+       {},
+       {{"Tone", "TSQL"}, {"cToneFreq", "100.0"}},
+       {{"squelchMode", "tone"}}},
+      {"the receive CTCSS of a DTMF channel removed: signalling squelch",
+       7,
+       {{"rxToneType", "none"}},
+       {},
+       {{"Tone", ""}},
+       {{"squelchMode", "signalling"}}},
+      {"a new channel without a receive frequency", 150, {}, {"rxFrequency"}, {}, {}},
+      {"PA: reverse with talk-around, extra display 3",
+       kChannelPA,
+       {{"reverse", "1"}, {"talkAround", "1"}, {"extraDisplay", "3"}},
+       {},
+       {},
+       {{"reverse", "0"}, {"extraDisplay", "0"}}},
+      {"PB: a power outside its list", kChannelPB, {{"txPower", "7"}}, {"txPower"}, {}, {}},
+      {"VFO: off the step and a raw name",
+       kChannelVFO,
+       {{"rxFrequency", "445.003"}, {"name", "v f"}},
+       {},
+       {},
+       {{"rxFrequency", "445.00000"}}},
+      {"round trip: a channel as stored comes back byte for byte", 3, {}, {}, {}, {}, true},
+      {"round trip: a channel held High as read from a radio", 6, {}, {}, {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ChannelRecord wanted = Stored(c.number);
+    const bool exists = FindChannelIndex(state.live, c.number) >= 0;
+    ChannelRecord wanted = MakeEmptyChannel(c.number);
+    wanted.inUse = 1;
+    wanted.txCtcssIndex = wanted.rxCtcssIndex = 20;
+    if (exists) wanted = Stored(c.number);
     for (const auto& [field, value] : c.fields)
       ASSERT_FALSE(SetChannelField(wanted, field, value, state.BandCode)) << field;
+    // A door given the whole stored channel: every field, as written.
+    std::map<std::string, std::string> fields = c.fields;
+    if (c.roundTrip)
+      for (const std::string& field : ChannelFieldNames())
+        if (field != "number") fields[field] = ChannelFieldText(wanted, field, state.BandCode);
 
     // The doors.
     std::map<std::string, Outcome> doors;
-    {
+    if (!c.roundTrip || c.number != 6) {  // set names its fields: they pass OK as named
       ChannelApplier applier(state);
-      const ChannelChange change = applier.Apply(wanted);
+      ChannelApplier::Input named;
+      named.evenUnchanged = true;
+      named.squelchNamed = c.fields.count("squelchMode") > 0;
+      const ChannelChange change = applier.Apply(wanted, named);
       Outcome& o = doors["set"];
       o.record = change.record;
       for (const auto& r : change.refused) o.refused.push_back(r.field);
+      for (const auto& r : change.corrections) o.corrected.push_back(r.field);
     }
     const auto csv = [&](const std::string& name, const std::string& text, CsvFormat format) {
       const CsvChannels rows = ReadChannelsCsv(state, text, format);
       Outcome& o = doors[name];
       if (!rows.accepted.empty()) o.record = rows.accepted.front();
       for (const auto& r : rows.refused) o.refused.push_back(r.reason);
+      for (const auto& r : rows.corrected) o.corrected.push_back(r.reason);
     };
-    std::string header = "number", row = std::to_string(c.number);
-    for (const auto& [field, value] : c.fields) {
-      header += "," + field;
-      row += "," + value;
+    if (IsMemoryChannel(c.number)) {
+      std::string header = "number", row = std::to_string(c.number);
+      for (const auto& [field, value] : fields) {
+        header += "," + field;
+        row += "," + CsvCell(value, ',');
+      }
+      csv("CSV krv620", header + "\n" + row + "\n", CsvFormat::Krv620);
     }
-    csv("CSV krv620", header + "\n" + row + "\n", CsvFormat::Krv620);
-    if (!c.chirpFrequency.empty())
-      csv("CSV CHIRP",
-          "Location,Frequency,Mode\n" + std::to_string(c.number - 1) + "," + c.chirpFrequency +
-              ",FM\n",
-          CsvFormat::Chirp);
+    if (!c.chirp.empty()) {
+      std::string header = "Location", row = std::to_string(c.number - 1);
+      for (const auto& [column, value] : c.chirp) {
+        header += "," + column;
+        row += "," + value;
+      }
+      csv("CSV CHIRP", header + "\n" + row + "\n", CsvFormat::Chirp);
+    }
+    if (c.roundTrip) {
+      ProgramState one = state;
+      one.live.record.channelCount = 1;
+      one.live.channels[0] = wanted;
+      const CsvChannels rows =
+          ReadChannelsCsv(state, ChannelsCsv(one, CsvFormat::Chirp), CsvFormat::Chirp);
+      Outcome& o = doors["CSV CHIRP"];
+      if (!rows.accepted.empty()) o.record = rows.accepted.front();
+      for (const auto& r : rows.refused) o.refused.push_back(r.reason);
+    }
+    {
+      std::string text = "channels:\n  " + std::to_string(c.number) + ":";
+      if (fields.empty()) text += " {}";
+      for (const auto& [field, value] : fields) text += "\n    " + field + ": " + YamlValue(value);
+      Configuration config = state.live;
+      const RuleOutcome read =
+          ImportConfigurationText(state, text + "\n", TextReading::Onto, config);
+      Outcome& o = doors["YAML"];
+      const int at = FindChannelIndex(config, c.number);
+      if (at >= 0) o.record = config.channels[static_cast<std::size_t>(at)];
+      for (const auto& r : read.refused) o.refused.push_back(r.message);
+      o.corrected = read.corrections;
+    }
 
     for (const auto& [door, outcome] : doors) {
       SCOPED_TRACE(door);
       if (!c.refused.empty()) {
-        ASSERT_EQ(outcome.refused.size(), c.refused.size());
+        ASSERT_EQ(outcome.refused.size(), c.refused.size())
+            << (outcome.refused.empty() ? "" : outcome.refused.front());
         for (std::size_t i = 0; i < c.refused.size(); ++i)
           EXPECT_NE(outcome.refused[i].find(c.refused[i]), std::string::npos) << outcome.refused[i];
         continue;
       }
       ASSERT_TRUE(outcome.refused.empty()) << outcome.refused.front();
-      const ChannelRecord editor = EditorResult(door == "CSV CHIRP" ? outcome.record : wanted);
-      if (door == "CSV CHIRP") {  // CHIRP's columns say less: what they say ends the same
-        EXPECT_EQ(outcome.record.rxFrequency, EditorResult(wanted).rxFrequency);
+      if (c.roundTrip) {
+        EXPECT_EQ(outcome.record, Stored(c.number));
+        EXPECT_TRUE(outcome.corrected.empty()) << outcome.corrected.front();
+        continue;
       }
-      EXPECT_EQ(outcome.record, editor);
+      for (const auto& [field, value] : c.expect)
+        EXPECT_EQ(ChannelFieldText(outcome.record, field, state.BandCode), value) << field;
+      if (door == "CSV CHIRP") continue;  // CHIRP's columns say less: what they say ends the same
+      EXPECT_EQ(outcome.record, EditorResult(wanted)) << "as the editor's OK";
     }
   }
   // Channel 5 of the first case, field by field: what was corrected and why.
@@ -168,27 +317,51 @@ TEST_F(ChannelApplyTest, EveryDoorEndsAsTheEditorsOk) {
   EXPECT_EQ(corrected, (std::vector<std::string>{"rxFrequency", "offset", "reverse", "pttIdCode"}));
   EXPECT_EQ(DescribeCorrection(change.corrections[2]),
             "Reverse set to OFF: reverse and talk-around exclude each other");
+
+  // An offset no direction uses reads as the editor's values, not stored digits.
+  ChannelRecord offset = Stored(5);
+  ASSERT_FALSE(SetChannelField(offset, "offset", "17.55", state.BandCode));
+  const ChannelChange simplex = ChannelApplier(state).Apply(offset);
+  ASSERT_EQ(simplex.corrections.size(), 1u);
+  EXPECT_EQ(simplex.corrections[0].before, "17.55000 MHz");
+  EXPECT_EQ(DescribeCorrection(simplex.corrections[0]),
+            "offset set to 0.00000 MHz: as the channel editor stores it");
 }
 
-TEST_F(ChannelApplyTest, FieldsLeftAloneKeepTheirBytesAndCheckWarnsOfThem) {
+// A channel given back as stored keeps its bytes, even where the editor's OK
+// would store it otherwise; a change to any field stores the whole channel as
+// OK does; check warns of what OK would change, PA, PB and VFO included.
+TEST_F(ChannelApplyTest, AChangeStoresTheWholeChannelAndCheckWarnsOfStoredValues) {
   // Channel 4 as read from a radio: High on a channel the editor holds at Low.
   Configuration& live = state.live;
   live.channels[static_cast<std::size_t>(FindChannelIndex(live, 4))].txPower = 0;
+  Put(kChannelPB, "044500000");
+  ChannelRecord& pb = live.channels[static_cast<std::size_t>(FindChannelIndex(live, kChannelPB))];
+  pb.reverse = pb.talkAround = 1;
+  ChannelApplier applier(state);
+  const ChannelChange same = applier.Apply(Stored(4));
+  EXPECT_TRUE(same.Accepted());
+  EXPECT_TRUE(same.corrections.empty());
+  EXPECT_EQ(same.record, Stored(4));
+
   ChannelRecord wanted = Stored(4);
   wanted.scanSkip = 1;
-  ChannelApplier applier(state);
   const ChannelChange change = applier.Apply(wanted);
   ASSERT_TRUE(change.Accepted());
-  EXPECT_TRUE(change.corrections.empty());
-  EXPECT_EQ(change.record.txPower, 0);
+  EXPECT_EQ(change.record.txPower, 2);
   EXPECT_EQ(change.record.scanSkip, 1);
+  ASSERT_EQ(change.corrections.size(), 1u);
+  EXPECT_EQ(ChannelPrefix(4) + DescribeCorrection(change.corrections[0]),
+            "channel 3: TX Power set to Low: channels 0 to 7 transmit at low power");
 
   std::vector<std::string> channels;
   for (const std::string& w : ConfigurationWarnings(state))
     if (w.rfind("warning: channel ", 0) == 0) channels.push_back(w);
-  EXPECT_EQ(channels, std::vector<std::string>{
-                          "warning: channel 4: TX Power set to Low: channels 1 to 8 transmit at "
-                          "low power"});
+  EXPECT_EQ(channels,
+            (std::vector<std::string>{
+                "warning: channel 3: TX Power set to Low: channels 0 to 7 transmit at low power",
+                "warning: channel PB: Reverse set to OFF: reverse and talk-around exclude each "
+                "other"}));
 }
 
 TEST_F(ChannelApplyTest, SeveralChannelsKeepWhatIsLeftAtKeep) {
@@ -268,11 +441,14 @@ TEST_F(ChannelApplyTest, SeveralChannelsEndAsSetWould) {
     const ChannelEditReport report = ApplyChannelEdit(state, target, {5, 9, 12}, edit);
     ASSERT_TRUE(report.refused.empty()) << report.refused.front().reason;
     ChannelApplier applier(state);
+    ChannelApplier::Input named;  // set names each field it sets
+    named.evenUnchanged = true;
+    named.squelchNamed = edit.squelchMode.has_value();
     for (int number : {5, 9, 12}) {
       SCOPED_TRACE(number);
       ChannelRecord wanted = Stored(number);
       c.set(wanted);
-      const ChannelChange set = applier.Apply(wanted);
+      const ChannelChange set = applier.Apply(wanted, named);
       ASSERT_TRUE(set.Accepted());
       EXPECT_EQ(target.channels[static_cast<std::size_t>(FindChannelIndex(target, number))],
                 set.record);
@@ -342,7 +518,7 @@ TEST_F(ChannelApplyTest, TheChineseInterfaceSaysItsCorrectionsInChinese) {
   ASSERT_EQ(rows.corrected.size(), 4u);
   for (const CsvRefusal& c : rows.corrected) {
     SCOPED_TRACE(c.reason);
-    EXPECT_EQ(c.reason.rfind("信道 5：", 0), 0u);
+    EXPECT_EQ(c.reason.rfind("信道 4：", 0), 0u);
     EXPECT_NE(c.reason.find(" 设为 "), std::string::npos);
     // Names of the radio (PTT ID) and numbers stay; no English word is left.
     std::string words = c.reason;
@@ -363,9 +539,9 @@ TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
                              " channels.5.talkAround=1 channels.5.pttIdCode=123 -o " +
                              u);
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_TRUE(Has(run, "set: channel 5: RX Frequency set to 445.00000: on the band's channel step"))
+  EXPECT_TRUE(Has(run, "set: channel 4: RX Frequency set to 445.00000: on the band's channel step"))
       << run.out;
-  EXPECT_TRUE(Has(run, "set: channel 5: pttIdCode set to 12300: "));
+  EXPECT_TRUE(Has(run, "set: channel 4: pttIdCode set to 12300: "));
   run = Cli("diff " + t + " " + u);
   EXPECT_TRUE(Has(run, "channels.5.rxFrequency: 444.97500 -> 445.00000\n")) << run.out;
   EXPECT_FALSE(Has(run, "channels.5.reverse"));
@@ -383,9 +559,50 @@ TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
   }
   run = Cli("set " + t + " dtmf.memoryCode.0.digits=12*4# -o " + u);
   ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Has(run, "set: DTMF: memoryCode.0 set to 12E4F: ")) << run.out;
   run = Cli("show " + u);
   EXPECT_TRUE(Has(run, "DtmfSettings.memoryCode[0].digits = \"12E4F\"\n")) << run.out;
   EXPECT_TRUE(Has(run, "DtmfSettings.memoryCode[0].length = 5\n"));
+}
+
+// The special channels pass the rules as memory channels do; channels are
+// named by the grid's number; an import refuses a transmit outside the band
+// and says so; a squelch mode set with a tone is taken as given.
+TEST(ApplyCli, EveryChannelPassesTheRulesAndIsNamedAsTheGridNamesIt) {
+  test::TempDir dir;
+  const std::string t = (dir / "t.dat").string(), u = (dir / "u.dat").string();
+  ASSERT_EQ(Cli("new -o " + t).status, 0);
+  WriteText(dir / "band.csv", "number,rxFrequency,offset,offsetDirection\n4,489,20,plus\n");
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+    const char* never;  // nullptr: nothing
+  } cases[] = {
+      {"set " + t + " channels.202.txPower=7", 1,
+       "set: channels.202: txPower \"7\": not in the list (0 to 2)", nullptr},
+      {"set " + t + " channels.201.reverse=1 channels.201.talkAround=1", 0,
+       "set: channel PA: Reverse set to OFF: reverse and talk-around exclude each other", nullptr},
+      {"set " + t + " channels.6.name=X5", 0,
+       "set: channel 5: TX Power set to Low: channels 0 to 7 transmit at low power", nullptr},
+      {"set " + t + " channels.3.rxToneType=CTCSS", 0,
+       "set: channel 2: Squelch Mode set to CTCSS/DCS: ", nullptr},
+      {"set " + t + " channels.3.rxToneType=CTCSS channels.3.squelchMode=carrier", 0,
+       "2 field(s) set", "Squelch Mode"},
+      {"csv-import " + (dir / "band.csv").string() + " " + t, 1,
+       "line 2: channel 3: txFrequency \"509.00000\": outside the band (400.000 - 489.995 MHz): "
+       "refused",
+       "nearest band limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const test::ProgramRun run = Cli(c.args + " -o " + u);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_TRUE(Has(run, c.says)) << run.out;
+    if (c.never) {
+      EXPECT_FALSE(Has(run, c.never)) << run.out;
+    }
+  }
 }
 
 TEST(ApplyCli, CheckListsEveryBadEntryAndWarnsOfStoredValues) {
@@ -407,7 +624,7 @@ TEST(ApplyCli, CheckListsEveryBadEntryAndWarnsOfStoredValues) {
   ASSERT_EQ(Cli("new -o " + good).status, 0);
   run = Cli("check " + good);
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_TRUE(Has(run, "warning: channel 2: TX Power set to Low: ")) << run.out;
+  EXPECT_TRUE(Has(run, "warning: channel 1: TX Power set to Low: ")) << run.out;
   EXPECT_EQ(Cli("check --strict " + good).status, 1);
 }
 
@@ -469,9 +686,9 @@ TEST(ApplyCli, ImportPassesTheEditorsRules) {
     const char* says;
   } cases[] = {
       {"off the step", "channels:\n  5:\n    rxFrequency: 445.003\n", 0,
-       "import: line 3: channel 5: RX Frequency set to 445.00000: on the band's channel step"},
+       "import: line 3: channel 4: RX Frequency set to 445.00000: on the band's channel step"},
       {"reverse with talk-around", "channels:\n  5:\n    reverse: 1\n    talkAround: 1\n", 0,
-       "channel 5: Reverse set to OFF: reverse and talk-around exclude each other"},
+       "channel 4: Reverse set to OFF: reverse and talk-around exclude each other"},
       {"PTT ID code not hex", "channels:\n  5:\n    pttIdCode: \"XYZ\"\n", 1,
        "line 3: channels.5: pttIdCode \"XYZ\": not a code of the hex digits 0-9 and A-F"},
       {"a key twice", "DtmfSettings:\n  selfId: \"123\"\n  selfId: \"124\"\n", 1,
@@ -504,7 +721,8 @@ TEST(ApplyCli, AChannelPastTheRadiosRangeIsNamed) {
   const std::string row = text.substr(header, text.find('\n', header) + 1 - header);
   ASSERT_EQ(row.rfind("2,", 0), 0u) << row;
   WriteText(dir / "more.csv", text.substr(0, header) + "40" + row.substr(1));
-  const std::string says = "channel 40 is kept in the file but is not in the radio's range";
+  // Stored number 40 is the grid's "39".
+  const std::string says = "channel 39 is kept in the file but is not in the radio's range";
   const test::ProgramRun import =
       Cli("csv-import " + (dir / "more.csv").string() + " " + file + " -o " + file);
   ASSERT_EQ(import.status, 0) << import.out;

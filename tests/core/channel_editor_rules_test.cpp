@@ -314,8 +314,17 @@ TEST_F(ChannelEditorRulesTest, EditOfSeveralChannels) {
     EXPECT_EQ(Find(n)->squelchMode, 1) << n;
     EXPECT_EQ(Find(n)->scanSkip, 1) << n;
   }
+  // Each changed channel is stored whole as the editor's OK stores it, and
+  // the report says what OK stored otherwise than chosen: channel 3 changes,
+  // so its power is Low, as the report says.
   EXPECT_EQ(Find(20)->rxFrequency.Str(), "044500625");
-  EXPECT_EQ(Find(40)->name, FixedText<7>::NulEmpty());
+  std::vector<std::string> corrected;
+  for (const ChannelEditRefusal& c : report.corrected)
+    corrected.push_back(ChannelRowName(c.number) + ": " + c.reason);
+  EXPECT_EQ(
+      corrected,
+      (std::vector<std::string>{"2: TX Power set to Low: channels 0 to 7 transmit at low power"}));
+  EXPECT_EQ(Find(40)->name, FixedText<7>::NulEmpty());  // reads the same: keeps its bytes
   EXPECT_EQ(Find(41), nullptr);
 }
 

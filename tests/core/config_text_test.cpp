@@ -232,7 +232,7 @@ TEST(ConfigCheck, ANewConfigurationOfEveryBandHasNoProblems) {
   NewConfiguration(state, dialogs);
   const auto warnings = ConfigurationWarnings(state);
   EXPECT_NE(std::find(warnings.begin(), warnings.end(),
-                      "warning: channel 203 (VFO): transmit 155.00000 MHz is outside the band "
+                      "warning: channel VFO: transmit 155.00000 MHz is outside the band "
                       "(144.00000 - 145.99750 MHz)"),
             warnings.end());
 }
@@ -254,9 +254,9 @@ TEST(ConfigCheck, ListsEveryProblemAtOnce) {
   state.Config().fiveTone.ownIdLength = 0;
   const auto problems = CheckConfiguration(state);
   const std::vector<std::string> expected = {
-      "channel 5: receive 500.00000 MHz is outside the band (400.00000 - 489.99500 MHz)",
-      "channel 5: transmit 500.00000 MHz is outside the band (400.00000 - 489.99500 MHz)",
-      "channel 3: listed twice",
+      "channel 4: receive 500.00000 MHz is outside the band (400.00000 - 489.99500 MHz)",
+      "channel 4: transmit 500.00000 MHz is outside the band (400.00000 - 489.99500 MHz)",
+      "channel 2: listed twice",
   };
   ASSERT_GE(problems.size(), 4u);
   EXPECT_EQ(problems[0], expected[0]);
@@ -266,7 +266,7 @@ TEST(ConfigCheck, ListsEveryProblemAtOnce) {
     return std::any_of(problems.begin(), problems.end(),
                        [&](const std::string& p) { return p.find(part) != std::string::npos; });
   };
-  EXPECT_TRUE(has("SetCommDataByFrequency: channel 8: "));
+  EXPECT_TRUE(has("SetCommDataByFrequency: channel 7: "));  // the grid's number
   EXPECT_TRUE(has("SetCommDataBy2Tone: 2-Tone entry 3: flag 5"));
   EXPECT_TRUE(has("DTMF: "));
   EXPECT_TRUE(has("5-Tone: "));

@@ -73,6 +73,19 @@ TEST(FleetPlan, FirstRefusalNamesTheLine) {
   EXPECT_EQ(DescribeChanges(*changes), "DtmfSettings.selfId=201; channels.2.name=0001");
   EXPECT_FALSE(plan.ChangesFor(1, error));
   EXPECT_EQ(error, "no values row left for this radio");
+
+  // What the rules correct is listed as set lists it, by the values' line.
+  plan.values =
+      ParseFleetValues("channels.6.name,DtmfSettings.memoryCode.0.digits\nX5,12*4#\n", error);
+  plan.numbers.clear();
+  std::vector<std::string> corrections;
+  EXPECT_EQ(plan.FirstRefusal(state, "v.csv", &corrections), std::nullopt);
+  EXPECT_EQ(corrections,
+            (std::vector<std::string>{
+                "v.csv line 2: channel 5: TX Power set to Low: channels 0 to 7 transmit at low "
+                "power",
+                "v.csv line 2: DTMF: memoryCode.0 set to 12E4F: a code is stored with E for *, F "
+                "for # and capitals"}));
 }
 
 // The log is the ledger: a row a written radio holds is its for good, a radio

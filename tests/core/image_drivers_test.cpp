@@ -5,6 +5,7 @@
 #include "image/document_image.h"
 #include "image/image_codecs.h"
 #include "image_test_support.h"
+#include "model/channel_table.h"
 
 namespace krv {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(ImageDriversTest, FirstFailingEncoderStopsTheChain) {
   EXPECT_FALSE(state.EncodeOk);
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"SetCommDataByFrequencyError"});
   // The window shows only the name; the reason is kept for the command line.
-  EXPECT_EQ(state.EncodeFailure, "SetCommDataByFrequency: channel " + std::to_string(bad.number) +
+  EXPECT_EQ(state.EncodeFailure, "SetCommDataByFrequency: channel " + ChannelRowName(bad.number) +
                                      ": not a hex digit: X");
   // Scan and alert ran before the channels ...
   EXPECT_EQ(ImageHex(0x03B0, 16), "00 00 00 05 05 00 00 00 00 00 FF FF FF FF 00 00");

@@ -165,7 +165,7 @@ TEST_F(ProductionLogTest, AFailedExportLeavesTheOlderFileWhole) {
   ProductionExport result = ExportProductionFile(state, dialogs, {1}, file);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.encoderFailed);
-  EXPECT_EQ(result.reason, "SetCommDataByFrequency: channel 2: not a hex digit: X");
+  EXPECT_EQ(result.reason, "SetCommDataByFrequency: channel 1: not a hex digit: X");
   EXPECT_EQ(test::ReadBytes(file), older);
   EXPECT_EQ(state.blockReport, nullptr);
 

@@ -324,7 +324,9 @@ void ChannelEditorTest::severalRowsAreEditedInOneStep() {
   QCOMPARE(int(Find(h.state, 20)->txPower), 1);
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 1);
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
-  QVERIFY(h.dialogs.Texts()[0].find("2: TX Power is fixed") != std::string::npos);
+  // The report names the channel as the grid does, and says what the change stored.
+  QVERIFY(h.dialogs.Texts()[0].find("channel 2: TX Power is fixed") != std::string::npos);
+  QVERIFY(h.dialogs.Texts()[0].find("channel 2: TX Power set to Low: ") != std::string::npos);
   h.action("mnuEditUndo")->trigger();
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 0);
 }

@@ -446,12 +446,14 @@ bool FrmCHEdit::Save() {
   if (MultiEdit()) {
     multiResult_ = state().live;
     report_ = ApplyChannelEdit(state(), multiResult_, numbers_, CurrentEdit());
-    if (!report_.refused.empty()) {
-      std::string text = Pick(kNotApplied, language());
-      for (const ChannelEditRefusal& r : report_.refused)
-        text += "\n" + ChannelRowName(r.number) + ": " + r.reason;
-      dialogs().ShowMessage(text, MessageIcon::Information);
-    }
+    // What was not applied, then what the channels' rules stored otherwise.
+    std::string text;
+    if (!report_.refused.empty()) text = Pick(kNotApplied, language());
+    for (const ChannelEditRefusal& r : report_.refused)
+      text += "\n" + ChannelPrefix(r.number, language()) + r.reason;
+    for (const ChannelEditRefusal& c : report_.corrected)
+      text += (text.empty() ? "" : "\n") + ChannelPrefix(c.number, language()) + c.reason;
+    if (!text.empty()) dialogs().ShowMessage(text, MessageIcon::Information);
     return true;
   }
   ChannelForm form = form_;
