@@ -11,6 +11,7 @@
 #include "base/file_system.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/field_changes.h"
@@ -83,7 +84,8 @@ int RunExport(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
-  std::cout << "configuration of " << args.positionals[0] << " written to " << *output << "\n";
+  ResultStream(*output) << "configuration of " << args.positionals[0] << " written to " << *output
+                        << "\n";
   return kExitOk;
 }
 
@@ -320,7 +322,8 @@ int RunCsvExport(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
-  std::cout << "channels of " << args.positionals[0] << " written to " << *output << "\n";
+  ResultStream(*output) << "channels of " << args.positionals[0] << " written to " << *output
+                        << "\n";
   return kExitOk;
 }
 
