@@ -60,6 +60,28 @@ void WarnBeyondRadioRange(const char* verb, const Configuration& before,
   }
 }
 
+// A whole configuration text read as import reads it: onto a new
+// configuration of band 49, then (when the text names another band) again in
+// that band's terms.
+RuleOutcome ReadWholeText(const std::string& text, Configuration& config) {
+  const auto read = [&](int bandCode, Configuration& into) {
+    ProgramState state = MakeCliProgramState();
+    CliDialogs dialogs;
+    dialogs.quiet = true;
+    SetBand(state, bandCode);
+    NewConfiguration(state, dialogs);
+    into = state.live;
+    return ImportConfigurationText(state, text, TextReading::Whole, into);
+  };
+  RuleOutcome outcome = read(49, config);
+  if (outcome.refused.empty() && config.record.bandCode != 49) {
+    Configuration named;
+    outcome = read(config.record.bandCode, named);
+    config = named;
+  }
+  return outcome;
+}
+
 }  // namespace
 
 int RunExport(const std::vector<std::string>& argv) {
@@ -78,6 +100,15 @@ int RunExport(const std::vector<std::string>& argv) {
   if (const int status = LoadConfiguration("export", args.positionals[0], args, state))
     return status;
   const std::string text = ConfigurationText(state.live);
+  // A value import would refuse (a file changed by another program) is named,
+  // and nothing is written: the text must give back the same configuration.
+  Configuration back;
+  if (const RuleOutcome taken = ReadWholeText(text, back); !taken.refused.empty()) {
+    PrintProblems(args.positionals[0], taken.refused);
+    std::cerr << "krv620-cli export: " << taken.refused.size()
+              << " value(s) cannot be written so that import takes them back; nothing written\n";
+    return kExitFailed;
+  }
   if (const SaveResult saved =
           SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
@@ -132,23 +163,8 @@ int RunImport(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   // The base is a new configuration of the band the text names.
-  const auto read = [&](int bandCode, Configuration& config) {
-    ProgramState state = MakeCliProgramState();
-    CliDialogs dialogs;
-    dialogs.quiet = true;
-    SetBand(state, bandCode);
-    NewConfiguration(state, dialogs);
-    config = state.live;
-    return ImportConfigurationText(state, text, TextReading::Whole, config);
-  };
   Configuration config;
-  auto outcome = read(49, config);
-  // The text names its band: the rules run again in its terms.
-  Configuration named;
-  if (outcome.refused.empty() && config.record.bandCode != 49) {
-    outcome = read(config.record.bandCode, named);
-    config = named;
-  }
+  const RuleOutcome outcome = ReadWholeText(text, config);
   if (!outcome.refused.empty()) {
     PrintProblems(input, outcome.refused);
     std::cerr << "krv620-cli import: " << outcome.refused.size()

@@ -33,6 +33,24 @@ TEST(Cli, NewWritesWhatFileSaveWrites) {
   EXPECT_EQ(test::ReadBytes(dir / "vhf.fre"), test::ReadBytes(dir / "mine.fre"));
 }
 
+// Export writes only what import takes back: a value import would refuse (in
+// a file another program wrote) is named, and nothing is written.
+TEST(Cli, ExportNamesAValueImportWouldRefuseAndWritesNothing) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir, true);
+  test::ScriptedDialogs dialogs;
+  NewConfiguration(state, dialogs);
+  state.live.record.dtmf.memoryCode[14].digits = "W";
+  state.live.record.dtmf.memoryCode[14].length = 1;
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "odd.dat"));
+  const ProgramRun run =
+      Cli("export " + (dir / "odd.dat").string() + " -o " + (dir / "odd.yaml").string());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("DtmfSettings.memoryCode.14.digits"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("nothing written"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(dir / "odd.yaml"));
+}
+
 TEST(Cli, ShowPrintsEveryFieldAsTextOrJson) {
   test::TempDir dir;
   ASSERT_EQ(Cli("new -o " + (dir / "a.dat").string()).status, 0);
