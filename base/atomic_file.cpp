@@ -201,7 +201,8 @@ struct JournalEntry {
 
 // The files a journal names. Nothing when it is damaged.
 std::optional<std::vector<JournalEntry>> ParseJournal(const FileSystem& files,
-                                                      const fs::path& journal) {
+                                                      const fs::path& journal,
+                                                      int* version = nullptr) {
   const auto bytes = files.ReadFile(journal, 1u << 16);
   if (!bytes) return std::nullopt;
   std::vector<std::string> fields;
@@ -224,7 +225,10 @@ std::optional<std::vector<JournalEntry>> ParseJournal(const FileSystem& files,
       return std::nullopt;
     fields.pop_back();
     if (fields[0] == kJournalHeader) stride = 7;
-  } else if (fields[0] != kJournalHeaderV1) {
+    if (version) *version = stride == 7 ? 3 : 2;
+  } else if (fields[0] == kJournalHeaderV1) {
+    if (version) *version = 1;
+  } else {
     return std::nullopt;
   }
   if ((fields.size() - 1) % stride != 0) return std::nullopt;
@@ -292,7 +296,8 @@ bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* s
 std::optional<std::vector<Member>> ReadJournal(const FileSystem& files, const fs::path& journal,
                                                const std::vector<fs::path>& targets) {
   if (!OwnedByUs(files, files.Facts(journal, false))) return std::nullopt;
-  const auto entries = ParseJournal(files, journal);
+  int version = 0;
+  const auto entries = ParseJournal(files, journal, &version);
   if (!entries) return std::nullopt;
   std::vector<Member> members;
   std::set<fs::path> seen;
@@ -306,7 +311,8 @@ std::optional<std::vector<Member>> ReadJournal(const FileSystem& files, const fs
                                     [&](const fs::path& t) { return SamePath(t, e.target); });
     if (known == targets.end()) return std::nullopt;
     m.shown = m.target = *known;  // as the caller names it
-    const std::string prefix = e.newer ? SetPrefix(targets[0]) : std::string();
+    // Journals of version 1 came before the set's own prefix.
+    const std::string prefix = version > 1 ? SetPrefix(targets[0]) : std::string();
     if (!seen.insert(m.target).second || (members.empty() && !SamePath(m.target, targets[0])) ||
         !IsOurFileBeside(m.temp, m.target, ".tmp", prefix) ||
         (!m.backup.empty() && !IsOurFileBeside(m.backup, m.target, ".old", prefix)))

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "model/channel_table.h"
@@ -384,6 +385,82 @@ TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
       EXPECT_NE(reason.find("cut short"), std::string::npos);
     }
     FinishInterruptedSave(DataFilePaths(file, true), true);
+  }
+}
+
+// A journal of this user is obeyed only for its own set and the bytes it
+// recorded: one that names another set's temporaries is not ours, one whose
+// temporaries are swapped between its files cannot complete with them.
+TEST_F(SaveSetTest, AnOwnJournalIsObeyedOnlyForItsSetsNamesAndBytes) {
+  class NoRenames : public SystemFileSystem {
+   public:
+    fs::path journal;
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+      if (to.extension() != ".set") return std::make_error_code(std::errc::io_error);
+      journal = to;
+      return SystemFileSystem::Rename(from, to);
+    }
+    std::error_code Remove(const fs::path&) override {
+      return std::make_error_code(std::errc::io_error);
+    }
+  };
+  // The fields of a journal, and its bytes again with a fresh check sum.
+  auto fieldsOf = [](const Bytes& bytes) {
+    std::vector<std::string> fields(1);
+    for (std::uint8_t b : bytes) {
+      if (b == 0)
+        fields.emplace_back();
+      else
+        fields.back() += static_cast<char>(b);
+    }
+    fields.pop_back();  // after the last NUL
+    fields.pop_back();  // the check sum
+    return fields;
+  };
+  auto journalBytes = [](const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& f : fields) text += f + '\0';
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char sum[20];
+    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(hash));
+    text += std::string(sum) + '\0';
+    return Bytes(text.begin(), text.end());
+  };
+  struct Row {
+    const char* what;
+    InterruptedSave::State state;
+  } rows[] = {
+      {"another set's temporary", InterruptedSave::State::Unknown},
+      {"temporaries swapped", InterruptedSave::State::NothingReplaced},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteOld();
+    NoRenames stuck;
+    ASSERT_FALSE(SaveFiles(NewFiles(), stuck).ok());
+    std::vector<std::string> fields = fieldsOf(test::ReadBytes(stuck.journal));
+    ASSERT_EQ(fields.size(), 1u + 3 * 7) << "three files of seven fields";
+    if (row.state == InterruptedSave::State::Unknown) {
+      const fs::path temp = PathFromText(fields[2]);
+      const fs::path other =
+          temp.parent_path() / (".krv00000000" + temp.filename().string().substr(12));
+      fs::rename(temp, other);
+      fields[2] = PathText(other);
+    } else {
+      std::swap(fields[2], fields[9]);
+    }
+    test::WriteBytes(stuck.journal, journalBytes(fields));
+    fs::permissions(stuck.journal, fs::perms::owner_read | fs::perms::owner_write);
+    const auto plain = Contents(dir.path()), hidden = Contents(dir.path(), true);
+
+    const InterruptedSave found = FindInterruptedSave(Set());
+    EXPECT_EQ(found.state, row.state);
+    EXPECT_FALSE(found.canComplete);
+    EXPECT_FALSE(FinishInterruptedSave(Set(), false).ok());
+    EXPECT_EQ(Contents(dir.path()), plain);
+    EXPECT_EQ(Contents(dir.path(), true), hidden);
+    fs::remove(stuck.journal);
   }
 }
 
