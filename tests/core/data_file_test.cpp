@@ -295,6 +295,21 @@ TEST_F(DataFileTest, EverySpellingOfAPathFindsOneSet) {
       EXPECT_EQ(FindInterruptedSave(DataFilePaths(real, true)).state, InterruptedSave::State::None);
     }
   }
+  // The folder's own journal, whatever path names the folder.
+  {
+    StopAfterFirstRename cut;
+    ScopedFileSystem scoped(cut);
+    ASSERT_FALSE(WriteDataFile(real, newer).ok);
+  }
+  for (const fs::path& folder : {fs::path("fl"), dir / "fl", dir / "p" / "dir" / ".." / "x"}) {
+    SCOPED_TRACE("folder " + folder.string());
+    const SaveLeftovers left = FindSaveLeftovers(folder);
+    ASSERT_EQ(left.journals.size(), 1u);
+    EXPECT_TRUE(left.journals[0].ours);
+    EXPECT_EQ(left.journals[0].mainFile, real);
+  }
+  FinishInterruptedSave(DataFilePaths(real, true), true);
+  EXPECT_EQ(FindInterruptedSave(DataFilePaths(real, true)).state, InterruptedSave::State::None);
   // Nothing beside the set, nothing where the links' text alone would lead.
   std::set<std::string> names;
   for (const char* top : {"fl", "p", "q"}) {
