@@ -922,8 +922,9 @@ SetReading ReadSetFiles(const std::vector<fs::path>& members, const std::vector<
     const std::vector<FileFacts> before = identities();
     reading.bytes.clear();
     for (const fs::path& file : read) reading.bytes.push_back(files.ReadFile(file, maxBytes));
-    // A save that had begun to replace files before they were read holds its
-    // journal until its last rename, after the second look.
+    // A save that replaced a file while they were read changed its identity;
+    // one that was between its renames all along still holds its journal,
+    // looked at before the files' identities are looked at again.
     const bool journalThere = files.Facts(journal, false).Exists();
     if (same(before, identities()) &&
         journalThere == (reading.save.state != InterruptedSave::State::None))

@@ -61,25 +61,19 @@ void WarnBeyondRadioRange(const char* verb, const Configuration& before,
 }
 
 // A whole configuration text read as import reads it: onto a new
-// configuration of band 49, then (when the text names another band) again in
-// that band's terms.
+// configuration of the band it names (49 when it cannot be read), its values
+// checked by the rules of that band.
 RuleOutcome ReadWholeText(const std::string& text, Configuration& config) {
-  const auto read = [&](int bandCode, Configuration& into) {
-    ProgramState state = MakeCliProgramState();
-    CliDialogs dialogs;
-    dialogs.quiet = true;
-    SetBand(state, bandCode);
-    NewConfiguration(state, dialogs);
-    into = state.live;
-    return ImportConfigurationText(state, text, TextReading::Whole, into);
-  };
-  RuleOutcome outcome = read(49, config);
-  if (outcome.refused.empty() && config.record.bandCode != 49) {
-    Configuration named;
-    outcome = read(config.record.bandCode, named);
-    config = named;
-  }
-  return outcome;
+  Configuration named;
+  const int bandCode =
+      ReadConfigurationText(text, named, TextReading::Whole).empty() ? named.record.bandCode : 49;
+  ProgramState state = MakeCliProgramState();
+  CliDialogs dialogs;
+  dialogs.quiet = true;
+  SetBand(state, bandCode);
+  NewConfiguration(state, dialogs);
+  config = state.live;
+  return ImportConfigurationText(state, text, TextReading::Whole, config);
 }
 
 }  // namespace
@@ -100,15 +94,12 @@ int RunExport(const std::vector<std::string>& argv) {
   if (const int status = LoadConfiguration("export", args.positionals[0], args, state))
     return status;
   const std::string text = ConfigurationText(state.live);
-  // A value import would refuse (a file changed by another program) is named,
-  // and nothing is written: the text must give back the same configuration.
+  // A value import would refuse (in a file another program wrote) is named:
+  // the text gives the configuration back only once it is changed.
   Configuration back;
-  if (const RuleOutcome taken = ReadWholeText(text, back); !taken.refused.empty()) {
-    PrintProblems(args.positionals[0], taken.refused);
-    std::cerr << "krv620-cli export: " << taken.refused.size()
-              << " value(s) cannot be written so that import takes them back; nothing written\n";
-    return kExitFailed;
-  }
+  for (const ValueProblem& problem : ReadWholeText(text, back).refused)
+    std::cerr << "krv620-cli export: warning: " << DescribeProblem(problem)
+              << " (import refuses this value until it is changed)\n";
   if (const SaveResult saved =
           SaveFile(*output, std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
