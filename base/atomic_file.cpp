@@ -1,8 +1,8 @@
 #include "base/atomic_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <set>
 #include <string_view>
@@ -16,16 +16,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
-// Version 2 ends with a check sum of everything before it, so that a damaged
-// journal is never taken for one; version 1 (earlier programs) has none.
-constexpr const char* kJournalHeader = "krv620 save set 2";
+// Version 3 records each file's new and previous bytes (count and check sum),
+// so that the files themselves tell which save they are from. Versions 2 and
+// 3 end with a check sum of everything before it, so that a damaged journal
+// is never taken for one; version 1 (earlier programs) has none.
+constexpr const char* kJournalHeader = "krv620 save set 3";
+constexpr const char* kJournalHeaderV2 = "krv620 save set 2";
 constexpr const char* kJournalHeaderV1 = "krv620 save set 1";
-
-fs::path Absolute(const fs::path& path) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  return (error ? path : absolute).lexically_normal();
-}
+// The largest file of a set whose bytes are compared with its journal.
+constexpr std::size_t kMaxSetFileBytes = 64u << 20;
+// How long another program's running save is waited for: 250 pauses, five
+// seconds.
+constexpr int kRunningSavePauses = 250;
+// How often the files of a set are read again when a save replaced one of them
+// while they were read.
+constexpr int kReadRounds = 50;
 
 std::error_code Errc(std::errc code) {
   return std::make_error_code(code);
@@ -38,6 +43,10 @@ std::uint64_t Fnv1a(std::string_view text) {
     hash *= 1099511628211ull;
   }
   return hash;
+}
+
+std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
+  return Fnv1a(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::uint64_t PathHash(const fs::path& path) {
@@ -114,6 +123,25 @@ fs::path JournalPath(const fs::path& mainTarget) {
   return mainTarget.parent_path() / (".krv" + Hex16(PathHash(mainTarget)) + ".set");
 }
 
+// What a journal knows of a file's bytes: their count and check sum.
+struct Evidence {
+  std::uint64_t size = 0, sum = 0;
+  bool operator==(const Evidence&) const = default;
+};
+
+Evidence EvidenceOf(std::span<const std::uint8_t> bytes) {
+  return {bytes.size(), Fnv1a(bytes)};
+}
+
+// The evidence of a regular file's bytes; nothing when it is missing or cannot
+// be read.
+std::optional<Evidence> EvidenceOfFile(const FileSystem& files, const fs::path& file) {
+  if (files.Facts(file, false).kind != FileFacts::Kind::Regular) return std::nullopt;
+  const auto bytes = files.ReadFile(file, kMaxSetFileBytes);
+  if (!bytes) return std::nullopt;
+  return EvidenceOf(*bytes);
+}
+
 // One file of a set.
 struct Member {
   fs::path shown;   // as the caller named it
@@ -122,28 +150,60 @@ struct Member {
   fs::path backup;  // second name of the old file; empty when there was none
   FileFacts old;
   const std::vector<std::uint8_t>* bytes = nullptr;
-  bool direct = false;  // a device or a pipe: written into
+  bool direct = false;          // a device or a pipe: written into
+  bool standardOutput = false;  // written to the program's standard output
   bool renamed = false;
+  // What the journal knows of its bytes (nothing in journals of earlier
+  // versions); older is nothing when there was no previous file, or it could
+  // not be read.
+  std::optional<Evidence> newer, older;
+
+  // What the disk holds, after Classify.
+  bool isNew = false, isOld = false;
+  fs::path newAt;          // where its new bytes lie; empty: gone
+  bool oldAtHand = false;  // its previous state can come back
 };
+
+std::string SizeText(std::uint64_t size) {
+  return std::to_string(size);
+}
 
 std::vector<std::uint8_t> JournalBytes(const std::vector<Member*>& members) {
   std::string text = kJournalHeader;
   text += '\0';
+  auto add = [&](const std::string& field) {
+    text += field;
+    text += '\0';
+  };
   for (const Member* m : members) {
-    for (const fs::path* p : {&m->target, &m->temp, &m->backup}) {
-      text += PathText(*p);
-      text += '\0';
-    }
+    for (const fs::path* p : {&m->target, &m->temp, &m->backup}) add(PathText(*p));
+    add(SizeText(m->newer->size));
+    add(Hex16(m->newer->sum));
+    add(m->older ? SizeText(m->older->size) : std::string());
+    add(m->older ? Hex16(m->older->sum) : std::string());
   }
-  text += Hex16(Fnv1a(text));
-  text += '\0';
+  add(Hex16(Fnv1a(text)));
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-// The fields of a journal: its paths, three a file (target, temporary,
-// second name). Nothing when it is damaged.
-std::optional<std::vector<std::string>> JournalFields(const fs::path& journal) {
-  const auto bytes = ReadWholeFile(journal, 1u << 16);
+std::optional<std::uint64_t> Number(const std::string& text, int base) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// One file as a journal names it.
+struct JournalEntry {
+  fs::path target, temp, backup;
+  std::optional<Evidence> newer, older;
+};
+
+// The files a journal names. Nothing when it is damaged.
+std::optional<std::vector<JournalEntry>> ParseJournal(const FileSystem& files,
+                                                      const fs::path& journal,
+                                                      int* version = nullptr) {
+  const auto bytes = files.ReadFile(journal, 1u << 16);
   if (!bytes) return std::nullopt;
   std::vector<std::string> fields;
   std::string field;
@@ -156,18 +216,42 @@ std::optional<std::vector<std::string>> JournalFields(const fs::path& journal) {
     }
   }
   if (!field.empty() || fields.empty()) return std::nullopt;
-  if (fields[0] == kJournalHeader) {
+  std::size_t stride = 3;
+  if (fields[0] == kJournalHeader || fields[0] == kJournalHeaderV2) {
     // The last field: the check sum of the bytes before it.
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     const std::size_t sumAt = text.size() - fields.back().size() - 1;
-    if (fields.size() % 3 != 2 || fields.back() != Hex16(Fnv1a(text.substr(0, sumAt))))
+    if (fields.size() < 2 || fields.back() != Hex16(Fnv1a(text.substr(0, sumAt))))
       return std::nullopt;
     fields.pop_back();
-  } else if (fields[0] != kJournalHeaderV1 || fields.size() % 3 != 1) {
+    if (fields[0] == kJournalHeader) stride = 7;
+    if (version) *version = stride == 7 ? 3 : 2;
+  } else if (fields[0] == kJournalHeaderV1) {
+    if (version) *version = 1;
+  } else {
     return std::nullopt;
   }
-  fields.erase(fields.begin());
-  return fields;
+  if ((fields.size() - 1) % stride != 0) return std::nullopt;
+  std::vector<JournalEntry> entries;
+  for (std::size_t i = 1; i < fields.size(); i += stride) {
+    JournalEntry e;
+    e.target = PathFromText(fields[i]);
+    e.temp = PathFromText(fields[i + 1]);
+    e.backup = PathFromText(fields[i + 2]);
+    if (stride == 7) {
+      const auto newSize = Number(fields[i + 3], 10), newSum = Number(fields[i + 4], 16);
+      if (!newSize || !newSum) return std::nullopt;
+      e.newer = Evidence{*newSize, *newSum};
+      if (!fields[i + 5].empty() || !fields[i + 6].empty()) {
+        const auto oldSize = Number(fields[i + 5], 10), oldSum = Number(fields[i + 6], 16);
+        // A previous file always has its second name.
+        if (!oldSize || !oldSum || e.backup.empty()) return std::nullopt;
+        e.older = Evidence{*oldSize, *oldSum};
+      }
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
 }
 
 // Written by this user (or by root) and by nobody else.
@@ -198,10 +282,13 @@ bool SamePath(const fs::path& a, const fs::path& b) {
 #endif
 }
 
-// The hidden file a journal names for a target: one of ours, beside it.
-bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* suffix) {
-  return SamePath(file.parent_path(), target.parent_path()) &&
-         IsOurName(PathText(file.filename()), suffix);
+// The hidden file a journal names for a target: one of ours, beside it, and
+// (in journals that record the files' bytes) of the set's own prefix.
+bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* suffix,
+                     const std::string& prefix) {
+  const std::string name = PathText(file.filename());
+  return SamePath(file.parent_path(), target.parent_path()) && IsOurName(name, suffix) &&
+         name.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The journal's set, when the journal is ours and names only files of the set
@@ -209,37 +296,65 @@ bool IsOurFileBeside(const fs::path& file, const fs::path& target, const char* s
 std::optional<std::vector<Member>> ReadJournal(const FileSystem& files, const fs::path& journal,
                                                const std::vector<fs::path>& targets) {
   if (!OwnedByUs(files, files.Facts(journal, false))) return std::nullopt;
-  const auto fields = JournalFields(journal);
-  if (!fields) return std::nullopt;
+  int version = 0;
+  const auto entries = ParseJournal(files, journal, &version);
+  if (!entries) return std::nullopt;
   std::vector<Member> members;
   std::set<fs::path> seen;
-  for (std::size_t i = 0; i < fields->size(); i += 3) {
+  for (const JournalEntry& e : *entries) {
     Member m;
-    m.shown = m.target = PathFromText((*fields)[i]);
-    m.temp = PathFromText((*fields)[i + 1]);
-    m.backup = PathFromText((*fields)[i + 2]);
+    m.temp = e.temp;
+    m.backup = e.backup;
+    m.newer = e.newer;
+    m.older = e.older;
     const auto known = std::find_if(targets.begin(), targets.end(),
-                                    [&](const fs::path& t) { return SamePath(t, m.target); });
+                                    [&](const fs::path& t) { return SamePath(t, e.target); });
     if (known == targets.end()) return std::nullopt;
     m.shown = m.target = *known;  // as the caller names it
-    if (!seen.insert(m.target).second || (i == 0 && !SamePath(m.target, targets[0])) ||
-        !IsOurFileBeside(m.temp, m.target, ".tmp") ||
-        (!m.backup.empty() && !IsOurFileBeside(m.backup, m.target, ".old")))
+    // Journals of version 1 came before the set's own prefix.
+    const std::string prefix = version > 1 ? SetPrefix(targets[0]) : std::string();
+    if (!seen.insert(m.target).second || (members.empty() && !SamePath(m.target, targets[0])) ||
+        !IsOurFileBeside(m.temp, m.target, ".tmp", prefix) ||
+        (!m.backup.empty() && !IsOurFileBeside(m.backup, m.target, ".old", prefix)))
       return std::nullopt;
     members.push_back(m);
   }
   return members;
 }
 
-// Which files of a journal's set hold their new bytes.
-void MarkRenamed(const FileSystem& files, std::vector<Member>& members) {
+// Which bytes each file of a journal's set holds, and where the others lie.
+void Classify(const FileSystem& files, std::vector<Member>& members) {
   for (Member& m : members) {
-    const bool tempThere = files.Facts(m.temp, false).Exists();
-    // Renamed: the temporary is gone and the old file still has its second
-    // name (a restored file took that name back); a file new to the set is
-    // there.
-    m.renamed = !tempThere && (m.backup.empty() ? files.Facts(m.target, false).Exists()
-                                                : files.Facts(m.backup, false).Exists());
+    const FileFacts target = files.Facts(m.target, false);
+    if (!m.newer) {
+      // An earlier program's journal: renamed when the temporary is gone and
+      // the old file still has its second name (a restored file took that
+      // name back); a file new to the set is there.
+      const bool tempThere = files.Facts(m.temp, false).Exists();
+      m.isNew = !tempThere &&
+                (m.backup.empty() ? target.Exists() : files.Facts(m.backup, false).Exists());
+      m.isOld = !m.isNew;
+      m.newAt = m.isNew                                                       ? m.target
+                : files.Facts(m.temp, false).kind == FileFacts::Kind::Regular ? m.temp
+                                                                              : fs::path();
+      m.oldAtHand = m.isOld || m.backup.empty() || files.Facts(m.backup, false).Exists();
+      continue;
+    }
+    const auto now = EvidenceOfFile(files, m.target);
+    m.isNew = now && *now == *m.newer;
+    if (m.backup.empty())
+      m.isOld = !target.Exists();  // new to the set
+    else if (m.older)
+      m.isOld = now && *now == *m.older;
+    else
+      m.isOld = !m.isNew && target.Exists();  // its previous bytes could not be read
+    if (m.isNew)
+      m.newAt = m.target;
+    else if (EvidenceOfFile(files, m.temp) == m.newer)
+      m.newAt = m.temp;
+    m.oldAtHand = m.isOld || m.backup.empty() ||
+                  (m.older ? EvidenceOfFile(files, m.backup) == m.older
+                           : files.Facts(m.backup, false).kind == FileFacts::Kind::Regular);
   }
 }
 
@@ -271,18 +386,21 @@ std::string CannotRemoveJournal(const fs::path& journal, const std::error_code& 
   return "cannot remove the save journal " + PathText(journal) + ": " + ErrorText(error);
 }
 
-// The hidden files of this set's earlier saves that a kill left in its
-// folders (only while no journal of the set needs them): removed.
+// The hidden files that earlier saves of this set (main file first) left in
+// its folders when they were killed, only while no journal of the set needs
+// them: removed. Those of a save or a check of another member of the set
+// count as the set's: its main file's name settles them all.
 void RemoveStrays(FileSystem& files, const std::set<fs::path>& folders,
-                  const fs::path& mainTarget) {
-  if (files.Facts(JournalPath(mainTarget), false).Exists()) return;
-  const std::string prefix = SetPrefix(mainTarget);
+                  const std::vector<fs::path>& targets) {
+  if (targets.empty() || files.Facts(JournalPath(targets[0]), false).Exists()) return;
+  std::set<std::string> prefixes;
+  for (const fs::path& target : targets) prefixes.insert(SetPrefix(target));
   for (const fs::path& folder : folders) {
     std::error_code error;
     std::vector<fs::path> strays;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
       const std::string name = PathText(it->path().filename());
-      if (name.compare(0, prefix.size(), prefix) == 0 && name.size() == prefix.size() + 8 + 4 &&
+      if (name.size() == 4 + 8 + 8 + 4 && prefixes.count(name.substr(0, 12)) &&
           (IsOurName(name, ".tmp") || IsOurName(name, ".old")) && [&] {
             const FileFacts facts = files.Facts(it->path(), false);
             return facts.kind == FileFacts::Kind::Regular && facts.owner == files.CurrentUser();
@@ -367,22 +485,68 @@ bool MayFollowLink(const fs::path& link, const FileFacts& linkFacts, const FileS
   return !shared || linkFacts.owner == files.CurrentUser() || linkFacts.owner == folder.owner;
 }
 
-// Follows the links from file; stops at a link that may not be followed and
-// names it in *refused.
+// The file a path names, with every symbolic link on the way followed as the
+// system follows them: a ".." after a link goes up from the folder the link
+// leads to, not from the link's own folder. Made absolute. Stops at a link
+// that may not be followed and names it in *refused.
 fs::path FollowLinks(const fs::path& file, const FileSystem& files, fs::path* refused) {
-  fs::path path = Absolute(file);
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    const FileFacts facts = files.Facts(path, false);
-    if (facts.kind != FileFacts::Kind::Symlink) return path;
-    if (!MayFollowLink(path, facts, files)) {
-      if (refused) *refused = path;
-      return path;
+  std::error_code error;
+  fs::path absolute = fs::absolute(file, error);
+  if (error) absolute = file;
+  std::vector<fs::path> rest;  // the names still to walk, the next one last
+  auto push = [&rest](const fs::path& path) {
+    const fs::path relative = path.relative_path();
+    std::vector<fs::path> names(relative.begin(), relative.end());
+    rest.insert(rest.end(), names.rbegin(), names.rend());
+  };
+  auto finish = [&rest](fs::path path) {
+    for (auto it = rest.rbegin(); it != rest.rend(); ++it) path /= *it;
+    return path.lexically_normal();
+  };
+  push(absolute);
+  fs::path done = absolute.root_path();
+  int links = 0;
+  while (!rest.empty()) {
+    const fs::path name = rest.back();
+    rest.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (done.has_relative_path()) done = done.parent_path();
+      continue;
     }
-    const auto target = files.LinkTarget(path);
-    if (!target) return path;
-    path = Absolute(target->is_absolute() ? *target : path.parent_path() / *target);
+    const fs::path next = done / name;
+    const FileFacts facts = files.Facts(next, false);
+    if (facts.kind != FileFacts::Kind::Symlink) {
+      done = next;
+      continue;
+    }
+    if (!MayFollowLink(next, facts, files)) {
+      if (refused) *refused = next;
+      return finish(next);
+    }
+    const auto target = files.LinkTarget(next);
+    // Too many links: the save then says so.
+    if (!target || ++links > kMaxLinkDepth) return finish(next);
+    if (target->has_root_directory())
+      done = target->has_root_name() ? target->root_path()
+                                     : done.root_name() / target->root_directory();
+    push(*target);
   }
-  return path;
+  return done;
+}
+
+// What to do about a journal that is not ours: in a shared sticky folder
+// only its owner (or an administrator) may remove another user's file.
+std::string ForeignJournalAdvice(const FileSystem& files, const fs::path& journal) {
+  const FileFacts facts = files.Facts(journal, false);
+  const FileFacts folder = files.Facts(journal.parent_path(), true);
+  const bool sticky = (folder.mode & 01000) != 0;
+  if (!facts.Exists() || facts.owner == files.CurrentUser() || !sticky ||
+      folder.owner == files.CurrentUser())
+    return "remove it, or save under another name";
+  const std::string owner = files.UserName(facts.owner);
+  return "it belongs to " + owner + "; save under another name, or ask " + owner +
+         " or an administrator to remove it";
 }
 
 // A save to file would follow another user's link in a shared folder.
@@ -403,6 +567,7 @@ fs::path SaveTarget(const fs::path& file, const FileSystem& files) {
 }
 
 std::optional<std::string> SaveTargetProblem(const fs::path& file, FileSystem& files) {
+  if (NamesStandardOutput(file)) return std::nullopt;
   if (auto foreign = ForeignLinkProblem(file, files)) return foreign;
   const fs::path target = SaveTarget(file, files);
   switch (files.Facts(target, false).kind) {
@@ -429,6 +594,14 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
   std::vector<Member> all;
   all.reserve(toSave.size());
   for (const FileToSave& f : toSave) {
+    if (NamesStandardOutput(f.path)) {
+      Member m;
+      m.shown = m.target = f.path;
+      m.bytes = &f.bytes;
+      m.direct = m.standardOutput = true;
+      all.push_back(m);
+      continue;
+    }
     if (auto foreign = ForeignLinkProblem(f.path, files))
       return Failure(SaveOutcome::Unchanged, *foreign);
     Member m;
@@ -470,17 +643,26 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
       if (found.state == InterruptedSave::State::Unknown) {
         SaveResult refused =
             Failure(SaveOutcome::Unchanged, UnknownJournalWarning(journal) +
-                                                "; nothing was saved under its name (remove it, "
-                                                "or save under another name)");
+                                                "; nothing was saved under its name (" +
+                                                ForeignJournalAdvice(files, journal) + ")");
         refused.warning = UnknownJournalWarning(journal);
         return refused;
       }
-      const SaveResult earlier =
-          FinishInterruptedSave(targets, found.state != InterruptedSave::State::AllReplaced, files);
-      if (earlier.outcome == SaveOutcome::Mixed || earlier.outcome == SaveOutcome::JournalLeft)
+      if (found.state == InterruptedSave::State::Changed)
+        return Failure(SaveOutcome::Unchanged, ChangedSinceSaveText(found.journal));
+      if (found.state == InterruptedSave::State::Running)
+        return Failure(SaveOutcome::Unchanged, RunningSaveText(set[0]->shown));
+      // Given back where it can be: a failure of this save then leaves the
+      // files as they were before both.
+      const SaveResult earlier = FinishInterruptedSave(
+          targets, found.state != InterruptedSave::State::AllReplaced && found.canRestore, files);
+      if (earlier.outcome == SaveOutcome::Mixed || earlier.outcome == SaveOutcome::JournalLeft ||
+          !earlier.error.empty())
         return earlier;
     }
-    RemoveStrays(files, Folders(set), set[0]->target);
+    std::set<fs::path> folders = Folders(set);
+    for (const fs::path& target : targets) folders.insert(target.parent_path());
+    RemoveStrays(files, folders, targets);
   }
   const std::string prefix = set.empty() ? std::string() : SetPrefix(set[0]->target);
 
@@ -495,7 +677,8 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
   }
   for (Member& m : all) {
     if (!m.direct) continue;
-    if (const auto error = files.WriteInto(m.target, *m.bytes)) {
+    if (const auto error = m.standardOutput ? files.WriteStandardOutput(*m.bytes)
+                                            : files.WriteInto(m.target, *m.bytes)) {
       RemoveTemporaries(files, set);
       return Failure(SaveOutcome::Unchanged, CannotWrite(m, error));
     }
@@ -513,14 +696,33 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
     return Saved();
   }
 
-  // The journal, then a second name for each old file, all on disk before the
-  // first rename.
-  for (Member* m : set)
-    if (m->old.Exists()) m->backup = UnusedName(files, m->target.parent_path(), prefix, ".old");
+  // A second name for each old file, then the journal that names them with
+  // the bytes each file is to hold, all on disk before the first rename: a
+  // journal names only what exists.
   auto giveUp = [&](const std::string& error) {
     RemoveLeftovers(files, set, journal);
     return Failure(SaveOutcome::Unchanged, error);
   };
+  for (Member* m : set) {
+    m->newer = EvidenceOf(*m->bytes);
+    if (!m->old.Exists()) continue;
+    m->older = EvidenceOfFile(files, m->target);
+    std::error_code error;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      m->backup = UnusedName(files, m->target.parent_path(), prefix, ".old");
+      error = files.Link(m->target, m->backup);
+      if (error != std::errc::file_exists) break;
+    }
+    if (error) {
+      // No hard links here (or not for this file): a copy does as well.
+      const auto old = files.ReadFile(m->target, kMaxSetFileBytes);
+      error = old ? files.WriteNewFile(m->backup, *old, &m->old) : Errc(std::errc::io_error);
+    }
+    if (error) {
+      m->backup.clear();
+      return giveUp("cannot keep the previous " + PathText(m->shown) + ": " + ErrorText(error));
+    }
+  }
   // The journal is this user's alone whatever the umask: only such a journal
   // is obeyed later.
   FileFacts journalFacts;
@@ -533,20 +735,12 @@ SaveResult SaveFiles(const std::vector<FileToSave>& toSave, FileSystem& files,
                                 &journalFacts, journalTemp)) {
     return giveUp(CannotWrite(*set[0], error));
   }
+  // Marked before it takes its name: no program ever sees it unmarked while
+  // this save runs.
+  const auto running = files.MarkSaveRunning(journalTemp);
   if (auto error = files.Rename(journalTemp, journal)) {
     files.Remove(journalTemp);
     return giveUp(CannotWrite(*set[0], error));
-  }
-  for (Member* m : set) {
-    if (m->backup.empty()) continue;
-    std::error_code error = files.Link(m->target, m->backup);
-    if (error && error != std::errc::file_exists) {
-      // No hard links here (or not for this file): a copy does as well.
-      const auto old = ReadWholeFile(m->target);
-      error = old ? files.WriteNewFile(m->backup, *old, &m->old) : Errc(std::errc::io_error);
-    }
-    if (error)
-      return giveUp("cannot keep the previous " + PathText(m->shown) + ": " + ErrorText(error));
   }
   for (const fs::path& folder : Folders(set)) {
     if (auto error = files.SyncFolder(folder))
@@ -584,6 +778,38 @@ std::vector<fs::path> Targets(const std::vector<fs::path>& members, const FileSy
   return targets;
 }
 
+// Waits while another program's save of the set runs (a few seconds at most);
+// true when it still runs.
+bool StillRunning(const FileSystem& files, const fs::path& journal) {
+  for (int pause = 0;; ++pause) {
+    if (!files.Facts(journal, false).Exists() || !files.SaveRunning(journal)) return false;
+    if (pause == kRunningSavePauses) return true;
+    files.Pause();
+  }
+}
+
+// The state of a journal's set from what its files hold.
+InterruptedSave Judge(const fs::path& journal, const std::vector<Member>& members) {
+  InterruptedSave found;
+  found.journal = journal;
+  found.canComplete = found.canRestore = true;
+  bool allNew = true, allOld = true, changed = false;
+  for (const Member& m : members) {
+    found.files.push_back(m.target);
+    found.newBytes.push_back(m.newAt);
+    found.canComplete = found.canComplete && !m.newAt.empty();
+    found.canRestore = found.canRestore && m.oldAtHand;
+    allNew = allNew && m.isNew;
+    allOld = allOld && m.isOld;
+    changed = changed || (!m.isNew && !m.isOld);
+  }
+  found.state = changed  ? InterruptedSave::State::Changed
+                : allNew ? InterruptedSave::State::AllReplaced
+                : allOld ? InterruptedSave::State::NothingReplaced
+                         : InterruptedSave::State::Mixed;
+  return found;
+}
+
 }  // namespace
 
 InterruptedSave FindInterruptedSave(const std::vector<fs::path>& setMembers, FileSystem& files) {
@@ -593,31 +819,18 @@ InterruptedSave FindInterruptedSave(const std::vector<fs::path>& setMembers, Fil
   const fs::path journal = JournalPath(targets[0]);
   if (!files.Facts(journal, false).Exists()) return found;
   found.journal = journal;
+  if (StillRunning(files, journal)) {
+    found.state = InterruptedSave::State::Running;
+    return found;
+  }
+  if (!files.Facts(journal, false).Exists()) return InterruptedSave();
   auto members = ReadJournal(files, journal, targets);
   if (!members) {
     found.state = InterruptedSave::State::Unknown;
     return found;
   }
-  MarkRenamed(files, *members);
-  int renamed = 0;
-  found.canComplete = true;
-  for (const Member& m : *members) {
-    found.files.push_back(m.target);
-    if (m.renamed) {
-      ++renamed;
-      found.newBytes.push_back(m.target);
-    } else if (files.Facts(m.temp, false).kind == FileFacts::Kind::Regular) {
-      found.newBytes.push_back(m.temp);
-    } else {
-      found.newBytes.emplace_back();
-      found.canComplete = false;
-    }
-  }
-  const int count = static_cast<int>(members->size());
-  found.state = renamed == 0       ? InterruptedSave::State::NothingReplaced
-                : renamed == count ? InterruptedSave::State::AllReplaced
-                                   : InterruptedSave::State::Mixed;
-  return found;
+  Classify(files, *members);
+  return Judge(journal, *members);
 }
 
 SaveResult FinishInterruptedSave(const std::vector<fs::path>& setMembers, bool restorePrevious,
@@ -628,7 +841,7 @@ SaveResult FinishInterruptedSave(const std::vector<fs::path>& setMembers, bool r
   std::set<fs::path> folders;
   for (const fs::path& t : targets) folders.insert(t.parent_path());
   if (!files.Facts(journal, false).Exists()) {
-    RemoveStrays(files, folders, targets[0]);
+    RemoveStrays(files, folders, targets);
     return Saved();
   }
   auto members = ReadJournal(files, journal, targets);
@@ -637,28 +850,94 @@ SaveResult FinishInterruptedSave(const std::vector<fs::path>& setMembers, bool r
     unknown.warning = unknown.error;
     return unknown;
   }
+  // Settled by one program at a time, and never while a save runs.
+  const auto settling = files.MarkSaveRunning(journal);
+  if (!settling && StillRunning(files, journal))
+    return Failure(SaveOutcome::Unchanged, RunningSaveText(setMembers[0]));
   SignalsWait signalsWait;
-  MarkRenamed(files, *members);
+  Classify(files, *members);
+  const InterruptedSave found = Judge(journal, *members);
+  // Evidence that disagrees with the journal: nothing is renamed on its word.
+  if (found.state == InterruptedSave::State::Changed)
+    return Failure(SaveOutcome::Unchanged, ChangedSinceSaveText(journal));
+  const SaveOutcome left = found.state == InterruptedSave::State::NothingReplaced
+                               ? SaveOutcome::Unchanged
+                               : SaveOutcome::Mixed;
+  // A save that had put every new file in place is never undone.
+  if (found.state == InterruptedSave::State::AllReplaced) restorePrevious = false;
   std::vector<Member*> set;
   for (Member& m : *members) set.push_back(&m);
-  // A save that had put every new file in place is never undone.
-  if (std::all_of(set.begin(), set.end(), [](const Member* m) { return m->renamed; }))
-    restorePrevious = false;
-  std::string error;
   if (restorePrevious) {
-    if (!PutBackOldFiles(files, set, error)) return Failure(SaveOutcome::Mixed, error.substr(2));
+    if (!found.canRestore)
+      return Failure(left, "the previous files of the save that was cut short are gone");
+    for (auto it = set.rbegin(); it != set.rend(); ++it) {
+      Member& m = **it;
+      if (m.isOld) continue;
+      const std::error_code e =
+          m.backup.empty() ? files.Remove(m.target) : files.Rename(m.backup, m.target);
+      if (e)
+        return Failure(SaveOutcome::Mixed,
+                       "cannot put back " + PathText(m.shown) + ": " + ErrorText(e));
+      m.isOld = true;
+    }
   } else {
+    if (!found.canComplete)
+      return Failure(left, "the new files of the save that was cut short are gone");
     for (Member* m : set) {
-      if (m->renamed) continue;
+      if (m->isNew) continue;
       if (const auto e = files.Rename(m->temp, m->target))
         return Failure(SaveOutcome::Mixed, CannotWrite(*m, e));
-      m->renamed = true;
+      m->isNew = true;
     }
   }
   if (const auto e = RemoveLeftovers(files, set, journal))
     return Failure(SaveOutcome::JournalLeft, CannotRemoveJournal(journal, e));
-  RemoveStrays(files, folders, targets[0]);
+  RemoveStrays(files, folders, targets);
   return restorePrevious ? Failure(SaveOutcome::Unchanged, {}) : Saved();
+}
+
+std::string RunningSaveText(const fs::path& file) {
+  return "a save of " + PathText(file) +
+         " is running in another program; nothing was changed (try again once it has finished)";
+}
+
+SetReading ReadSetFiles(const std::vector<fs::path>& members, const std::vector<fs::path>& toRead,
+                        FileSystem& files, std::size_t maxBytes) {
+  SetReading reading;
+  if (members.empty()) return reading;
+  const fs::path journal = JournalPath(SaveTarget(members[0], files));
+  const std::vector<fs::path> read = Targets(toRead, files);
+  auto identities = [&] {
+    std::vector<FileFacts> facts;
+    for (const fs::path& file : read) facts.push_back(files.Facts(file, false));
+    return facts;
+  };
+  auto same = [](const std::vector<FileFacts>& a, const std::vector<FileFacts>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const FileFacts& x, const FileFacts& y) { return x.SameState(y); });
+  };
+  for (int round = 0; round < kReadRounds; ++round) {
+    reading.save = FindInterruptedSave(members, files);
+    if (reading.save.state == InterruptedSave::State::Running) return reading;
+    const std::vector<FileFacts> before = identities();
+    reading.bytes.clear();
+    for (const fs::path& file : read) reading.bytes.push_back(files.ReadFile(file, maxBytes));
+    // A save that replaced a file while they were read changed its identity;
+    // one that was between its renames all along still holds its journal,
+    // looked at before the files' identities are looked at again.
+    const bool journalThere = files.Facts(journal, false).Exists();
+    if (same(before, identities()) &&
+        journalThere == (reading.save.state != InterruptedSave::State::None))
+      return reading;
+  }
+  reading.save.state = InterruptedSave::State::Running;
+  return reading;
+}
+
+std::string ChangedSinceSaveText(const fs::path& journal) {
+  return "the files named by the save journal " + PathText(journal) +
+         " hold neither the bytes of that save nor the previous ones (changed since?); nothing "
+         "was changed: look at them, then remove the journal by hand";
 }
 
 std::string UnknownJournalWarning(const fs::path& journal) {
@@ -666,7 +945,7 @@ std::string UnknownJournalWarning(const fs::path& journal) {
 }
 
 SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) {
-  const fs::path folder = Absolute(folderGiven);
+  const fs::path folder = SaveTarget(folderGiven, files);
   SaveLeftovers found;
   std::vector<fs::path> hidden, plain;
   std::error_code error;
@@ -683,14 +962,14 @@ SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) 
     if (!IsOurName(PathText(path.filename()), ".set")) continue;
     SaveLeftovers::Journal journal;
     journal.path = path;
-    const auto fields =
-        OwnedByUs(files, files.Facts(path, false)) ? JournalFields(path) : std::nullopt;
-    if (fields && !fields->empty() && JournalPath((*fields)[0]) == path) {
+    const auto entries =
+        OwnedByUs(files, files.Facts(path, false)) ? ParseJournal(files, path) : std::nullopt;
+    if (entries && !entries->empty() && JournalPath((*entries)[0].target) == path) {
       journal.ours = true;
-      journal.mainFile = (*fields)[0];
-      for (std::size_t i = 0; i < fields->size(); i += 3) {
-        named.insert((*fields)[i + 1]);
-        if (!(*fields)[i + 2].empty()) named.insert((*fields)[i + 2]);
+      journal.mainFile = (*entries)[0].target;
+      for (const JournalEntry& e : *entries) {
+        named.insert(e.temp);
+        if (!e.backup.empty()) named.insert(e.backup);
       }
     }
     found.journals.push_back(journal);
@@ -709,16 +988,7 @@ SaveLeftovers FindSaveLeftovers(const fs::path& folderGiven, FileSystem& files) 
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::size_t maxBytes) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) return std::nullopt;
-  const auto size = fs::file_size(file, error);
-  if (error || size > maxBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-  return bytes;
+  return ActiveFileSystem().ReadFile(file, maxBytes);
 }
 
 }  // namespace krv

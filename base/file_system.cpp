@@ -1,10 +1,14 @@
 #include "base/file_system.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <iostream>
 
 namespace krv {
 namespace fs = std::filesystem;
@@ -30,7 +34,38 @@ std::error_code WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return {};
 }
 
+// A whole-file advisory lock (flock): the file systems that cannot lock
+// locally emulate it, or fail, and then the save runs unmarked.
+class FileLock : public RunningSaveMark {
+ public:
+  explicit FileLock(int fd) : fd_(fd) {}
+  ~FileLock() override { ::close(fd_); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
+
+bool SystemFileSystem::SaveRunning(const fs::path& journal) const {
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // and with it a lock it took
+  return held;
+}
+
+std::unique_ptr<RunningSaveMark> SystemFileSystem::MarkSaveRunning(const fs::path& journal) {
+  const int fd = ::open(journal.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<FileLock>(fd);
+}
 
 FileFacts SystemFileSystem::Facts(const fs::path& path, bool followLinks) const {
   struct stat info {};
@@ -50,6 +85,14 @@ FileFacts SystemFileSystem::Facts(const fs::path& path, bool followLinks) const 
   facts.group = info.st_gid;
   facts.device = static_cast<std::uint64_t>(info.st_dev);
   facts.inode = static_cast<std::uint64_t>(info.st_ino);
+  facts.size = static_cast<std::uint64_t>(info.st_size);
+#ifdef __APPLE__
+  facts.modified =
+      static_cast<std::int64_t>(info.st_mtimespec.tv_sec) * 1000000000 + info.st_mtimespec.tv_nsec;
+#else
+  facts.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+#endif
   return facts;
 }
 
@@ -62,6 +105,16 @@ std::optional<fs::path> SystemFileSystem::LinkTarget(const fs::path& link) const
 
 unsigned SystemFileSystem::CurrentUser() const {
   return static_cast<unsigned>(::geteuid());
+}
+
+std::string SystemFileSystem::UserName(unsigned user) const {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(static_cast<uid_t>(user), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+      found->pw_name && *found->pw_name)
+    return found->pw_name;
+  return FileSystem::UserName(user);
 }
 
 std::error_code SystemFileSystem::WriteNewFile(const fs::path& file,
@@ -94,6 +147,13 @@ std::error_code SystemFileSystem::WriteInto(const fs::path& file,
   std::error_code error = WriteAll(fd, bytes);
   if (::close(fd) != 0 && !error) error = LastError();
   return error;
+}
+
+std::error_code SystemFileSystem::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+  // After whatever the program printed before.
+  std::cout.flush();
+  std::fflush(stdout);
+  return WriteAll(STDOUT_FILENO, bytes);
 }
 
 std::error_code SystemFileSystem::Rename(const fs::path& from, const fs::path& to) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "base/file_system.h"
 #include "cli/console.h"
 
 namespace krv {
@@ -83,6 +84,10 @@ int ExitStatusAfterOutput(const char* program, int status) {
   if (error.empty()) return status;
   std::cerr << program << ": write error: " << error << "\n";
   return status == 0 ? 1 : status;
+}
+
+std::ostream& ResultStream(const std::string& output) {
+  return NamesStandardOutput(output) ? std::cerr : std::cout;
 }
 
 }  // namespace krv

@@ -6,6 +6,7 @@
 // instead of reporting success over lost output. A pipe closed by its reader
 // ends the command quietly with status 141, as SIGPIPE ends the coreutils.
 
+#include <ostream>
 #include <string>
 
 namespace krv {
@@ -18,6 +19,10 @@ void InstallCheckedOutput();
 
 // Flushes std::cout. The reason of the first failed write, or "".
 std::string FinishCheckedOutput();
+
+// Where a command's result line goes: standard error when its output file is
+// standard output ("-o -", /dev/stdout), so that the output stays as written.
+std::ostream& ResultStream(const std::string& output);
 
 // 128 + SIGPIPE: standard output was a pipe whose reader went away.
 constexpr int kExitBrokenPipe = 141;

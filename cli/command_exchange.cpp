@@ -13,6 +13,7 @@
 #include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/field_changes.h"
@@ -61,6 +62,22 @@ void WarnBeyondRadioRange(const char* verb, const Configuration& before,
   }
 }
 
+// A whole configuration text read as import reads it: onto a new
+// configuration of the band it names (49 when it cannot be read), its values
+// checked by the rules of that band.
+RuleOutcome ReadWholeText(const std::string& text, Configuration& config) {
+  Configuration named;
+  const int bandCode =
+      ReadConfigurationText(text, named, TextReading::Whole).empty() ? named.record.bandCode : 49;
+  ProgramState state = MakeCliProgramState();
+  CliDialogs dialogs;
+  dialogs.quiet = true;
+  SetBand(state, bandCode);
+  NewConfiguration(state, dialogs);
+  config = state.live;
+  return ImportConfigurationText(state, text, TextReading::Whole, config);
+}
+
 }  // namespace
 
 int RunExport(const std::vector<std::string>& argv) {
@@ -79,13 +96,20 @@ int RunExport(const std::vector<std::string>& argv) {
   if (const int status = LoadConfiguration("export", args.positionals[0], args, state))
     return status;
   const std::string text = ConfigurationText(state.live);
+  // A value import would refuse (in a file another program wrote) is named:
+  // the text gives the configuration back only once it is changed.
+  Configuration back;
+  for (const ValueProblem& problem : ReadWholeText(text, back).refused)
+    std::cerr << "krv620-cli export: warning: " << DescribeProblem(problem)
+              << " (import refuses this value until it is changed)\n";
   if (const SaveResult saved =
           SaveFile(PathFromText(*output), std::vector<std::uint8_t>(text.begin(), text.end()));
       !saved.ok()) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
-  std::cout << "configuration of " << args.positionals[0] << " written to " << *output << "\n";
+  ResultStream(*output) << "configuration of " << args.positionals[0] << " written to " << *output
+                        << "\n";
   return kExitOk;
 }
 
@@ -132,23 +156,8 @@ int RunImport(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   // The base is a new configuration of the band the text names.
-  const auto read = [&](int bandCode, Configuration& config) {
-    ProgramState state = MakeCliProgramState();
-    CliDialogs dialogs;
-    dialogs.quiet = true;
-    SetBand(state, bandCode);
-    NewConfiguration(state, dialogs);
-    config = state.live;
-    return ImportConfigurationText(state, text, TextReading::Whole, config);
-  };
   Configuration config;
-  auto outcome = read(49, config);
-  // The text names its band: the rules run again in its terms.
-  Configuration named;
-  if (outcome.refused.empty() && config.record.bandCode != 49) {
-    outcome = read(config.record.bandCode, named);
-    config = named;
-  }
+  const RuleOutcome outcome = ReadWholeText(text, config);
   if (!outcome.refused.empty()) {
     PrintProblems(input, outcome.refused);
     std::cerr << "krv620-cli import: " << outcome.refused.size()
@@ -332,7 +341,8 @@ int RunCsvExport(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
-  std::cout << "channels of " << args.positionals[0] << " written to " << *output << "\n";
+  ResultStream(*output) << "channels of " << args.positionals[0] << " written to " << *output
+                        << "\n";
   return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/config_fields.h"
+#include "factory/test_data.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "model/configuration_ops.h"
@@ -102,8 +103,17 @@ int ListLeftovers(const std::filesystem::path& folder) {
         state = "every new file is in place";
         break;
       case InterruptedSave::State::Mixed:
-        state = save.canComplete ? "the files are from two saves"
-                                 : "the files are from two saves and it cannot complete";
+        state = save.canComplete  ? save.canRestore ? "the files are from two saves"
+                                                    : "the files are from two saves and the "
+                                                      "previous ones are gone"
+                : save.canRestore ? "the files are from two saves and it cannot complete"
+                                  : "the files are from two saves and neither is at hand";
+        break;
+      case InterruptedSave::State::Changed:
+        state = "its files hold neither that save's bytes nor the previous ones";
+        break;
+      case InterruptedSave::State::Running:
+        state = "a save of it is running in another program";
         break;
       case InterruptedSave::State::None:
       case InterruptedSave::State::Unknown:
@@ -115,11 +125,20 @@ int ListLeftovers(const std::filesystem::path& folder) {
   }
   for (const auto& stray : found.strays) {
     std::cout << stray.path.string() << ": left over from a save";
-    if (stray.savedFile.empty())
+    if (stray.savedFile.empty()) {
       std::cout << "; belongs to no set here (may be removed)\n";
-    else
-      std::cout << " of " << stray.savedFile.string() << "; removed by its next save or "
-                << "'krv620-cli recover " << stray.savedFile.string() << "'\n";
+      continue;
+    }
+    // A channel file's (or test data file's) leftovers go with its data file.
+    std::filesystem::path settledBy = stray.savedFile;
+    const std::filesystem::path real = stray.savedFile.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(real, error))
+      if (entry.path() != stray.savedFile &&
+          (CompanionPath(entry.path()) == stray.savedFile ||
+           CompanionTestDataPath(entry.path()) == stray.savedFile))
+        settledBy = entry.path();
+    std::cout << " of " << stray.savedFile.string() << "; removed by the next save of "
+              << settledBy.string() << " or 'krv620-cli recover " << settledBy.string() << "'\n";
   }
   if (found.journals.empty() && found.strays.empty())
     std::cout << folder.string() << ": no save was cut short here\n";
@@ -158,6 +177,13 @@ int RunRecover(const std::vector<std::string>& argv) {
       std::cerr << "krv620-cli recover: " << UnknownJournalWarning(found.journal)
                 << "; remove it by hand if it is yours\n";
       return kExitFailed;
+    case InterruptedSave::State::Changed:
+      std::cerr << "krv620-cli recover: " << file << ": " << ChangedSinceSaveText(found.journal)
+                << "\n";
+      return kExitFailed;
+    case InterruptedSave::State::Running:
+      std::cerr << "krv620-cli recover: " << RunningSaveText(file) << "\n";
+      return kExitFailed;
     case InterruptedSave::State::NothingReplaced:
     case InterruptedSave::State::Mixed:
       if (!complete && !restore) {
@@ -171,6 +197,13 @@ int RunRecover(const std::vector<std::string>& argv) {
                      "--restore-previous gives back the previous files\n";
         return kExitFailed;
       }
+      if (restore && !found.canRestore) {
+        std::cerr << "krv620-cli recover: the previous files of " << file
+                  << " are gone (the save that was cut short had replaced them); "
+                  << (found.canComplete ? "--complete puts its new files in place\n"
+                                        : "neither set is whole any more\n");
+        return kExitFailed;
+      }
       break;
     case InterruptedSave::State::None:
     case InterruptedSave::State::AllReplaced:
@@ -179,7 +212,7 @@ int RunRecover(const std::vector<std::string>& argv) {
   const bool restoring = restore && found.state != InterruptedSave::State::AllReplaced;
   const SaveResult result = FinishInterruptedSave(members, restoring);
   if (result.outcome == SaveOutcome::Mixed || result.outcome == SaveOutcome::JournalLeft ||
-      !result.warning.empty()) {
+      !result.warning.empty() || !result.error.empty()) {
     std::cerr << "file error.\n" << result.Describe() << "\n";
     return kExitFailed;
   }

@@ -280,7 +280,8 @@ int RunFleet(const std::vector<std::string>& argv) {
   CliDialogs dialogs;
   std::string reason;
   if (write) {
-    if (!OpenConfiguration(document, dialogs, PathFromText(args.positionals[1]), &reason)) {
+    // A set whose last save was cut short is never settled here: `recover` does.
+    if (!OpenDataFile(document, "fleet write", args.positionals[1], reason, true)) {
       std::cerr << "krv620-cli fleet write: " << reason << "\n";
       return kExitFailed;
     }

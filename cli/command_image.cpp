@@ -9,6 +9,7 @@
 #include "base/path_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "files/data_file.h"
@@ -73,8 +74,8 @@ int RunEncode(const std::vector<std::string>& argv) {
     std::cerr << "file error.\n" << saved.Describe() << "\n";
     return kExitFailed;
   }
-  std::cout << "radio image of " << args.positionals[0] << " (" << kRadioImageSize
-            << " bytes) written to " << *output << "\n";
+  ResultStream(*output) << "radio image of " << args.positionals[0] << " (" << kRadioImageSize
+                        << " bytes) written to " << *output << "\n";
   return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "app/language_text.h"
 #include "cli/cli_dialogs.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "files/data_file.h"
@@ -74,7 +75,7 @@ int RunReport(const std::vector<std::string>& argv) {
     std::cerr << "krv620-cli report: " << *output << " not written: " << error << "\n";
     return kExitFailed;
   }
-  std::cout << "report of " << args.positionals[0] << " written to " << *output << "\n";
+  ResultStream(*output) << "report of " << args.positionals[0] << " written to " << *output << "\n";
   return kExitOk;
 }
 

@@ -107,11 +107,13 @@ DataFileResult ParseDataFile(std::span<const std::uint8_t> data,
 }
 
 DataFileResult ReadDataFile(const fs::path& file, bool checkModel, Configuration& config) {
-  const auto bytes = ReadWholeFile(file);
-  if (!bytes) return Failure("cannot read " + file.string());
-  const auto channels = ReadWholeFile(CompanionPath(DataSetBase(file)));
+  const SetReading read =
+      ReadSetFiles(DataFilePaths(file, true), {file, CompanionPath(DataSetBase(file))});
+  if (read.save.state == InterruptedSave::State::Running) return Failure(RunningSaveText(file));
+  if (!read.bytes[0]) return Failure("cannot read " + file.string());
+  const auto& channels = read.bytes[1];
   DataFileResult result =
-      ParseDataFile(*bytes, channels ? &*channels : nullptr, checkModel, config);
+      ParseDataFile(*read.bytes[0], channels ? &*channels : nullptr, checkModel, config);
   if (!result.ok) result.reason = file.string() + ": " + result.reason;
   return result;
 }
@@ -211,11 +213,20 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
       dialogs.ShowMessage(ReasonText(UnknownJournalWarning(found.journal), state.LanguageIndex),
                           MessageIcon::Warning);
       return true;
-    case InterruptedSave::State::NothingReplaced:
-      break;
+    case InterruptedSave::State::Running:
+      reason = RunningSaveText(file);
+      dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
+                          ReasonText(reason, state.LanguageIndex));
+      return false;
+    case InterruptedSave::State::Changed:
+      reason = file.string() + ": " + ChangedSinceSaveText(found.journal);
+      dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
+                          ReasonText(reason, state.LanguageIndex));
+      return false;
     case InterruptedSave::State::AllReplaced:
-      restore = false;
+      restore = false;  // a save that put every file in place is only tidied up
       break;
+    case InterruptedSave::State::NothingReplaced:
     case InterruptedSave::State::Mixed: {
       const std::string question = "\"" + FileTitle(file.string()) + "\"\r\n" +
                                    MessageText(found.canComplete ? Msg::InterruptedSaveQuestion
@@ -233,7 +244,8 @@ bool FinishCutShortSave(ProgramState& state, UserDialogs& dialogs, const fs::pat
     }
   }
   const SaveResult finished = FinishInterruptedSave(members, restore);
-  if (finished.outcome == SaveOutcome::Mixed || finished.outcome == SaveOutcome::JournalLeft) {
+  if (finished.outcome == SaveOutcome::Mixed || finished.outcome == SaveOutcome::JournalLeft ||
+      !finished.error.empty()) {
     reason =
         file.string() + ": its last save was cut short and cannot be undone: " + finished.error;
     dialogs.ShowMessage(MessageText(Msg::FileError, state.LanguageIndex) + "\r\n" +
@@ -275,19 +287,23 @@ bool OpenConfiguration(ProgramState& state, UserDialogs& dialogs, const fs::path
 
 bool ReadConfigurationFile(ProgramState& state, const fs::path& file, bool wholeSetOnly,
                            std::string& reason, std::string& notice) {
-  const std::vector<fs::path> members = DataFilePaths(file, true);
-  const InterruptedSave found = FindInterruptedSave(members);
+  const fs::path channels = CompanionPath(DataSetBase(file));
+  SetReading read = ReadSetFiles(DataFilePaths(file, true), {file, channels});
+  const InterruptedSave& found = read.save;
   const std::string settle = "settle it with 'krv620-cli recover " + file.string() +
                              " --complete' or '--restore-previous'";
-  // Where the data and channel files' bytes are read from: the files, or the
-  // new bytes a save that was cut short left beside them.
-  fs::path data = file, channels = CompanionPath(DataSetBase(file));
   switch (found.state) {
     case InterruptedSave::State::None:
       break;
+    case InterruptedSave::State::Running:
+      reason = RunningSaveText(file);
+      return false;
     case InterruptedSave::State::Unknown:
       notice = UnknownJournalWarning(found.journal);
       break;
+    case InterruptedSave::State::Changed:
+      reason = file.string() + ": " + ChangedSinceSaveText(found.journal);
+      return false;
     case InterruptedSave::State::AllReplaced:
       notice =
           file.string() + ": its last save was cut short after every file was in place; " + settle;
@@ -304,23 +320,23 @@ bool ReadConfigurationFile(ProgramState& state, const fs::path& file, bool whole
                  ": its last save was cut short and the files are from two saves; " + settle;
         return false;
       }
+      // The new bytes that save left beside the files.
       for (std::size_t i = 0; i < found.files.size(); ++i) {
-        if (found.files[i] == SaveTarget(data)) data = found.newBytes[i];
-        if (found.files[i] == SaveTarget(channels)) channels = found.newBytes[i];
+        if (found.files[i] == SaveTarget(file)) read.bytes[0] = ReadWholeFile(found.newBytes[i]);
+        if (found.files[i] == SaveTarget(channels))
+          read.bytes[1] = ReadWholeFile(found.newBytes[i]);
       }
       notice = file.string() + ": its last save was cut short; shown as that save would " +
                "leave it (nothing was changed); " + settle;
       break;
   }
-  const auto dataBytes = ReadWholeFile(data);
-  if (!dataBytes) {
+  if (!read.bytes[0]) {
     reason = "cannot read " + file.string();
     return false;
   }
-  const auto channelBytes = ReadWholeFile(channels);
   Configuration loaded;
   DataFileResult result =
-      ParseDataFile(*dataBytes, channelBytes ? &*channelBytes : nullptr, true, loaded);
+      ParseDataFile(*read.bytes[0], read.bytes[1] ? &*read.bytes[1] : nullptr, true, loaded);
   if (!result.ok) {
     reason = file.string() + ": " + result.reason;
     return false;

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "base/file_system.h"
 #include "base/win/win32_error.h"
@@ -64,7 +66,52 @@ std::error_code WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   return {};
 }
 
+// The byte a running save locks in its journal: far past its end, so that
+// the lock (which Windows enforces on the bytes it covers) never stops a
+// program reading the journal.
+OVERLAPPED MarkedByte() {
+  OVERLAPPED at{};
+  at.OffsetHigh = 0x7FFFFFFF;
+  return at;
+}
+
+class ByteLock : public RunningSaveMark {
+ public:
+  explicit ByteLock(HANDLE handle) : handle_(handle) {}
+  ~ByteLock() override {
+    OVERLAPPED at = MarkedByte();
+    UnlockFileEx(handle_.get(), 0, 1, 0, &at);
+  }
+
+ private:
+  Handle handle_;
+};
+
 }  // namespace
+
+bool SystemFileSystem::SaveRunning(const fs::path& journal) const {
+  Handle file(CreateFileW(Native(journal).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.ok()) return false;
+  OVERLAPPED at = MarkedByte();
+  if (LockFileEx(file.get(), LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    UnlockFileEx(file.get(), 0, 1, 0, &at);
+    return false;
+  }
+  return GetLastError() == ERROR_LOCK_VIOLATION;
+}
+
+std::unique_ptr<RunningSaveMark> SystemFileSystem::MarkSaveRunning(const fs::path& journal) {
+  HANDLE file = CreateFileW(Native(journal).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  OVERLAPPED at = MarkedByte();
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return std::make_unique<ByteLock>(file);
+}
 
 FileFacts SystemFileSystem::Facts(const fs::path& path, bool followLinks) const {
   FileFacts facts;
@@ -95,6 +142,10 @@ FileFacts SystemFileSystem::Facts(const fs::path& path, bool followLinks) const 
   facts.mode = info.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
   facts.device = info.dwVolumeSerialNumber;
   facts.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  facts.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  facts.modified = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+      info.ftLastWriteTime.dwLowDateTime);
   return facts;
 }
 
@@ -148,6 +199,15 @@ std::error_code SystemFileSystem::WriteInto(const fs::path& file,
   return error;
 }
 
+std::error_code SystemFileSystem::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+  std::cout.flush();
+  std::fflush(stdout);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == nullptr || output == INVALID_HANDLE_VALUE)
+    return std::make_error_code(std::errc::bad_file_descriptor);
+  return WriteAll(output, bytes);
+}
+
 std::error_code SystemFileSystem::Rename(const fs::path& from, const fs::path& to) {
   // A read-only file is the user's word that it stays: not replaced (as
   // Windows itself refuses, which not every file system or emulation does).
@@ -193,6 +253,10 @@ std::error_code SystemFileSystem::SyncFolder(const fs::path&) {
 // running user's.
 unsigned SystemFileSystem::CurrentUser() const {
   return 0;
+}
+
+std::string SystemFileSystem::UserName(unsigned user) const {
+  return FileSystem::UserName(user);
 }
 
 }  // namespace krv

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/atomic_file.h"
+#include "base/path_text.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "model/channel_table.h"
@@ -170,7 +171,9 @@ TEST_F(SaveSetTest, APowerCutAtAnyStepIsMadeWholeOnTheNextOpen) {
           expected = Contents(dir.path()) == newSet ? newSet : oldSet;
           break;
         case InterruptedSave::State::Unknown:
-          FAIL() << "its own journal counts as unknown";
+        case InterruptedSave::State::Changed:
+        case InterruptedSave::State::Running:
+          FAIL() << "its own journal is not obeyed";
         case InterruptedSave::State::NothingReplaced:
           expected = oldSet;
           ASSERT_NE(FinishInterruptedSave(Set(), true).outcome, SaveOutcome::Mixed);
@@ -196,6 +199,107 @@ TEST_F(SaveSetTest, APowerCutAtAnyStepIsMadeWholeOnTheNextOpen) {
     }
   }
   EXPECT_TRUE(mixedSeen);
+}
+
+// A save cut short, then its recovery cut short in turn, at every step of
+// each and in both directions: what each moment is called matches the files,
+// and the next recovery makes the set whole.
+TEST_F(SaveSetTest, TwoInterruptionsStillEndWhole) {
+  auto expectToldAsItIs = [&](const InterruptedSave& found) {
+    const auto now = Contents(dir.path());
+    switch (found.state) {
+      case InterruptedSave::State::None:
+        EXPECT_TRUE(now == oldSet || now == newSet);
+        break;
+      case InterruptedSave::State::NothingReplaced:
+        EXPECT_EQ(now, oldSet);
+        break;
+      case InterruptedSave::State::AllReplaced:
+        EXPECT_EQ(now, newSet);
+        break;
+      case InterruptedSave::State::Mixed:
+        EXPECT_NE(now, oldSet);
+        EXPECT_NE(now, newSet);
+        EXPECT_TRUE(found.canComplete || found.canRestore);
+        break;
+      case InterruptedSave::State::Unknown:
+      case InterruptedSave::State::Changed:
+      case InterruptedSave::State::Running:
+        ADD_FAILURE() << "its own journal is not obeyed";
+        break;
+    }
+  };
+  int doubleFaults = 0;
+  for (int saveCut = 1;; ++saveCut) {
+    bool saveCutShort = false;
+    for (bool restore : {true, false}) {
+      for (int recoverCut = 1;; ++recoverCut) {
+        SCOPED_TRACE("save cut at step " + std::to_string(saveCut) + ", " +
+                     (restore ? "restore" : "complete") + " cut at step " +
+                     std::to_string(recoverCut));
+        WriteOld();
+        FaultyFiles save;
+        save.mode = FaultyFiles::Mode::PowerCut;
+        save.at = saveCut;
+        SaveFiles(NewFiles(), save);
+        saveCutShort = !save.hitStep.empty();
+        if (!saveCutShort) break;
+        SCOPED_TRACE(save.hitStep);
+        expectToldAsItIs(FindInterruptedSave(Set()));
+
+        FaultyFiles recover;
+        recover.mode = FaultyFiles::Mode::PowerCut;
+        recover.at = recoverCut;
+        FinishInterruptedSave(Set(), restore, recover);
+        SCOPED_TRACE(recover.hitStep);
+        const InterruptedSave found = FindInterruptedSave(Set());
+        expectToldAsItIs(found);
+        doubleFaults += !recover.hitStep.empty() && found.state != InterruptedSave::State::None;
+
+        // The next recovery goes the way asked, or the other when only that
+        // one can.
+        const bool again = restore ? found.canRestore || !found.canComplete : !found.canComplete;
+        const SaveResult finished = FinishInterruptedSave(Set(), again);
+        EXPECT_NE(finished.outcome, SaveOutcome::Mixed);
+        EXPECT_TRUE(finished.error.empty()) << finished.error;
+        const auto now = Contents(dir.path());
+        EXPECT_TRUE(now == oldSet || now == newSet);
+        EXPECT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::None);
+        EXPECT_TRUE(Contents(dir.path(), true).empty());
+        if (recover.hitStep.empty()) break;
+      }
+      if (!saveCutShort) break;
+    }
+    if (!saveCutShort) break;
+  }
+  EXPECT_GT(doubleFaults, 10);
+}
+
+// Files that hold neither bytes the journal names (changed by hand since, or
+// a journal of another save): nothing is renamed or removed on its word.
+TEST_F(SaveSetTest, FilesThatDisagreeWithTheirJournalAreLeftAlone) {
+  for (int at = 1;; ++at) {
+    ASSERT_LT(at, 100);
+    WriteOld();
+    FaultyFiles cut;
+    cut.mode = FaultyFiles::Mode::PowerCut;
+    cut.at = at;
+    SaveFiles(NewFiles(), cut);
+    if (FindInterruptedSave(Set()).state == InterruptedSave::State::Mixed) break;
+  }
+  test::WriteBytes(dir / "a.fre", Bytes(50, 0x77));
+  const auto plain = Contents(dir.path()), hidden = Contents(dir.path(), true);
+  EXPECT_EQ(FindInterruptedSave(Set()).state, InterruptedSave::State::Changed);
+  for (bool restore : {true, false}) {
+    const SaveResult finished = FinishInterruptedSave(Set(), restore);
+    EXPECT_EQ(finished.outcome, SaveOutcome::Unchanged);
+    EXPECT_NE(finished.error.find("hold neither the bytes of that save nor the previous ones"),
+              std::string::npos)
+        << finished.error;
+  }
+  EXPECT_FALSE(SaveFiles(NewFiles()).ok());
+  EXPECT_EQ(Contents(dir.path()), plain);
+  EXPECT_EQ(Contents(dir.path(), true), hidden);
 }
 
 TEST_F(SaveSetTest, ARenameRefusedMidwayPutsTheOldFilesBack) {
@@ -281,6 +385,135 @@ TEST_F(SaveSetTest, OpenAfterACutBetweenRenamesOffersThePreviousSet) {
       EXPECT_NE(reason.find("cut short"), std::string::npos);
     }
     FinishInterruptedSave(DataFilePaths(file, true), true);
+  }
+}
+
+// A journal of this user is obeyed only for its own set and the bytes it
+// recorded: one that names another set's temporaries is not ours, one whose
+// temporaries are swapped between its files cannot complete with them.
+TEST_F(SaveSetTest, AnOwnJournalIsObeyedOnlyForItsSetsNamesAndBytes) {
+  class NoRenames : public SystemFileSystem {
+   public:
+    fs::path journal;
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+      if (to.extension() != ".set") return std::make_error_code(std::errc::io_error);
+      journal = to;
+      return SystemFileSystem::Rename(from, to);
+    }
+    std::error_code Remove(const fs::path&) override {
+      return std::make_error_code(std::errc::io_error);
+    }
+  };
+  // The fields of a journal, and its bytes again with a fresh check sum.
+  auto fieldsOf = [](const Bytes& bytes) {
+    std::vector<std::string> fields(1);
+    for (std::uint8_t b : bytes) {
+      if (b == 0)
+        fields.emplace_back();
+      else
+        fields.back() += static_cast<char>(b);
+    }
+    fields.pop_back();  // after the last NUL
+    fields.pop_back();  // the check sum
+    return fields;
+  };
+  auto journalBytes = [](const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& f : fields) text += f + '\0';
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char sum[20];
+    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(hash));
+    text += std::string(sum) + '\0';
+    return Bytes(text.begin(), text.end());
+  };
+  struct Row {
+    const char* what;
+    InterruptedSave::State state;
+  } rows[] = {
+      {"another set's temporary", InterruptedSave::State::Unknown},
+      {"temporaries swapped", InterruptedSave::State::NothingReplaced},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteOld();
+    NoRenames stuck;
+    ASSERT_FALSE(SaveFiles(NewFiles(), stuck).ok());
+    std::vector<std::string> fields = fieldsOf(test::ReadBytes(stuck.journal));
+    ASSERT_EQ(fields.size(), 1u + 3 * 7) << "three files of seven fields";
+    if (row.state == InterruptedSave::State::Unknown) {
+      const fs::path temp = PathFromText(fields[2]);
+      const fs::path other =
+          temp.parent_path() / (".krv00000000" + temp.filename().string().substr(12));
+      fs::rename(temp, other);
+      fields[2] = PathText(other);
+    } else {
+      std::swap(fields[2], fields[9]);
+    }
+    test::WriteBytes(stuck.journal, journalBytes(fields));
+    fs::permissions(stuck.journal, fs::perms::owner_read | fs::perms::owner_write);
+    const auto plain = Contents(dir.path()), hidden = Contents(dir.path(), true);
+
+    const InterruptedSave found = FindInterruptedSave(Set());
+    EXPECT_EQ(found.state, row.state);
+    EXPECT_FALSE(found.canComplete);
+    EXPECT_FALSE(FinishInterruptedSave(Set(), false).ok());
+    EXPECT_EQ(Contents(dir.path()), plain);
+    EXPECT_EQ(Contents(dir.path(), true), hidden);
+    fs::remove(stuck.journal);
+  }
+}
+
+// A save cut short before it replaced anything: Open asks, as for a mixed
+// set, and without an answer changes nothing (the new files stay beside).
+TEST_F(SaveSetTest, OpenAsksBeforeSettlingASaveThatReplacedNothing) {
+  test::TempDir programDir;
+  ProgramState state = test::MakeState(programDir);
+  test::ScriptedDialogs dialogs;
+  NewConfiguration(state, dialogs);
+  state.live.record.option.powerOnMessage = "OLD";
+  const fs::path file = dir / "site.dat";
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, file));
+  state.live.record.option.powerOnMessage = "NEW";
+  // No file of the set may be replaced, and nothing removed.
+  class NoRenames : public SystemFileSystem {
+   public:
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+      if (to.extension() != ".set") return std::make_error_code(std::errc::io_error);
+      return SystemFileSystem::Rename(from, to);
+    }
+    std::error_code Remove(const fs::path&) override {
+      return std::make_error_code(std::errc::io_error);
+    }
+  };
+  struct Row {
+    MessageAnswer answer;
+    const char* message;  // opened, "" nothing opens
+  } rows[] = {{MessageAnswer::Cancel, ""}, {MessageAnswer::Yes, "OLD"}, {MessageAnswer::No, "NEW"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(*row.message ? row.message : "cancel");
+    {
+      NoRenames stuck;
+      ScopedFileSystem scoped(stuck);
+      ProgramState saving = state;
+      EXPECT_FALSE(SaveConfiguration(saving, dialogs, file));
+    }
+    ASSERT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state,
+              InterruptedSave::State::NothingReplaced);
+    const auto plain = Contents(dir.path()), hidden = Contents(dir.path(), true);
+    ProgramState opening = test::MakeState(programDir);
+    dialogs.shown.clear();
+    dialogs.answers = {row.answer};
+    EXPECT_EQ(OpenConfiguration(opening, dialogs, file), *row.message != '\0');
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown[0].question);
+    if (*row.message) {
+      EXPECT_EQ(opening.live.record.option.powerOnMessage.Stripped(), row.message);
+      EXPECT_TRUE(Contents(dir.path(), true).empty());
+    } else {
+      EXPECT_EQ(Contents(dir.path()), plain);
+      EXPECT_EQ(Contents(dir.path(), true), hidden);
+    }
   }
 }
 
@@ -521,6 +754,31 @@ TEST_F(SaveSetTest, LeftoversOfKilledSavesGoWithTheNextSaveOfTheSet) {
   EXPECT_EQ(hidden.begin()->first, ".krv00000000ffffffff.old");
 }
 
+// The check of a channel file or a test data file, killed before it removed
+// its probe: the data file's name settles what it left, by a recovery or the
+// next save of the set.
+TEST_F(SaveSetTest, WhatChecksOfItsMembersLeftGoesWithTheSet) {
+  class ProbesStay : public SystemFileSystem {
+   public:
+    std::error_code Remove(const fs::path&) override {
+      return std::make_error_code(std::errc::io_error);
+    }
+  };
+  for (bool bySave : {false, true}) {
+    SCOPED_TRACE(bySave ? "save" : "recover");
+    WriteOld();
+    ProbesStay stay;
+    for (const char* name : {"a.fre", "a.ted"}) EXPECT_FALSE(SaveTargetProblem(dir / name, stay));
+    ASSERT_EQ(Contents(dir.path(), true).size(), 2u);
+    if (bySave) {
+      ASSERT_TRUE(SaveFiles(NewFiles()).ok());
+    } else {
+      ASSERT_TRUE(FinishInterruptedSave(Set(), false).ok());
+    }
+    EXPECT_TRUE(Contents(dir.path(), true).empty());
+  }
+}
+
 // A folder told as one everybody may write to, with or without the sticky bit,
 // owned by folderOwner; the links in it told as linkOwner's.
 class SharedFolder : public SystemFileSystem {
@@ -539,6 +797,57 @@ class SharedFolder : public SystemFileSystem {
     return facts;
   }
 };
+
+// A journal another user planted under the set's name blocks a save under
+// that name; in a shared sticky folder the saver cannot remove it, and is told
+// whose it is.
+TEST_F(SaveSetTest, APlantedJournalInASharedFolderNamesItsOwner) {
+  WriteOld();
+  fs::path journal;
+  {
+    JournalName names;
+    ASSERT_TRUE(SaveFiles(NewFiles(), names).ok());
+    journal = names.journal;
+  }
+  class Planted : public SharedFolder {
+   public:
+    fs::path journal;
+    FileFacts Facts(const fs::path& path, bool followLinks) const override {
+      FileFacts facts = SharedFolder::Facts(path, followLinks);
+      if (path == journal) facts.owner = CurrentUser() + 4242;
+      return facts;
+    }
+    std::string UserName(unsigned user) const override {
+      return user == CurrentUser() + 4242 ? "mallory" : SharedFolder::UserName(user);
+    }
+  };
+  struct Row {
+    bool sticky;
+    const char* advice;
+  } rows[] = {
+      {true,
+       "it belongs to mallory; save under another name, or ask mallory or an administrator "
+       "to remove it"},
+      {false, "remove it, or save under another name"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.sticky ? "sticky" : "not sticky");
+    WriteOld();
+    test::WriteBytes(journal, {'k', 'r', 'v', 0});
+    Planted files;
+    files.folder = journal.parent_path();
+    files.sticky = row.sticky;
+    files.folderOwner = files.CurrentUser() + 1;
+    files.journal = journal;
+    const SaveResult saved = SaveFiles(NewFiles(), files);
+    EXPECT_EQ(saved.outcome, SaveOutcome::Unchanged);
+    EXPECT_NE(
+        saved.error.find(std::string("nothing was saved under its name (") + row.advice + ")"),
+        std::string::npos)
+        << saved.error;
+    EXPECT_EQ(Contents(dir.path()), oldSet);
+  }
+}
 
 // In a shared sticky folder (the system's temporary folder) a link is followed
 // only when it is the saver's own or the folder owner's, as the kernel follows

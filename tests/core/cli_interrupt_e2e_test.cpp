@@ -224,6 +224,13 @@ TEST(CliInterrupted, RecoverSettlesASaveCutShortOnPurpose) {
       EXPECT_EQ(write.status, 1) << write.out;
       EXPECT_NE(write.out.find("krv620-cli recover"), std::string::npos) << write.out;
     }
+    // Nor does a fleet write: it settles nothing by itself.
+    const auto fleet =
+        test::RunProgram("krv620-cli", "fleet write " + file.string() + " --yes --port /dev/null");
+    EXPECT_EQ(fleet.status, 1) << fleet.out;
+    EXPECT_NE(fleet.out.find("krv620-cli recover " + file.string()), std::string::npos)
+        << fleet.out;
+    EXPECT_EQ(FindInterruptedSave(DataFilePaths(file, true)).state, InterruptedSave::State::Mixed);
     const auto run = test::RunProgram("krv620-cli", "recover " + file.string() + " " + row.option);
     EXPECT_EQ(run.status, 0) << run.out;
     const bool restored = std::string(row.datFrom) == "pair.dat";

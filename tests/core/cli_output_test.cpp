@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+#include <thread>
+
 #include "test_support.h"
 
 extern char** environ;
@@ -194,6 +197,52 @@ TEST(CliOutput, DevicesAsOutputsAreWrittenIntoNotReplaced) {
   EXPECT_FALSE(fs::exists(dir / "nfre"));
   EXPECT_TRUE(fs::is_character_file(null));
   EXPECT_TRUE(fs::is_character_file(full));
+}
+
+// "-o -" and /dev/stdout write to standard output as the shell set it up:
+// after what a log opened to append holds, or into a pipe; the result line
+// goes to standard error.
+TEST(CliOutput, StandardOutputAsTheOutputIsWrittenWhereTheShellPutIt) {
+  test::TempDir dir;
+  const std::string dat = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + dat).status, 0);
+  ASSERT_EQ(Cli("encode " + dat + " -o " + (dir / "a.img").string()).status, 0);
+  const auto image = test::ReadBytes(dir / "a.img");
+  for (const char* name : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> args = {"encode", dat, "-o", name};
+    test::WriteBytes(dir / "log", {'l', 'o', 'g', '\n'});
+    const int log = ::open((dir / "log").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(log, 0);
+    const ProgramRun appended = RunWithStdout("krv620-cli", args, log);
+    ::close(log);
+    EXPECT_EQ(appended.status, 0) << appended.out;
+    EXPECT_NE(appended.out.find("written to " + std::string(name)), std::string::npos)
+        << appended.out;
+    std::vector<std::uint8_t> expected = {'l', 'o', 'g', '\n'};
+    expected.insert(expected.end(), image.begin(), image.end());
+    EXPECT_EQ(test::ReadBytes(dir / "log"), expected);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::vector<std::uint8_t> piped;
+    std::thread reader([&] {
+      std::uint8_t buffer[4096];
+      ssize_t n;
+      while ((n = ::read(pipe[0], buffer, sizeof buffer)) > 0)
+        piped.insert(piped.end(), buffer, buffer + n);
+    });
+    const ProgramRun intoPipe = RunWithStdout("krv620-cli", args, pipe[1]);
+    ::close(pipe[1]);
+    reader.join();
+    ::close(pipe[0]);
+    EXPECT_EQ(intoPipe.status, 0) << intoPipe.out;
+    EXPECT_EQ(piped, image);
+  }
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"a.dat", "a.fre", "a.img", "log"}));
 }
 
 TEST(CliOutput, DecodeTakesTheBandAsARadioReportsIt) {

@@ -33,6 +33,47 @@ TEST(Cli, NewWritesWhatFileSaveWrites) {
   EXPECT_EQ(test::ReadBytes(dir / "vhf.fre"), test::ReadBytes(dir / "mine.fre"));
 }
 
+// Export names every value import would refuse (in a file another program
+// wrote): the text it writes gives the configuration back once that is
+// changed. A configuration of another band than 49 goes there and back.
+TEST(Cli, ExportNamesAValueImportWouldRefuse) {
+  test::TempDir dir;
+  ProgramState state = test::MakeState(dir, true);
+  test::ScriptedDialogs dialogs;
+  SetBand(state, 3);
+  NewConfiguration(state, dialogs);
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "vhf.dat"));
+  state.live.record.dtmf.memoryCode[14].digits = "W";
+  state.live.record.dtmf.memoryCode[14].length = 1;
+  ASSERT_TRUE(SaveConfiguration(state, dialogs, dir / "odd.dat"));
+  struct Row {
+    const char* name;
+    const char* warning;  // "" none: import gives back the same bytes
+  } rows[] = {
+      {"vhf", ""},
+      {"odd", "DtmfSettings.memoryCode.14.digits"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string name = row.name;
+    const ProgramRun exported = Cli("export " + (dir / (name + ".dat")).string() + " -o " +
+                                    (dir / (name + ".yaml")).string());
+    EXPECT_EQ(exported.status, 0) << exported.out;
+    const ProgramRun imported = Cli("import " + (dir / (name + ".yaml")).string() + " -o " +
+                                    (dir / (name + "2.dat")).string());
+    if (*row.warning) {
+      EXPECT_NE(exported.out.find(std::string("warning: ") + "DtmfSettings: " + row.warning),
+                std::string::npos)
+          << exported.out;
+      EXPECT_EQ(imported.status, 1) << imported.out;
+    } else {
+      EXPECT_EQ(exported.out.find("warning"), std::string::npos) << exported.out;
+      EXPECT_EQ(imported.status, 0) << imported.out;
+      EXPECT_EQ(test::ReadBytes(dir / (name + "2.dat")), test::ReadBytes(dir / (name + ".dat")));
+    }
+  }
+}
+
 TEST(Cli, ShowPrintsEveryFieldAsTextOrJson) {
   test::TempDir dir;
   ASSERT_EQ(Cli("new -o " + (dir / "a.dat").string()).status, 0);

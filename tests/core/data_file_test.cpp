@@ -5,7 +5,9 @@
 #include <unistd.h>
 #endif
 
+#include <functional>
 #include <map>
+#include <set>
 
 #include "app/band_state.h"
 #include "base/path_text.h"
@@ -27,6 +29,20 @@ class DataFileTest : public ::testing::Test {
   test::TempDir dir;
   ProgramState state = test::MakeState(dir);
   test::ScriptedDialogs dialogs;
+};
+
+// A save cut after the data file's rename, with nothing removed: the data
+// file new beside the previous channel file.
+class StopAfterFirstRename : public SystemFileSystem {
+ public:
+  int renames = 0;
+  std::error_code Rename(const fs::path& from, const fs::path& to) override {
+    if (to.extension() != ".set" && ++renames > 1) return std::make_error_code(std::errc::io_error);
+    return SystemFileSystem::Rename(from, to);
+  }
+  std::error_code Remove(const fs::path&) override {
+    return std::make_error_code(std::errc::io_error);
+  }
 };
 
 TEST(CompanionPath, LastThreeCharactersBecomeFre) {
@@ -230,7 +246,201 @@ TEST_F(DataFileTest, AReadingCommandNeverChangesASetWhoseSaveWasCutShort) {
   EXPECT_EQ(listing(), planted);
 }
 
+// Every path that names a set finds it: a save cut short through one spelling
+// is seen, shown as it would complete and settled through any other, and a
+// save through one never writes beside the set (a ".." after a link leads up
+// from the folder the link points to).
+TEST_F(DataFileTest, EverySpellingOfAPathFindsOneSet) {
+  // The set: q/r/x/b.dat and b.fre. fl -> q/r/x; p/dir -> ../q/r/s, where
+  // a.dat -> ../x/b.dat.
+  fs::create_directories(dir / "q" / "r" / "x");
+  fs::create_directories(dir / "q" / "r" / "s");
+  fs::create_directories(dir / "p");
+  fs::create_directory_symlink("q/r/x", dir / "fl");
+  fs::create_directory_symlink("../q/r/s", dir / "p" / "dir");
+  fs::create_symlink("../x/b.dat", dir / "q" / "r" / "s" / "a.dat");
+  const fs::path real = dir / "q" / "r" / "x" / "b.dat";
+  struct CurrentFolder {
+    fs::path before = fs::current_path();
+    ~CurrentFolder() { fs::current_path(before); }
+  } keep;
+  fs::current_path(dir.path());
+
+  Configuration older = state.live, newer = state.live;
+  older.record.option.powerOnMessage = "OLD";
+  newer.record.option.powerOnMessage = "NEW";
+  newer.record.channelCount = 2;
+  newer.channels[1] = MakeEmptyChannel(7);
+  auto message = [&](const fs::path& file) {
+    ProgramState reading = test::MakeState(dir);
+    std::string reason, notice;
+    if (!ReadConfigurationFile(reading, file, true, reason, notice)) return reason;
+    return reading.live.record.option.powerOnMessage.Stripped();
+  };
+  const fs::path spellings[] = {
+      real,
+      "q/r/x/b.dat",
+      dir / "q" / "r" / "s" / ".." / "x" / "b.dat",
+      dir / "fl" / "b.dat",
+      "fl/../x/b.dat",
+      dir / "p" / "dir" / "a.dat",
+      "p/dir/a.dat",
+  };
+  // Each spelling cuts a save short; the next one settles it.
+  const std::size_t count = std::size(spellings);
+  for (std::size_t i = 0; i < count; ++i) {
+    const fs::path& cutThrough = spellings[i];
+    const fs::path& settleThrough = spellings[(i + 1) % count];
+    SCOPED_TRACE("cut through " + cutThrough.string() + ", settled through " +
+                 settleThrough.string());
+    {
+      ASSERT_TRUE(WriteDataFile(real, older).ok);
+      {
+        StopAfterFirstRename cut;
+        ScopedFileSystem scoped(cut);
+        ASSERT_FALSE(WriteDataFile(cutThrough, newer).ok);
+      }
+      // Seen through the other spelling.
+      EXPECT_EQ(FindInterruptedSave(DataFilePaths(settleThrough, true)).state,
+                InterruptedSave::State::Mixed);
+      ProgramState reading = test::MakeState(dir);
+      std::string reason, notice;
+      ASSERT_TRUE(ReadConfigurationFile(reading, settleThrough, false, reason, notice)) << reason;
+      EXPECT_EQ(reading.live.record.option.powerOnMessage.Stripped(), "NEW");
+      EXPECT_NE(notice.find("cut short"), std::string::npos) << notice;
+      // Settled through it, and saved through it once more.
+      EXPECT_TRUE(FinishInterruptedSave(DataFilePaths(settleThrough, true), false).ok());
+      EXPECT_EQ(message(real), "NEW");
+      ASSERT_TRUE(WriteDataFile(settleThrough, older).ok);
+      EXPECT_EQ(message(real), "OLD");
+      EXPECT_EQ(FindInterruptedSave(DataFilePaths(real, true)).state, InterruptedSave::State::None);
+    }
+  }
+  // The folder's own journal, whatever path names the folder.
+  {
+    StopAfterFirstRename cut;
+    ScopedFileSystem scoped(cut);
+    ASSERT_FALSE(WriteDataFile(real, newer).ok);
+  }
+  for (const fs::path& folder : {fs::path("fl"), dir / "fl", dir / "p" / "dir" / ".." / "x"}) {
+    SCOPED_TRACE("folder " + folder.string());
+    const SaveLeftovers left = FindSaveLeftovers(folder);
+    ASSERT_EQ(left.journals.size(), 1u);
+    EXPECT_TRUE(left.journals[0].ours);
+    EXPECT_EQ(left.journals[0].mainFile, real);
+  }
+  FinishInterruptedSave(DataFilePaths(real, true), true);
+  EXPECT_EQ(FindInterruptedSave(DataFilePaths(real, true)).state, InterruptedSave::State::None);
+  // Nothing beside the set, nothing where the links' text alone would lead.
+  std::set<std::string> names;
+  for (const char* top : {"fl", "p", "q"}) {
+    names.insert(top);
+    if (!fs::is_symlink(dir / top))
+      for (const auto& e : fs::recursive_directory_iterator(dir / top))
+        names.insert(e.path().lexically_relative(dir.path()).string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"fl", "p", "p/dir", "q", "q/r", "q/r/s", "q/r/s/a.dat",
+                                          "q/r/x", "q/r/x/b.dat", "q/r/x/b.fre"}));
+}
+
 #endif  // links, named pipes and modes as POSIX has them
+
+// A read never sees half a save. Another program's save runs between the
+// reads of the data file and the channel file (the seam runs it there): the
+// set is read again. A save still running is waited for, never taken for one
+// cut short; one cut short is said to be so at once; one that runs on is
+// given up after a few seconds.
+TEST_F(DataFileTest, AReadNeverSeesHalfASave) {
+  class RacingSave : public SystemFileSystem {
+   public:
+    fs::path trigger;                           // the read after which the other save runs
+    mutable std::function<void()> between;      // the other program's save
+    bool running = false;                       // its journal marked as running
+    mutable std::function<void()> whilePaused;  // what it does while this one waits
+    mutable int pauses = 0;
+    std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& file,
+                                                      std::size_t maxBytes) const override {
+      auto bytes = SystemFileSystem::ReadFile(file, maxBytes);
+      if (file == trigger && between) std::exchange(between, nullptr)();
+      return bytes;
+    }
+    bool SaveRunning(const fs::path& journal) const override {
+      return running || SystemFileSystem::SaveRunning(journal);
+    }
+    void Pause() const override {
+      ++pauses;
+      if (whilePaused) std::exchange(whilePaused, nullptr)();
+    }
+  };
+  const fs::path file = dir / "site.dat";
+  Configuration older = state.live, newer = state.live;
+  older.record.option.powerOnMessage = "OLD";
+  newer.record.option.powerOnMessage = "NEW";
+  older.record.channelCount = newer.record.channelCount = 2;
+  older.channels[1] = MakeEmptyChannel(5);
+  newer.channels[1] = MakeEmptyChannel(7);
+  SystemFileSystem other;
+  auto save = [&] { ASSERT_TRUE(SaveFiles(DataFileSet(file, newer), other).ok()); };
+  auto cutSave = [&] {
+    StopAfterFirstRename cut;
+    ASSERT_FALSE(SaveFiles(DataFileSet(file, newer), cut).ok());
+  };
+  struct Row {
+    const char* what;
+    bool afterChannels;  // the other save runs after the channel file's read, else the data file's
+    bool cut, running, finishesWhileWaiting;
+    const char* read;  // "OLD 5", "NEW 7", or "" refused
+    bool notice;       // "cut short"
+    int pauses;        // -1: at least one
+  } rows[] = {
+      {"a save between the two reads", false, false, false, false, "NEW 7", false, 0},
+      {"a save after both reads", true, false, false, false, "NEW 7", false, 0},
+      {"a save running, finishing meanwhile", false, true, true, true, "NEW 7", false, -1},
+      {"a save cut short", false, true, false, false, "NEW 7", true, 0},
+      {"a save that runs on", false, true, true, false, "", false, 250},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(WriteDataFile(file, older).ok);
+    RacingSave racing;
+    racing.trigger = SaveTarget(row.afterChannels ? CompanionPath(file) : file);
+    racing.between = [&] {
+      if (row.cut) {
+        cutSave();
+      } else {
+        save();
+      }
+      racing.running = row.running;
+    };
+    if (row.finishesWhileWaiting) {
+      racing.whilePaused = [&] {
+        ASSERT_TRUE(FinishInterruptedSave(DataFilePaths(file, true), false, other).ok());
+        racing.running = false;
+      };
+    }
+    ProgramState reading = test::MakeState(dir);
+    std::string reason, notice;
+    bool read;
+    {
+      ScopedFileSystem scoped(racing);
+      read = ReadConfigurationFile(reading, file, false, reason, notice);
+    }
+    EXPECT_EQ(read, *row.read != '\0') << reason;
+    if (read) {
+      EXPECT_EQ(reading.live.record.option.powerOnMessage.Stripped() + " " +
+                    std::to_string(reading.live.channels[1].number),
+                row.read);
+    } else {
+      EXPECT_NE(reason.find("is running in another program"), std::string::npos) << reason;
+    }
+    EXPECT_EQ(notice.find("cut short") != std::string::npos, row.notice) << notice;
+    if (row.pauses < 0) {
+      EXPECT_GT(racing.pauses, 0);
+    } else {
+      EXPECT_EQ(racing.pauses, row.pauses);
+    }
+  }
+}
 
 TEST_F(DataFileTest, NewConfigurationFileIsByteExact) {
   const fs::path file = dir / "new.dat";
