@@ -306,6 +306,9 @@ int RunFleet(const std::vector<std::string>& argv) {
     std::cerr << "krv620-cli fleet write: " << *refusal << "; no radio was touched\n";
     return kExitFailed;
   }
+  for (const std::string& warning :
+       options.plan.Warnings(document, args.Value("--values").value_or("--values")))
+    std::cerr << "krv620-cli fleet write: warning: " << warning << "\n";
   if (!args.Has("--yes")) {
     std::cerr << "krv620-cli " << what << ": nothing was " << (write ? "written" : "read")
               << " (confirm with --yes)\n";

@@ -53,6 +53,11 @@ struct FleetPlan {
   // refusal as "VALUES.csv line N: path: reason" ("--number ..." for a number).
   std::optional<std::string> FirstRefusal(const ProgramState& document,
                                           const std::string& valuesName) const;
+  // The memory channels each values row (and each number's first value)
+  // stores past the radio's range, which never reach the radio: "VALUES.csv
+  // line N: channel 40 is kept ..." ("--number PATH=START: ..." for a number).
+  std::vector<std::string> Warnings(const ProgramState& document,
+                                    const std::string& valuesName) const;
 };
 
 // "path=value; path=value" (the log's values column).

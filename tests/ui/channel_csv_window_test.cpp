@@ -54,7 +54,7 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     QVERIFY2(question.find("3 row(s) of the file are refused:") == 0, question.c_str());
     QVERIFY(question.find("\r\n7: rToneFreq 69.3 Hz is not a tone of this radio") !=
             std::string::npos);
-    QVERIFY(question.find("Apply the 5 other row(s)?") != std::string::npos);
+    QVERIFY(question.find("Import the other 5 row(s)?") != std::string::npos);
     if (answer == MessageAnswer::No) {
       QVERIFY(h.state.live.channels == before.channels);
       continue;

@@ -358,12 +358,14 @@ void ChannelEditorTest::insertAndMoveFollowReferences() {
   emit h.grid()->customContextMenuRequested(QPoint(5, 5));
   QVERIFY(offered.contains(QStringLiteral("MnuCHInsert")));
   QVERIFY(offered.contains(QStringLiteral("MnuCHEditSelected")));
-  // No room below: nothing moves, and the user is told.
-  Put(h.state, 200, "044500000", "LAST");
+  // No room below the last row the grid shows ("30"): nothing moves, and the
+  // user is told.
+  Put(h.state, 31, "044500000", "LAST");
   h.action("MnuCHInsert")->trigger();
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
+  QCOMPARE(h.dialogs.Texts()[0], std::string("Channel 30 is in use: no channel can move down."));
   QCOMPARE(h.grid()->TextMatrix(7, 3), QStringLiteral("FIVE"));
-  h.state.live.record.channelCount--;  // channel 200 again as it was
+  h.state.live.record.channelCount--;  // channel 31 again as it was
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();

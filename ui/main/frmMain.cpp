@@ -49,8 +49,11 @@ constexpr BilingualText kInsertStep = {"Insert channel %1", "插入信道 %1"};
 constexpr BilingualText kDuplicateStep = {"Duplicate channel %1", "复制信道 %1"};
 constexpr BilingualText kMoveUpStep = {"Move channel %1 up", "上移信道 %1"};
 constexpr BilingualText kMoveDownStep = {"Move channel %1 down", "下移信道 %1"};
-constexpr BilingualText kNoRoom = {"Channel 199 is in use: no channel can move down.",
-                                   "信道 199 已使用，无法下移信道。"};
+constexpr BilingualText kNoRoom = {"Channel %1 is in use: no channel can move down.",
+                                   "信道 %1 已使用，无法下移信道。"};
+constexpr BilingualText kStayShown = {
+    "Channels stay within %1 to %2, the channels the grid shows and a write sends.",
+    "信道只能在 %1 至 %2 之间移动，即表格显示且写入电台的信道。"};
 constexpr BilingualText kCutStep = {"Cut channel %1", "剪切信道 %1"};
 constexpr BilingualText kPasteStep = {"Paste channel %1", "粘贴信道 %1"};
 constexpr BilingualText kDeleteStep = {"Delete channel %1", "删除信道 %1"};
@@ -448,14 +451,25 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
       // Channel numbers change: every row and reference follows (one undo step).
       Configuration after = state_.live;
       const int delta = command == '<' ? -1 : 1;
-      const bool done = command == 'I'   ? InsertChannel(after, number)
-                        : command == 'U' ? DuplicateChannel(after, number)
-                                         : MoveChannel(after, number, delta);
+      // Channels stay on the rows the grid shows: past them a channel would
+      // vanish from the grid and never reach the radio.
+      const bool done = command == 'I'   ? InsertChannel(after, number, kShownChannels)
+                        : command == 'U' ? DuplicateChannel(after, number, kShownChannels)
+                                         : MoveChannel(after, number, delta, kShownChannels);
       if (!done) {
-        // Channels only move down into free numbers: say why nothing happened.
-        if ((command == 'I' || command == 'U') && IsMemoryChannel(number) &&
-            FindChannelIndex(state_.live, kMemoryChannelCount) >= 0)
-          dialogs_.ShowMessage(Pick(kNoRoom, state_.LanguageIndex), MessageIcon::Information);
+        // Say why nothing happened.
+        const int language = state_.LanguageIndex;
+        const int target = command == 'I' ? number : number + delta;
+        if (!kShownChannels.Holds(target))
+          dialogs_.ShowMessage(
+              FillIn(Pick(kStayShown, language),
+                     {ChannelRowName(kShownChannels.first), ChannelRowName(kShownChannels.last)}),
+              MessageIcon::Information);
+        else if ((command == 'I' || command == 'U') &&
+                 FindChannelIndex(state_.live, kShownChannels.last) >= 0)
+          dialogs_.ShowMessage(
+              FillIn(Pick(kNoRoom, language), {ChannelRowName(kShownChannels.last)}),
+              MessageIcon::Information);
         return;
       }
       const BilingualText& step = command == 'I'   ? kInsertStep

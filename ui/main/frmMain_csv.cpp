@@ -25,7 +25,7 @@ constexpr BilingualText kChirpQuestion = {
     "是：CHIRP 的列。否：本程序信道的全部字段。"};
 constexpr BilingualText kRefusedRows = {"%1 row(s) of the file are refused:",
                                         "文件中有 %1 行被拒绝："};
-constexpr BilingualText kApplyGoodRows = {"Apply the %1 other row(s)?", "应用其余 %1 行？"};
+constexpr BilingualText kApplyGoodRows = {"Import the other %1 row(s)?", "导入其余 %1 行？"};
 constexpr BilingualText kNothingImported = {"No channel was imported.", "没有导入任何信道。"};
 constexpr BilingualText kChangedRows = {"%1 row(s) of the file were changed on the way in:",
                                         "文件中有 %1 行在导入时被修改："};
