@@ -550,6 +550,8 @@ constexpr BilingualText kPowerFixed = {"%1 is fixed on channels 0 to 7",
                                        "%1 在信道 0 至 7 上固定不变"};
 constexpr BilingualText kNoTone = {"%1: the channel has no tone", "%1：此信道未设亚音"};
 constexpr BilingualText kNoReceive = {"no receive frequency", "无接收频率"};
+constexpr BilingualText kLowPowerReason = {"channels 1 to 8 transmit at low power",
+                                           "信道 1 至 8 以低功率发射"};
 
 struct EditApplier {
   const ProgramState& state;
@@ -700,6 +702,24 @@ ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& tar
       if (change.Accepted() && change.record != before && i >= 0) {
         target.channels[static_cast<std::size_t>(i)] = change.record;
         ++report.changed;
+        std::vector<FieldCorrection> corrections = change.corrections;
+        // A power the rules store in place of the one chosen or stored.
+        const int power = change.record.txPower;
+        const bool saidByApply =
+            std::any_of(corrections.begin(), corrections.end(),
+                        [](const FieldCorrection& c) { return c.field == "txPower"; });
+        if (!saidByApply && power != before.txPower && (!edit.txPower || *edit.txPower != power)) {
+          const ChoiceList& levels = rules.Lists().txPower;
+          auto label = labels.find(kRowPower);
+          if (label == labels.end())
+            label = labels.emplace(kRowPower, ReportLabel(state, kRowPower)).first;
+          corrections.push_back({"txPower", label->second,
+                                 levels.TextOfValue(before.txPower, std::to_string(before.txPower)),
+                                 levels.TextOfValue(power, std::to_string(power)),
+                                 Pick(kLowPowerReason, state.LanguageIndex)});
+        }
+        for (const FieldCorrection& c : corrections)
+          report.corrected.push_back({number, DescribeCorrection(c, state.LanguageIndex)});
       }
     }
     for (std::string& reason : refused) report.refused.push_back({number, std::move(reason)});

@@ -325,6 +325,9 @@ void ChannelEditorTest::severalRowsAreEditedInOneStep() {
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 1);
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
   QVERIFY(h.dialogs.Texts()[0].find("2: TX Power is fixed") != std::string::npos);
+  // ... and what it stores instead, as it is stored.
+  QVERIFY(h.dialogs.Texts()[0].find("\nStored as the channel rules make it:\n2: TX Power set to "
+                                    "Low") != std::string::npos);
   h.action("mnuEditUndo")->trigger();
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 0);
 }

@@ -28,6 +28,8 @@ constexpr int kCaption = 1300;
 constexpr BilingualText kKeepText = {"(keep)", "(不变)"};
 constexpr BilingualText kSeveralCaption = {"%1 channels", "%1 个信道"};
 constexpr BilingualText kNotApplied = {"Not applied:", "未应用："};
+constexpr BilingualText kStoredOtherwise = {"Stored as the channel rules make it:",
+                                            "按信道规则存储："};
 
 QString Index(const char* name, int i) {
   return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
@@ -446,12 +448,18 @@ bool FrmCHEdit::Save() {
   if (MultiEdit()) {
     multiResult_ = state().live;
     report_ = ApplyChannelEdit(state(), multiResult_, numbers_, CurrentEdit());
-    if (!report_.refused.empty()) {
-      std::string text = Pick(kNotApplied, language());
-      for (const ChannelEditRefusal& r : report_.refused)
+    // One message: what was not applied, then what the rules stored instead.
+    std::string text;
+    const auto list = [&](const BilingualText& heading,
+                          const std::vector<ChannelEditRefusal>& lines) {
+      if (lines.empty()) return;
+      text += (text.empty() ? "" : "\n") + Pick(heading, language());
+      for (const ChannelEditRefusal& r : lines)
         text += "\n" + ChannelRowName(r.number) + ": " + r.reason;
-      dialogs().ShowMessage(text, MessageIcon::Information);
-    }
+    };
+    list(kNotApplied, report_.refused);
+    list(kStoredOtherwise, report_.corrected);
+    if (!text.empty()) dialogs().ShowMessage(text, MessageIcon::Information);
     return true;
   }
   ChannelForm form = form_;
