@@ -81,6 +81,7 @@ class ChannelEditorTest : public QObject {
   void noFrequencyKeepsTheWindowOpen();
   void gridEnterAndMenuOpenTheEditor();
   void severalRowsAreEditedInOneStep();
+  void reverseThenTalkAroundForSeveralChannels();
   void insertAndMoveFollowReferences();
   void findSelectsTheMatchingRow();
   void sortIsOneStepAndHeadersSortNothing();
@@ -330,6 +331,40 @@ void ChannelEditorTest::severalRowsAreEditedInOneStep() {
                                     "Low") != std::string::npos);
   h.action("mnuEditUndo")->trigger();
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 0);
+}
+
+// In the several-channel window reverse and talk-around exclude each other,
+// and one click on the box the other cleared ticks it.
+void ChannelEditorTest::reverseThenTalkAroundForSeveralChannels() {
+  MainHarness h;
+  Put(h.state, 3);
+  Put(h.state, 20);
+  h.window->ShowListByData();
+  h.grid()->SetCurrentCell(3, 1);
+  h.grid()->selectionModel()->select(h.grid()->model()->index(19, 0), QItemSelectionModel::Select);
+  QList<std::pair<Qt::CheckState, Qt::CheckState>> seen;
+  WhenModal(QStringLiteral("FrmCHEdit"), [&seen](QWidget* w) {
+    auto* reverse = Child<QCheckBox>(w, "Check4_0");
+    auto* talkAround = Child<QCheckBox>(w, "Check4_1");
+    seen << std::pair{reverse->checkState(), talkAround->checkState()};
+    for (QCheckBox* box : {reverse, talkAround, reverse}) {
+      box->click();
+      seen << std::pair{reverse->checkState(), talkAround->checkState()};
+    }
+    Child<QPushButton>(w, "CommandOK")->click();
+  });
+  QTest::keyClick(h.grid(), Qt::Key_Return);
+  const QList<std::pair<Qt::CheckState, Qt::CheckState>> expected = {
+      {Qt::PartiallyChecked, Qt::PartiallyChecked},
+      {Qt::Checked, Qt::Unchecked},
+      {Qt::Unchecked, Qt::Checked},
+      {Qt::Checked, Qt::Unchecked},
+  };
+  QCOMPARE(seen, expected);
+  for (int n : {3, 20}) {
+    QCOMPARE(int(Find(h.state, n)->reverse), 1);
+    QCOMPARE(int(Find(h.state, n)->talkAround), 0);
+  }
 }
 
 void ChannelEditorTest::insertAndMoveFollowReferences() {

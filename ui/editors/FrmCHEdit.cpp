@@ -363,12 +363,19 @@ void FrmCHEdit::Connect() {
       for (int o = 1; o <= 3; ++o)
         combo4_[static_cast<std::size_t>(o - 1)]->setVisible(option == o);
     });
-    connect(check4_[0], &QCheckBox::clicked, this, [this] {
-      if (check4_[0]->checkState() == Qt::Checked) check4_[1]->setCheckState(Qt::Unchecked);
-    });
-    connect(check4_[1], &QCheckBox::clicked, this, [this] {
-      if (check4_[1]->checkState() == Qt::Checked) check4_[0]->setCheckState(Qt::Unchecked);
-    });
+    // Reverse and talk-around exclude each other: ticking one clears the
+    // other, and a box so cleared ticks on its next click (not "(keep)").
+    for (const auto& [box, other] :
+         {std::pair{check4_[0], check4_[1]}, std::pair{check4_[1], check4_[0]}}) {
+      connect(box, &QCheckBox::clicked, this, [box, other] {
+        if (box->property("cleared").toBool() && box->checkState() == Qt::PartiallyChecked)
+          box->setCheckState(Qt::Checked);
+        box->setProperty("cleared", false);
+        if (box->checkState() != Qt::Checked) return;
+        other->setCheckState(Qt::Unchecked);
+        other->setProperty("cleared", true);
+      });
+    }
     return;
   }
   connect(rx_, &QLineEdit::textEdited, this, [this](const QString& text) {
