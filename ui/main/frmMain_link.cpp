@@ -78,7 +78,7 @@ void frmMain::ReadRMGDataFromRadio() {
 void frmMain::RunProgressWindow(LinkOperation operation) {
   FrmProgress progress(
       state_, dialogs_, this, operation, [this] { link_->OnProgressWindowLoaded(); },
-      [this] { link_->StopLink(); });
+      [this] { link_->StopLink(); }, [this](bool open) { link_->HoldQuestions(open); });
   progress_ = &progress;
   progress.exec();
   progress_ = nullptr;
