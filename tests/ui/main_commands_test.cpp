@@ -104,6 +104,7 @@ class MainCommandsTest : public QObject {
   void refusedOpenSaysWhy_data();
   void refusedOpenSaysWhy();
   void languageSwitchChangesEveryCaption();
+  void undoLabelsFollowTheLanguage();
   void menusOpenTheirWindows_data();
   void menusOpenTheirWindows();
   void modelWindowOkKeepsTheConfiguration();
@@ -621,6 +622,41 @@ void MainCommandsTest::languageSwitchChangesEveryCaption() {
   h.action("MnuSetLanguage")->trigger();
   QCOMPARE(h.action("mnuFileNew")->text(), QStringLiteral("&New"));
   QCOMPARE(h.grid()->TextMatrix(0, 1), QStringLiteral("RX Frequency"));
+}
+
+// A step taken before a language switch is named in the new language, in
+// the Edit menu's Undo and Redo alike.
+void MainCommandsTest::undoLabelsFollowTheLanguage() {
+  MainHarness h;
+  h.state.live.record.channelCount = 0;
+  Put(h.state, 3, "A");
+  Put(h.state, 4, "B");
+  h.window->ShowListByData();
+  for (int row : {3, 4}) {
+    h.grid()->SetCurrentCell(row, 1);
+    h.action("MnuCHDelete")->trigger();
+  }
+  h.action("mnuEditUndo")->trigger();
+  const auto switchTo = [&h](int index) {
+    WhenModal("FrmLanguage", [index](QWidget* window) {
+      window->findChild<QComboBox*>("Combo1")->setCurrentIndex(index);
+      window->findChild<QPushButton*>("CommandOK")->click();
+    });
+    h.action("MnuSetLanguage")->trigger();
+  };
+  const struct {
+    int index;
+    const char* undo;
+    const char* redo;
+  } rows[] = {
+      {1, "撤销 删除信道 2(&U)", "重做 删除信道 3(&R)"},
+      {0, "&Undo Delete channel 2", "&Redo Delete channel 3"},
+  };
+  for (const auto& row : rows) {
+    switchTo(row.index);
+    QCOMPARE(h.action("mnuEditUndo")->text(), QString::fromUtf8(row.undo));
+    QCOMPARE(h.action("mnuEditRedo")->text(), QString::fromUtf8(row.redo));
+  }
 }
 
 void MainCommandsTest::menusOpenTheirWindows_data() {

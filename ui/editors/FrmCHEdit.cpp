@@ -512,8 +512,14 @@ EditorOutcome FrmCHEdit::Outcome() const {
   return {kRefreshChannelRow | kRefreshChannelRefs, rules_.Number()};
 }
 
-std::string FrmCHEdit::UndoLabel() const {
-  return ToUtf8(windowTitle());
+StepLabel FrmCHEdit::UndoLabel() const {
+  const bool several = MultiEdit();
+  const std::string count = std::to_string(numbers_.size());
+  const int number = rules_.Number();
+  return CaptionStepLabel([several, count, number](int language) {
+    return " - " +
+           (several ? FillIn(Pick(kSeveralCaption, language), {count}) : ChannelRowName(number));
+  });
 }
 
 }  // namespace krv

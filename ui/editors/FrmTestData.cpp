@@ -80,8 +80,8 @@ FrmTestData::FrmTestData(const ProgramState& state, UserDialogs& dialogs, FileDi
 
 FrmTestData::~FrmTestData() = default;
 
-std::string FrmTestData::UndoLabel() const {
-  return TestDataCaption(language());
+StepLabel FrmTestData::UndoLabel() const {
+  return [](int language) { return TestDataCaption(language); };
 }
 
 PrintedRows FrmTestData::Rows() const {

@@ -416,9 +416,7 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
   const int number = grid_->CurrentRow();
   if (number < 1) return;
   const std::string channel = ChannelRowName(number);
-  auto label = [&](const BilingualText& text) {
-    return FillIn(Pick(text, state_.LanguageIndex), {channel});
-  };
+  auto label = [&](const BilingualText& text) { return BilingualStepLabel(text, {channel}); };
   switch (command) {
     case 'C':
       if (CopySeveralChannels()) return;
@@ -533,8 +531,21 @@ bool frmMain::OpenEditor(const EditorEntry& entry) {
   return true;
 }
 
-void frmMain::ChangeConfiguration(const std::string& label, const std::function<void()>& change) {
-  history_.Change(state_, label, change);
+StepLabel BilingualStepLabel(const BilingualText& text, std::vector<std::string> fills) {
+  return [&text, fills = std::move(fills)](int language) {
+    std::string label = Pick(text, language);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+      const std::string mark = "%" + std::to_string(i + 1);
+      for (auto at = label.find(mark); at != std::string::npos;
+           at = label.find(mark, at + fills[i].size()))
+        label.replace(at, mark.size(), fills[i]);
+    }
+    return label;
+  };
+}
+
+void frmMain::ChangeConfiguration(StepLabel label, const std::function<void()>& change) {
+  history_.Change(state_, std::move(label), change);
   UpdateUndoActions();
   RefreshSignallingOffers();
 }
@@ -574,10 +585,10 @@ void frmMain::UpdateUndoActions() {
   undo->setEnabled(history_.CanUndo());
   redo->setEnabled(history_.CanRedo());
   undo->setText(FromUtf8(history_.CanUndo()
-                             ? FillIn(Pick(kUndoStep, language), {history_.UndoLabel()})
+                             ? FillIn(Pick(kUndoStep, language), {history_.UndoLabel(language)})
                              : Pick(kUndo, language)));
   redo->setText(FromUtf8(history_.CanRedo()
-                             ? FillIn(Pick(kRedoStep, language), {history_.RedoLabel()})
+                             ? FillIn(Pick(kRedoStep, language), {history_.RedoLabel(language)})
                              : Pick(kRedo, language)));
 }
 

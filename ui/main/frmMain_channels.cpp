@@ -50,7 +50,7 @@ bool frmMain::PasteSeveralChannels(int number) {
       dialogs_.Ask(FillIn(Pick(kReplaceInUse, language), {first, last, std::to_string(plan.inUse)}),
                    MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
     return true;
-  ChangeConfiguration(FillIn(Pick(kPasteSeveralStep, language), {first, last}),
+  ChangeConfiguration(BilingualStepLabel(kPasteSeveralStep, {first, last}),
                       [&] { PasteChannels(state_.live, number, copiedRows_, kShownChannels); });
   ShowListByData();
   return true;

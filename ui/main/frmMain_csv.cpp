@@ -94,7 +94,7 @@ void frmMain::FileImportChannels() {
   // One undo step.
   const ConfigSnapshot before = TakeConfigSnapshot(state_);
   ApplyChannels(state_.live, rows.accepted);
-  history_.Record(state_, Pick(kImportStep, language), before);
+  history_.Record(state_, BilingualStepLabel(kImportStep), before);
   UpdateUndoActions();
   RefreshAll();
   // A power rounded to a level, a name upper-cased or cut, and what the

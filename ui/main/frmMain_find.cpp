@@ -77,7 +77,8 @@ void frmMain::SortChannelsBy(int key) {
   if (numbers.size() < 2) numbers = ChannelNumbers(kShownChannels);
   Configuration after = state_.live;
   if (!SortChannels(after, numbers, static_cast<ChannelSortKey>(key))) return;  // already in order
-  ChangeConfiguration(LanguageText(state_, kSortStep), [&] { state_.live = after; });
+  ChangeConfiguration([this](int) { return LanguageText(state_, kSortStep); },
+                      [&] { state_.live = after; });
   ShowListByData();
 }
 

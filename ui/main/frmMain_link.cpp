@@ -112,7 +112,7 @@ void frmMain::OnOptionPresenceChanged() {
 void frmMain::OnConfigurationRead() {
   WarnAboutBackup(dialogs_, BackupAfterRead(state_, receivedImage_));
   if (beforeRead_) {
-    history_.Record(state_, Pick(kReadStep, state_.LanguageIndex), *beforeRead_);
+    history_.Record(state_, BilingualStepLabel(kReadStep), *beforeRead_);
     beforeRead_.reset();
     UpdateUndoActions();
   }
