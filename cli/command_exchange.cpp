@@ -52,14 +52,8 @@ void PrintProblems(const std::string& source, const std::vector<ValueProblem>& p
 // each a warning: they stay in the file and never reach the radio.
 void WarnBeyondRadioRange(const char* verb, const Configuration& before,
                           const Configuration& after) {
-  for (const int number : ChannelsBeyondRadioRange(after)) {
-    const int was = FindChannelIndex(before, number);
-    const int is = FindChannelIndex(after, number);
-    if (was >= 0 && before.channels[static_cast<std::size_t>(was)] ==
-                        after.channels[static_cast<std::size_t>(is)])
-      continue;
+  for (const int number : ChannelsStoredBeyondRadioRange(before, after))
     std::cerr << "krv620-cli " << verb << ": warning: " << BeyondRadioRangeText(number) << "\n";
-  }
 }
 
 // A whole configuration text read as import reads it: onto a new
@@ -226,7 +220,8 @@ int RunSet(const std::vector<std::string>& argv) {
                 "in the same terms. A changed channel and the DTMF settings change as their\n"
                 "editor's OK changes them: each correction is listed on a line of its own, a\n"
                 "value the editor cannot take is refused. Saves to OUT, or over FILE without\n"
-                "-o. Nothing is written when any value is refused.\n"))
+                "-o. Nothing is written when any value is refused. A changed channel past\n"
+                "number 31 (the grid's \"30\") is named as a warning: a write does not send it.\n"))
     return kExitOk;
   if (!args.error.empty() || args.positionals.size() < 2)
     return UsageFailure("set", args, "usage: set FILE PATH=VALUE... [-o OUT]");
@@ -347,21 +342,30 @@ int RunCsvExport(const std::vector<std::string>& argv) {
 }
 
 int RunCsvImport(const std::vector<std::string>& argv) {
-  const auto args = ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h"});
+  const auto args =
+      ParseCliArgs(argv, {"-o", "--output", "--format"}, {"--help", "-h", "--skip-refused"});
   if (WantsHelp(args,
                 "Usage: krv620-cli csv-import IN.csv FILE -o OUT [--format krv620|chirp]\n"
+                "                             [--skip-refused]\n"
                 "Reads channels from IN.csv into the configuration of the data file FILE and\n"
                 "saves it as OUT: each row changes the channel of its number or adds it, as\n"
                 "the channel editor's OK would (a row equal to the stored channel changes\n"
                 "nothing). What the editor's rules correct is listed with its line; a value\n"
                 "they cannot take refuses its row, each listed with its line and reason, and\n"
-                "then nothing is written.\n"))
+                "then nothing is written. A CHIRP list stops at channel 30, the last one the\n"
+                "grid shows and a write sends: a row past it that adds or changes a channel\n"
+                "is refused.\n"
+                "  --skip-refused  import the rows that are taken and list the refused ones as\n"
+                "                  skipped (a stock CHIRP list with rows on channels 9-15 or\n"
+                "                  past 30)\n"))
     return kExitOk;
   const auto output = OutputOption(args);
   const auto format = FormatOption(args);
   if (!args.error.empty() || !output || !format || args.positionals.size() != 2)
-    return UsageFailure("csv-import", args,
-                        "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp]");
+    return UsageFailure(
+        "csv-import", args,
+        "usage: csv-import IN.csv FILE -o OUT [--format krv620|chirp] [--skip-refused]");
+  const bool skipRefused = args.Has("--skip-refused");
   const std::string& input = args.positionals[0];
   const auto bytes = ReadWholeFile(PathFromText(input), 16 * 1024 * 1024);
   if (!bytes) {
@@ -375,12 +379,23 @@ int RunCsvImport(const std::vector<std::string>& argv) {
       state, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
       *format);
   if (!rows.refused.empty()) {
+    // With --skip-refused the other rows go in when there are any.
+    const bool skip = skipRefused && !rows.accepted.empty();
     for (const auto& r : rows.refused)
-      std::cerr << input << ": line " << r.line << ": " << r.reason << "\n";
+      std::cerr << input << ": line " << r.line << ": " << (skip ? "skipped: " : "") << r.reason
+                << "\n";
     std::set<int> lines;
     for (const auto& r : rows.refused) lines.insert(r.line);
-    std::cerr << "krv620-cli csv-import: " << lines.size() << " row(s) refused; nothing written\n";
-    return kExitFailed;
+    if (skip) {
+      std::cerr << "krv620-cli csv-import: warning: " << lines.size()
+                << " refused row(s) skipped\n";
+    } else {
+      std::cerr << "krv620-cli csv-import: " << lines.size() << " row(s) refused; nothing written";
+      if (!rows.accepted.empty())
+        std::cerr << " (--skip-refused imports the other " << rows.accepted.size() << ")";
+      std::cerr << "\n";
+      return kExitFailed;
+    }
   }
   for (const auto& n : rows.notes)
     std::cerr << input << ": line " << n.line << ": " << n.reason << "\n";

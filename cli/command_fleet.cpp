@@ -320,6 +320,9 @@ int RunFleet(const std::vector<std::string>& argv) {
   }
   // What the rules correct in each radio's values, as set lists it.
   for (const std::string& line : corrections) std::cout << "fleet write: " << line << "\n";
+  for (const std::string& warning :
+       options.plan.Warnings(document, args.Value("--values").value_or("--values")))
+    std::cerr << "krv620-cli fleet write: warning: " << warning << "\n";
   if (!args.Has("--yes")) {
     std::cerr << "krv620-cli " << what << ": nothing was " << (write ? "written" : "read")
               << " (confirm with --yes)\n";

@@ -6,6 +6,7 @@
 
 #include "base/local_time.h"
 #include "exchange/csv_text.h"
+#include "model/channel_table.h"
 
 namespace krv {
 namespace {
@@ -165,6 +166,28 @@ std::optional<std::string> FleetPlan::FirstRefusal(const ProgramState& document,
       return reason + " (" + valuesName + " has " + std::to_string(values->rows.size()) + " rows)";
   }
   return std::nullopt;
+}
+
+std::vector<std::string> FleetPlan::Warnings(const ProgramState& document,
+                                             const std::string& valuesName) const {
+  std::vector<std::string> out;
+  const auto warn = [&](const std::string& where, const std::vector<FieldChange>& changes) {
+    ProgramState work = document;
+    if (!ApplyFieldChanges(work, changes).empty()) return;
+    for (const int number : ChannelsStoredBeyondRadioRange(document.live, work.live))
+      out.push_back(where + ": " + BeyondRadioRangeText(number));
+  };
+  if (values) {
+    for (const auto& row : values->rows) {
+      std::vector<FieldChange> changes;
+      for (std::size_t i = 0; i < values->paths.size(); ++i)
+        changes.emplace_back(values->paths[i], row.cells[i]);
+      warn(valuesName + " line " + std::to_string(row.line), changes);
+    }
+  }
+  for (const auto& number : numbers)
+    warn("--number " + number.path + "=" + number.start, {{number.path, number.start}});
+  return out;
 }
 
 std::string DescribeChanges(const std::vector<FieldChange>& changes) {

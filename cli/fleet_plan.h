@@ -60,6 +60,11 @@ struct FleetPlan {
   std::optional<std::string> FirstRefusal(const ProgramState& document,
                                           const std::string& valuesName,
                                           std::vector<std::string>* corrections = nullptr) const;
+  // The memory channels each values row (and each number's first value)
+  // stores past the radio's range, which never reach the radio: "VALUES.csv
+  // line N: channel 40 is kept ..." ("--number PATH=START: ..." for a number).
+  std::vector<std::string> Warnings(const ProgramState& document,
+                                    const std::string& valuesName) const;
 };
 
 // "path=value; path=value" (the log's values column).

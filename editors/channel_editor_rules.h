@@ -191,8 +191,9 @@ struct ChannelEditRefusal {
 struct ChannelEditReport {
   int changed = 0;  // channels whose entry changed
   std::vector<ChannelEditRefusal> refused;
-  // What the channel editor's OK stored otherwise than chosen in a changed
-  // channel ("TX Power set to Low: ..."), as ChannelApplier says it.
+  // What the rules stored other than the choice or the stored value ("TX
+  // Power set to Low: ..." on a channel of 1-8), so that the report says
+  // every change the channels get.
   std::vector<ChannelEditRefusal> corrected;
 };
 
@@ -200,7 +201,9 @@ struct ChannelEditReport {
 // rules of the channel editor. A value a channel does not allow (a step the
 // band lacks, a power on channels 1-8, an option or code not offered, a
 // squelch mode the channel's tones and option do not offer) is not applied to
-// that channel and is reported; the channel's other values are.
+// that channel and is reported; the channel's other values are. What the
+// rules store instead (the low power of channels 1-8) is reported as a
+// correction.
 // The channels are read from the live configuration of state and written to
 // target (the live configuration itself, or a copy of it).
 ChannelEditReport ApplyChannelEdit(const ProgramState& state, Configuration& target,

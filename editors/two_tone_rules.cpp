@@ -180,9 +180,16 @@ CellUpdates TwoToneRules::CommitToneCell(int entry, int column, const std::strin
 
 CellUpdates TwoToneRules::CommitNameCell(int entry, const std::string& bytes) {
   if (entry < 0 || entry >= kTwoToneEntries) return {};
-  const std::string name = StripFixedText(bytes);
-  work_.codes[static_cast<std::size_t>(entry)].name = name;
+  TwoToneCode& code = work_.codes[static_cast<std::size_t>(entry)];
+  // An entry without a first tone is not in use: it takes no name.
+  const std::string name = code.empty == 0 ? StripFixedText(bytes) : std::string();
+  code.name = name;
   return {{two_tone_column::name, name}};
+}
+
+bool TwoToneRules::EntryInUse(int entry) const {
+  return entry >= 0 && entry < kTwoToneEntries &&
+         work_.codes[static_cast<std::size_t>(entry)].empty == 0;
 }
 
 TextFieldRule TwoToneRules::ToneRule() {

@@ -74,7 +74,10 @@ class TwoToneRules {
   // Commits a tone cell: no number empties it (tone 1 empties the whole
   // entry); a number is held to 288..3116 Hz.
   CellUpdates CommitToneCell(int entry, int column, const std::string& text);
+  // Commits a name cell; an entry without a first tone keeps no name.
   CellUpdates CommitNameCell(int entry, const std::string& bytes);
+  // An entry in use has a first tone; only its tone 2 and name take typing.
+  bool EntryInUse(int entry) const;
 
   static TextFieldRule ToneRule();  // digits and ".", 6 characters
   static TextFieldRule NameRule();  // 7 characters below 128, no "\" or "~"

@@ -246,6 +246,9 @@ constexpr BilingualText kFieldCount = {"%1 fields where the header has %2",
 constexpr BilingualText kNotMemory = {"%1 \"%2\" is not a memory channel (%3)",
                                       "%1“%2”不是存储信道（%3）"};
 constexpr BilingualText kTwice = {"channel %1 comes twice", "信道 %1 出现了两次"};
+constexpr BilingualText kPastShown = {
+    "Location %1 lies past %2, the last channel the grid shows and a write sends",
+    "Location %1 超出 %2，即表格显示且写入电台的最后一个信道"};
 }  // namespace refusal
 
 // What a CHIRP row says of a channel, set over ch: the channel as it is, or a
@@ -421,6 +424,12 @@ std::vector<std::string> ChangedFields(const ChannelRecord& before, const Channe
   return changed;
 }
 
+void DropLine(std::vector<CsvRefusal>& lines, int line) {
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [line](const CsvRefusal& r) { return r.line == line; }),
+              lines.end());
+}
+
 // One row's channel through the channel editor's rules: refusals or
 // corrections, each a line of the result.
 void ApplyRow(ChannelApplier& applier, const ChannelApplier::Input& input, int language, int line,
@@ -556,8 +565,21 @@ CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, Cs
     }
     const std::size_t acceptedBefore = result.accepted.size();
     ApplyRow(applier, input, state.LanguageIndex, row.line, ch, result);
-    if (result.accepted.size() > acceptedBefore)
-      result.fields.push_back(ChangedFields(before, result.accepted.back()));
+    if (result.accepted.size() == acceptedBefore) continue;
+    // A CHIRP list stops at the last row the grid shows: a channel it would
+    // add or change past it never reaches the radio. A row equal to what is
+    // stored there changes nothing and stays.
+    if (format == CsvFormat::Chirp && number > kLastChannelInRadioRange &&
+        (at < 0 ||
+         !(result.accepted.back() == state.live.channels[static_cast<std::size_t>(at)]))) {
+      result.accepted.pop_back();
+      DropLine(result.corrected, row.line);
+      DropLine(result.notes, row.line);
+      refuse(FillIn(Pick(refusal::kPastShown, language),
+                    {where, ChannelRowName(kLastChannelInRadioRange)}));
+      continue;
+    }
+    result.fields.push_back(ChangedFields(before, result.accepted.back()));
   }
   return result;
 }

@@ -60,7 +60,8 @@ struct CsvChannels {
 // and listed, a value they cannot take refuses the row. A CHIRP row changes
 // only what CHIRP's columns express of a channel that exists (frequency,
 // offset and direction, tones, bandwidth, step, power, name, skip) and keeps
-// the rest.
+// the rest. A CHIRP list stops at the grid's "30": a row that would add or
+// change a channel past it, where no write reaches, is refused.
 CsvChannels ReadChannelsCsv(const ProgramState& state, std::string_view text, CsvFormat format);
 
 // Each channel over the entry of its number, or appended.

@@ -99,6 +99,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   sent_ = LinkFrame{};
   progressVisible_ = false;
   questionOpen_ = false;
+  timeoutHeld_ = false;
   imageEncoded_ = false;
   sendTuning_ = false;
   tuningWritten_ = false;
@@ -159,6 +160,13 @@ void LinkEngine::StopLink() {
   if (!Busy()) return;
   timer_.Stop();
   Fail("stopped by the user");
+}
+
+void LinkEngine::HoldQuestions(bool hold) {
+  questionsHeld_ = hold;
+  if (hold || !timeoutHeld_) return;
+  timeoutHeld_ = false;
+  OnReplyTimeout();
 }
 
 bool LinkEngine::OpenPortForHandshake() {
@@ -608,6 +616,10 @@ void LinkEngine::ShowLinkProgress() {
 void LinkEngine::OnReplyTimeout() {
   timer_.Stop();
   if (!Busy() || questionOpen_) return;
+  if (questionsHeld_) {
+    timeoutHeld_ = true;  // runs once the window's question is answered
+    return;
+  }
   if (awaiting_ == Awaiting::Quiet) {
     AdvanceLink();  // the line stayed quiet long enough: the next block
     return;

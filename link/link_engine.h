@@ -72,6 +72,11 @@ class LinkEngine : public LinkEvents {
   // The user stops a running operation (the progress window's Cancel): it ends
   // as failed, with the failure message of the operation.
   void StopLink();
+  // The window asks a question of its own about the running operation (the
+  // progress window's "Stop writing?"): until it is answered, a time-out
+  // waits, so that the link asks nothing on top of it; the answer No lets the
+  // waiting time-out run.
+  void HoldQuestions(bool hold);
 
   // LinkEvents.
   void OnLinkReceive(std::span<const std::uint8_t> bytes) override;
@@ -191,7 +196,9 @@ class LinkEngine : public LinkEvents {
   Awaiting awaiting_ = Awaiting::Nothing;
   LinkFrame sent_;  // the frame last sent: its echo comes back first
   bool progressVisible_ = false;
-  bool questionOpen_ = false;  // a modal question is open: events wait
+  bool questionOpen_ = false;   // a modal question is open: events wait
+  bool questionsHeld_ = false;  // the window's own question is open (HoldQuestions)
+  bool timeoutHeld_ = false;    // a time-out came while it was
   bool imageEncoded_ = false;
   bool sendTuning_ = false;
   bool tuningWritten_ = false;

@@ -9,23 +9,28 @@
 namespace krv {
 namespace {
 
-// Applies renumber (old number -> new number) to every entry and every
-// channel reference of the settings.
+// Applies renumber (old number -> new number) to every entry and to every
+// channel reference of the settings that names a channel in use; a reference
+// to a number without one stays where it was.
 template <class Fn>
 void Renumber(Configuration& config, Fn renumber) {
+  const Configuration before = config;
   for (int i = 0; i < config.record.channelCount && i < kChannelCapacity; ++i) {
     ChannelRecord& c = config.channels[static_cast<std::size_t>(i)];
     c.number = static_cast<std::int16_t>(renumber(c.number));
   }
+  // The references, to the channels as they were numbered.
+  auto follows = [&before](int number) {
+    return IsMemoryChannel(number) && ChannelHasData(before, number);
+  };
   auto byte = [&](std::uint8_t& v) {
-    if (IsMemoryChannel(v)) v = static_cast<std::uint8_t>(renumber(v));
+    if (follows(v)) v = static_cast<std::uint8_t>(renumber(v));
   };
   byte(config.record.scan.priority1Channel);
   byte(config.record.scan.priority2Channel);
   byte(config.record.alert.emergencyChannel);
   std::int16_t& option = config.record.option.optionValues[kOptionChannelValue];
-  if (IsMemoryChannel(option + 1)) option = static_cast<std::int16_t>(renumber(option + 1) - 1);
-  RevalidateChannelRefs(config);
+  if (follows(option + 1)) option = static_cast<std::int16_t>(renumber(option + 1) - 1);
 }
 
 // Names compared as the radio's display shows them, case aside.
@@ -79,16 +84,23 @@ bool SortChannels(Configuration& config, const std::vector<int>& numbers, Channe
   return true;
 }
 
-bool InsertChannel(Configuration& config, int number) {
-  if (!IsMemoryChannel(number) || FindChannelIndex(config, kMemoryChannelCount) >= 0) return false;
-  Renumber(config, [number](int n) { return IsMemoryChannel(n) && n >= number ? n + 1 : n; });
+std::vector<int> ChannelNumbers(ChannelSpan span) {
+  std::vector<int> numbers;
+  for (int n = span.first; n <= span.last; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+bool InsertChannel(Configuration& config, int number, ChannelSpan span) {
+  if (!IsMemoryChannel(number) || !span.Holds(number) || FindChannelIndex(config, span.last) >= 0)
+    return false;
+  Renumber(config, [number, span](int n) { return n >= number && n < span.last ? n + 1 : n; });
   return true;
 }
 
-bool DuplicateChannel(Configuration& config, int number) {
+bool DuplicateChannel(Configuration& config, int number, ChannelSpan span) {
   const int source = FindChannelIndex(config, number);
-  if (source < 0 || !IsMemoryChannel(number + 1) ||
-      config.record.channelCount >= kChannelCapacity || !InsertChannel(config, number + 1))
+  if (source < 0 || !span.Holds(number) || !IsMemoryChannel(number + 1) ||
+      config.record.channelCount >= kChannelCapacity || !InsertChannel(config, number + 1, span))
     return false;
   ChannelRecord copy = config.channels[static_cast<std::size_t>(source)];
   copy.number = static_cast<std::int16_t>(number + 1);
@@ -96,9 +108,10 @@ bool DuplicateChannel(Configuration& config, int number) {
   return true;
 }
 
-bool MoveChannel(Configuration& config, int number, int delta) {
+bool MoveChannel(Configuration& config, int number, int delta, ChannelSpan span) {
   const int other = number + delta;
-  if ((delta != -1 && delta != 1) || !IsMemoryChannel(number) || !IsMemoryChannel(other))
+  if ((delta != -1 && delta != 1) || !IsMemoryChannel(number) || !IsMemoryChannel(other) ||
+      !span.Holds(number) || !span.Holds(other))
     return false;
   if (FindChannelIndex(config, number) < 0 && FindChannelIndex(config, other) < 0) return false;
   Renumber(config, [&](int n) { return n == number ? other : n == other ? number : n; });
@@ -121,11 +134,14 @@ std::vector<ChannelClipboard> CopyChannels(const Configuration& config,
   return copies;
 }
 
-ChannelPastePlan PlanChannelPaste(const Configuration& config, int number, std::size_t count) {
+ChannelPastePlan PlanChannelPaste(const Configuration& config, int number, std::size_t count,
+                                  ChannelSpan span) {
   ChannelPastePlan plan;
   plan.first = number;
-  plan.last = number + static_cast<int>(count) - 1;
-  plan.fits = count > 0 && IsMemoryChannel(number) && plan.last <= kMemoryChannelCount;
+  // No arithmetic on a count far past the channels.
+  plan.last = number + static_cast<int>(std::min<std::size_t>(count, kChannelCapacity + 1)) - 1;
+  plan.fits = count > 0 && IsMemoryChannel(number) && span.Holds(number) &&
+              plan.last <= std::min(span.last, kMemoryChannelCount);
   if (!plan.fits) return plan;
   int added = 0;  // entries the table gains
   for (int n = plan.first; n <= plan.last; ++n) {
@@ -136,8 +152,9 @@ ChannelPastePlan PlanChannelPaste(const Configuration& config, int number, std::
   return plan;
 }
 
-bool PasteChannels(Configuration& config, int number, const std::vector<ChannelClipboard>& copies) {
-  if (!PlanChannelPaste(config, number, copies.size()).fits) return false;
+bool PasteChannels(Configuration& config, int number, const std::vector<ChannelClipboard>& copies,
+                   ChannelSpan span) {
+  if (!PlanChannelPaste(config, number, copies.size(), span).fits) return false;
   for (std::size_t k = 0; k < copies.size(); ++k) {
     const int target = number + static_cast<int>(k);
     if (copies[k].inUse != 1) {

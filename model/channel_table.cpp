@@ -162,6 +162,19 @@ std::vector<int> ChannelsBeyondRadioRange(const Configuration& config) {
   return numbers;
 }
 
+std::vector<int> ChannelsStoredBeyondRadioRange(const Configuration& before,
+                                                const Configuration& after) {
+  std::vector<int> numbers;
+  for (const int number : ChannelsBeyondRadioRange(after)) {
+    const int was = FindChannelIndex(before, number);
+    const int is = FindChannelIndex(after, number);
+    if (was < 0 || !(before.channels[static_cast<std::size_t>(was)] ==
+                     after.channels[static_cast<std::size_t>(is)]))
+      numbers.push_back(number);
+  }
+  return numbers;
+}
+
 std::string BeyondRadioRangeText(int number) {
   return "channel " + ChannelRowName(number) +
          " is kept in the file but is not in the radio's range";

@@ -20,8 +20,14 @@ std::string ChannelRowName(int number);
 // block of number 32 lies half in the range). A channel stored past it stays
 // in the file and never reaches the radio.
 constexpr int kLastChannelInRadioRange = 31;
+// The grid shows the memory channels from number 2 (its "1") to the last in
+// the radio's range; number 1 (its "0") is hidden, though a write sends it.
+constexpr int kFirstShownChannel = 2;
 // The memory channels of the table past the radio's range, by number.
 std::vector<int> ChannelsBeyondRadioRange(const Configuration& config);
+// Those a change from before to after stores: new there, or changed.
+std::vector<int> ChannelsStoredBeyondRadioRange(const Configuration& before,
+                                                const Configuration& after);
 // "channel 39 is kept in the file but is not in the radio's range" (the
 // grid's number, as every message names a channel; stored number 40).
 std::string BeyondRadioRangeText(int number);

@@ -48,7 +48,23 @@ bool SameDocument(const DocumentState& a, const DocumentState& b) {
          a.savedTestBlock == b.savedTestBlock && SameConfiguration(a.saved, b.saved);
 }
 
+namespace {
+StepLabel Fixed(const std::string& label) {
+  return [label](int) { return label; };
+}
+}  // namespace
+
 bool UndoHistory::Change(ProgramState& state, const std::string& label,
+                         const std::function<void()>& change) {
+  return Change(state, Fixed(label), change);
+}
+
+void UndoHistory::Record(const ProgramState& state, const std::string& label,
+                         ConfigSnapshot before) {
+  Record(state, Fixed(label), std::move(before));
+}
+
+bool UndoHistory::Change(ProgramState& state, StepLabel label,
                          const std::function<void()>& change) {
   ConfigSnapshot before = TakeConfigSnapshot(state);
   try {
@@ -60,29 +76,26 @@ bool UndoHistory::Change(ProgramState& state, const std::string& label,
   }
   const ConfigSnapshot after = TakeConfigSnapshot(state);
   if (SameSnapshot(before, after) && SameDocument(before.document, after.document)) return false;
-  Record(state, label, std::move(before));
+  Record(state, std::move(label), std::move(before));
   return true;
 }
 
-void UndoHistory::Record(const ProgramState& state, const std::string& label,
-                         ConfigSnapshot before) {
+void UndoHistory::Record(const ProgramState& state, StepLabel label, ConfigSnapshot before) {
   DocumentState after = TakeDocument(state);
   std::shared_ptr<const DocumentState> made;
   if (!SameDocument(before.document, after))
     made = std::make_shared<const DocumentState>(std::move(after));
-  undo_.push_back({label, std::move(before), std::move(made)});
+  undo_.push_back({std::move(label), std::move(before), std::move(made)});
   if (undo_.size() > kMaxSteps) undo_.pop_front();
   redo_.clear();
 }
 
-const std::string& UndoHistory::UndoLabel() const {
-  static const std::string none;
-  return undo_.empty() ? none : undo_.back().label;
+std::string UndoHistory::UndoLabel(int languageIndex) const {
+  return undo_.empty() || !undo_.back().label ? std::string() : undo_.back().label(languageIndex);
 }
 
-const std::string& UndoHistory::RedoLabel() const {
-  static const std::string none;
-  return redo_.empty() ? none : redo_.back().label;
+std::string UndoHistory::RedoLabel(int languageIndex) const {
+  return redo_.empty() || !redo_.back().label ? std::string() : redo_.back().label(languageIndex);
 }
 
 bool UndoHistory::Undo(ProgramState& state) {

@@ -45,6 +45,10 @@ void RestoreDocument(ProgramState& state, const DocumentState& document);
 bool SameSnapshot(const ConfigSnapshot& a, const ConfigSnapshot& b);
 bool SameDocument(const DocumentState& a, const DocumentState& b);
 
+// A step's name in the language given: made again whenever it is shown, so
+// that after a language switch the steps taken before it read in the new one.
+using StepLabel = std::function<std::string(int languageIndex)>;
+
 class UndoHistory {
  public:
   static constexpr std::size_t kMaxSteps = 100;
@@ -53,22 +57,25 @@ class UndoHistory {
   // afterwards, the step is kept for Undo and the redo steps are dropped. Whatever change
   // throws is passed on after the state is put back as it was: nothing is
   // half applied. Returns true when the configuration changed.
+  bool Change(ProgramState& state, StepLabel label, const std::function<void()>& change);
   bool Change(ProgramState& state, const std::string& label, const std::function<void()>& change);
   // Keeps a step that happened already (a read from the radio, whose change
   // arrives later): before is the configuration and document before it.
+  void Record(const ProgramState& state, StepLabel label, ConfigSnapshot before);
   void Record(const ProgramState& state, const std::string& label, ConfigSnapshot before);
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
-  const std::string& UndoLabel() const;  // the step Undo would take back
-  const std::string& RedoLabel() const;
+  // The step Undo would take back, in the language given.
+  std::string UndoLabel(int languageIndex = kEnglish) const;
+  std::string RedoLabel(int languageIndex = kEnglish) const;
   bool Undo(ProgramState& state);
   bool Redo(ProgramState& state);
   void Clear();
 
  private:
   struct Step {
-    std::string label;
+    StepLabel label;
     ConfigSnapshot snapshot;  // for undo: before the step; for redo: after it
     // Set when the step replaced the document: the document on its other side
     // (for undo: as the step made it; for redo: as it was before), which the

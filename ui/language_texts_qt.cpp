@@ -140,6 +140,13 @@ QAbstractButton* Button(QWidget* window, const char* name) {
 
 }  // namespace
 
+QString CaptionText(const ProgramState& state, const QString& section, int id) {
+  if (id <= 0) return {};
+  return PlainText(section.isEmpty()
+                       ? Text(state, id)
+                       : FromUtf8(SectionText(state, section.toStdString(), std::to_string(id))));
+}
+
 void ApplyLanguageTexts(QWidget* window, const ProgramState& state) {
   if (!window) return;
   if (const int id = TextId(window->property(kTag)))

@@ -14,6 +14,9 @@
 namespace krv {
 
 void ApplyLanguageTexts(QWidget* window, const ProgramState& state);
+// The plain caption (no accelerator) of text id of section, the program's own
+// texts when section is empty, in the state's language: a window's title.
+QString CaptionText(const ProgramState& state, const QString& section, int id);
 // CommandOK and CommandCancel (objectNames) take texts 101 and 102.
 void SetOkCancelCaptions(QWidget* window, const ProgramState& state);
 // CommandClose and CommandHelp take the built-in captions of the language.

@@ -736,6 +736,47 @@ TEST(ApplyCli, AChannelPastTheRadiosRangeIsNamed) {
   EXPECT_EQ(check.out.find("channel 2 is kept"), std::string::npos);
 }
 
+// `set` and the fleet's values that change a channel stored past the radio's
+// range warn as import does; a change elsewhere says nothing of it.
+TEST(ApplyCli, SetAndFleetValuesNameAChannelPastTheRadiosRange) {
+  test::TempDir dir;
+  const std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + file).status, 0);
+  const std::string csv = (dir / "a.csv").string();
+  ASSERT_EQ(Cli("csv-export " + file + " -o " + csv).status, 0);
+  std::string text;
+  for (std::uint8_t b : test::ReadBytes(csv)) text += static_cast<char>(b);
+  const std::size_t header = text.find('\n') + 1;
+  const std::string row = text.substr(header, text.find('\n', header) + 1 - header);
+  ASSERT_EQ(row.rfind("2,", 0), 0u) << row;
+  WriteText(dir / "more.csv", text.substr(0, header) + "40" + row.substr(1));
+  ASSERT_EQ(Cli("csv-import " + (dir / "more.csv").string() + " " + file + " -o " + file).status,
+            0);
+  WriteText(dir / "v.csv", "channels.40.name,channels.5.name\nX1,A\nX2,B\n");
+  // Stored number 40 is the grid's "39".
+  const std::string says = "channel 39 is kept in the file but is not in the radio's range";
+  const struct {
+    std::string args;
+    std::vector<std::string> warnings;  // empty: none
+  } rows[] = {
+      {"set " + file + " channels.40.name=X1 -o " + (dir / "b.dat").string(),
+       {"krv620-cli set: warning: " + says}},
+      {"set " + file + " channels.5.name=X1 -o " + (dir / "b.dat").string(), {}},
+      {"fleet write " + file + " --port " + (dir / "no-port").string() + " --values " +
+           (dir / "v.csv").string(),
+       {"krv620-cli fleet write: warning: " + (dir / "v.csv").string() + " line 2: " + says,
+        "krv620-cli fleet write: warning: " + (dir / "v.csv").string() + " line 3: " + says}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args);
+    const test::ProgramRun run = Cli(row.args);
+    for (const std::string& warning : row.warnings) EXPECT_TRUE(Has(run, warning)) << run.out;
+    if (row.warnings.empty()) {
+      EXPECT_EQ(run.out.find(says), std::string::npos) << run.out;
+    }
+  }
+}
+
 TEST(ApplyCli, DecodeAsksForTheBandOfAnImageThatNamesNone) {
   test::TempDir dir;
   const std::string dat = (dir / "a.dat").string(), img = (dir / "a.img").string(),

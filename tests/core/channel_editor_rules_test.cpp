@@ -285,6 +285,36 @@ TEST_F(ChannelEditorRulesTest, ReportRowsShowWhatTheWindowShows) {
   EXPECT_EQ(ChannelSignallingText(c, "None"), "None");
 }
 
+// What the edit of several channels reports agrees with what it stores: a
+// power refused on a channel of 1-8 leaves the channel as it was (nothing of
+// it changed), and says so.
+TEST_F(ChannelEditorRulesTest, EditOfSeveralChannelsReportsWhatItStores) {
+  const struct {
+    int number;
+    int chosen;
+    int stored;
+    std::vector<std::string> refused, corrected;
+  } rows[] = {
+      {6, 0, 0, {"TX Power is fixed on channels 0 to 7"}, {}},
+      {6, 2, 2, {}, {}},
+      {20, 1, 1, {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.number) + " " + std::to_string(row.chosen));
+    state.live.record.channelCount = 0;
+    Put(row.number).txPower = 0;  // High, as a radio may hold it
+    ChannelEdit edit;
+    edit.txPower = row.chosen;
+    const ChannelEditReport report = ApplyChannelEdit(state, state.live, {row.number}, edit);
+    EXPECT_EQ(Find(row.number)->txPower, row.stored);
+    std::vector<std::string> refused, corrected;
+    for (const ChannelEditRefusal& r : report.refused) refused.push_back(r.reason);
+    for (const ChannelEditRefusal& r : report.corrected) corrected.push_back(r.reason);
+    EXPECT_EQ(refused, row.refused);
+    EXPECT_EQ(corrected, row.corrected);
+  }
+}
+
 TEST_F(ChannelEditorRulesTest, EditOfSeveralChannels) {
   Put(3);                // power fixed
   Put(20, "044500625");  // off the 12.5 kHz grid: stays as stored

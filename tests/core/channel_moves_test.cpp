@@ -98,6 +98,104 @@ TEST(ChannelMoves, TheLastMemoryChannelHasNowhereToGo) {
   EXPECT_EQ(Entries(c), "1:N1 199:N200");
 }
 
+// Within the rows the grid shows ("1" to "30", numbers 2-31) no channel is
+// pushed out: what would go past "30" or onto "0" is refused, the channels
+// past the span stay where they are, and a reference to a number without a
+// channel stays where it was.
+TEST(ChannelMoves, ShownChannelsKeepTheirChannels) {
+  struct Row {
+    const char* trace;
+    std::function<bool(Configuration&)> op;
+    bool done;
+    const char* entries;
+    const char* refs;
+  };
+  const ChannelSpan shown = kShownChannels;
+  // Slots: 2, 30, 40; priority 1 on 30, priority 2 on the free 29, emergency
+  // on 40, the option's channel the free "198" (number 199).
+  const Row rows[] = {
+      {"insert at 2", [&](Configuration& c) { return InsertChannel(c, 2, shown); }, true,
+       "3:N2 31:N30 40:N40", "31 29 40 198"},
+      {"insert with 31 in use",
+       [&](Configuration& c) { return InsertChannel(c, 30, shown) && InsertChannel(c, 2, shown); },
+       false, "2:N2 31:N30 40:N40", "31 29 40 198"},
+      {"duplicate 30", [&](Configuration& c) { return DuplicateChannel(c, 30, shown); }, true,
+       "2:N2 30:N30 40:N40 31:N30", "30 29 40 198"},
+      {"duplicate 31", [&](Configuration& c) { return DuplicateChannel(c, 31, shown); }, false,
+       "2:N2 30:N30 40:N40", "30 29 40 198"},
+      {"move 30 down", [&](Configuration& c) { return MoveChannel(c, 30, 1, shown); }, true,
+       "2:N2 31:N30 40:N40", "31 29 40 198"},
+      {"move 31 down",
+       [&](Configuration& c) {
+         return MoveChannel(c, 30, 1, shown) && MoveChannel(c, 31, 1, shown);
+       },
+       false, "2:N2 31:N30 40:N40", "31 29 40 198"},
+      {"move 2 up onto the hidden 1",
+       [&](Configuration& c) { return MoveChannel(c, 2, -1, shown); }, false, "2:N2 30:N30 40:N40",
+       "30 29 40 198"},
+      {"insert past the shown rows", [&](Configuration& c) { return InsertChannel(c, 32, shown); },
+       false, "2:N2 30:N30 40:N40", "30 29 40 198"},
+      {"insert over all memory channels", [](Configuration& c) { return InsertChannel(c, 2); },
+       true, "3:N2 31:N30 41:N40", "31 29 41 198"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.trace);
+    Configuration c = Table({2, 30, 40});
+    c.record.scan.priority1Channel = 30;
+    c.record.scan.priority2Channel = 29;
+    c.record.alert.emergencyChannel = 40;
+    c.record.option.optionValues[2] = 198;
+    EXPECT_EQ(row.op(c), row.done);
+    EXPECT_EQ(Entries(c), row.entries);
+    // A failed first step of a two-step row leaves the references as they were.
+    if (row.done) {
+      EXPECT_EQ(Refs(c), row.refs);
+    }
+  }
+}
+
+TEST(ChannelMoves, SeveralChannelsPasteWithinTheShownRows) {
+  const struct {
+    int number;
+    bool fits;
+  } rows[] = {{27, true}, {28, true}, {29, true}, {30, false}, {31, false}, {1, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.number);
+    Configuration c = Table({3, 5, 6});
+    const std::vector<ChannelClipboard> copies = CopyChannels(c, {3, 5, 6});
+    EXPECT_EQ(PlanChannelPaste(c, row.number, copies.size(), kShownChannels).fits, row.fits);
+    EXPECT_EQ(PasteChannels(c, row.number, copies, kShownChannels), row.fits);
+    EXPECT_EQ(ChannelsBeyondRadioRange(c), std::vector<int>{});
+    EXPECT_EQ(c.record.channelCount, row.fits ? 6 : 3);
+  }
+}
+
+// Sorting the rows the grid shows, in a file holding channels 1-31: the hidden
+// channel 1 stays, and every channel stays on a shown row.
+TEST(ChannelMoves, SortOfTheShownRowsLeavesTheHiddenOnes) {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 31; ++n) numbers.push_back(n);
+  numbers.push_back(40);
+  Configuration c;
+  for (int n : numbers) {
+    ChannelRecord ch = MakeEmptyChannel(n);
+    ch.inUse = 1;
+    // Descending frequencies: sorting reverses the order.
+    ch.rxFrequency = "0" + std::to_string(45000000 - n * 1000);
+    ch.name = "N" + std::to_string(n);
+    c.channels[static_cast<std::size_t>(c.record.channelCount++)] = ch;
+  }
+  ASSERT_TRUE(SortChannels(c, ChannelNumbers(kShownChannels), ChannelSortKey::RxFrequency));
+  const auto nameOf = [&c](int number) {
+    return c.channels[static_cast<std::size_t>(FindChannelIndex(c, number))].name.Stripped();
+  };
+  EXPECT_EQ(nameOf(1), "N1");
+  EXPECT_EQ(nameOf(2), "N31");
+  EXPECT_EQ(nameOf(31), "N2");
+  EXPECT_EQ(nameOf(40), "N40");
+  EXPECT_EQ(ChannelsBeyondRadioRange(c), std::vector<int>{40});
+}
+
 // Several copied channels go onto consecutive channels from the one pasted on.
 TEST(ChannelMoves, SeveralChannelsPasteOntoConsecutiveChannels) {
   struct Row {

@@ -162,7 +162,7 @@ TEST(ChirpColumns, WattsGoToTheNearestLevelAndChangesAreReportedByLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const CsvChannels rows =
-        ReadChannelsCsv(state, head + "31,B,446.2,,0,4.0W\n" + c.row + "\n", CsvFormat::Chirp);
+        ReadChannelsCsv(state, head + "28,B,446.2,,0,4.0W\n" + c.row + "\n", CsvFormat::Chirp);
     if (c.txPower < 0) {
       ASSERT_EQ(rows.refused.size(), 1u);
       EXPECT_EQ(rows.refused[0].line, 3);
@@ -202,7 +202,7 @@ TEST(ChirpColumns, ARowChangesOnlyWhatChirpExpresses) {
   const std::string text =
       "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,Mode,Skip,Power\n"
       "29,NEW,446.100000,,5.000000,Tone,100.0,88.5,FM,S,2.0W\n"
-      "31,FRESH,446.200000,-,5.000000,,88.5,88.5,NFM,,0.5W\n";
+      "28,FRESH,446.200000,-,5.000000,,88.5,88.5,NFM,,0.5W\n";
   const CsvChannels rows = ReadChannelsCsv(state, text, CsvFormat::Chirp);
   ASSERT_TRUE(rows.refused.empty()) << rows.refused.front().reason;
   ASSERT_EQ(rows.accepted.size(), 2u);
@@ -224,7 +224,7 @@ TEST(ChirpColumns, ARowChangesOnlyWhatChirpExpresses) {
   EXPECT_EQ(rows.corrected[0].line, 2);
   EXPECT_NE(rows.corrected[0].reason.find("offset"), std::string::npos);
 
-  ChannelRecord fresh = Channel(32, "044620000");
+  ChannelRecord fresh = Channel(29, "044620000");
   fresh.name = "FRESH";
   fresh.offsetDirection = 1;
   fresh.offset = "000500000";
@@ -331,6 +331,69 @@ TEST(ChirpColumns, EveryChannelOfAFullConfigurationReadsBackUnchanged) {
     EXPECT_EQ(
         ch, state.live.channels[static_cast<std::size_t>(FindChannelIndex(state.live, ch.number))])
         << "channel " << ch.number;
+}
+
+// A stock list as CHIRP ships them (FRS 1-22, then two rows past the grid):
+// its rows on channels 9-15 transmit off their fixed list and two lie past
+// "30". Without --skip-refused nothing is written and the message names it;
+// with it, the other rows are imported and the refused ones listed as skipped.
+TEST(ChirpColumns, AStockListImportsTheRowsTheRadioHolds) {
+  test::TempDir dir;
+  const auto cli = [](const std::string& args) { return test::RunProgram("krv620-cli", args); };
+  const std::string a = (dir / "a.dat").string(), out = (dir / "out.dat").string();
+  ASSERT_EQ(cli("new -o " + a).status, 0);
+  const std::string list = (test::SourceDir() / "tests/data/chirp_frs_stock_list.csv").string();
+  const std::string import = "csv-import " + list + " " + a + " -o " + out + " --format chirp";
+  const struct {
+    const char* options;
+    int status;
+    std::vector<std::string> says;
+  } rows[] = {
+      {"",
+       1,
+       {"chirp_frs_stock_list.csv: line 9: ",
+        "chirp_frs_stock_list.csv: line 24: Location 31 lies past 30, the last channel the grid "
+        "shows and a write sends",
+        "krv620-cli csv-import: 9 row(s) refused; nothing written (--skip-refused imports the "
+        "other 15)"}},
+      {" --skip-refused",
+       0,
+       {"chirp_frs_stock_list.csv: line 15: skipped: ",
+        "chirp_frs_stock_list.csv: line 25: skipped: Location 40 lies past 30",
+        "krv620-cli csv-import: warning: 9 refused row(s) skipped",
+        "15 channel(s) of " + list + " written to " + out}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.options);
+    const test::ProgramRun run = cli(import + row.options);
+    EXPECT_EQ(run.status, row.status) << run.out;
+    for (const std::string& says : row.says)
+      EXPECT_NE(run.out.find(says), std::string::npos) << says << "\n" << run.out;
+    EXPECT_EQ(std::filesystem::exists(out), row.status == 0);
+  }
+  // What was imported: channels "1"-"7" and "15"-"22"; channels 9-15 and
+  // those past "30" are as the file had them.
+  ProgramState before = test::MakeState(dir), after = test::MakeState(dir);
+  std::string reason, notice;
+  ASSERT_TRUE(ReadConfigurationFile(before, a, false, reason, notice)) << reason;
+  ASSERT_TRUE(ReadConfigurationFile(after, out, false, reason, notice)) << reason;
+  for (int number = 1; number <= kMemoryChannelCount; ++number) {
+    SCOPED_TRACE(number);
+    const bool imported = number >= 2 && number <= 23 && (number < 9 || number > 15);
+    const int was = FindChannelIndex(before.live, number),
+              is = FindChannelIndex(after.live, number);
+    if (imported) {
+      ASSERT_GE(is, 0);
+      EXPECT_EQ(after.live.channels[static_cast<std::size_t>(is)].name.Stripped(),
+                "FRS" + std::to_string(number - 1));
+    } else if (was < 0) {
+      EXPECT_LT(is, 0);
+    } else {
+      ASSERT_GE(is, 0);
+      EXPECT_EQ(after.live.channels[static_cast<std::size_t>(is)],
+                before.live.channels[static_cast<std::size_t>(was)]);
+    }
+  }
 }
 
 }  // namespace

@@ -578,6 +578,30 @@ TEST_F(LinkTest, ThreeUnansweredRequestsThenRetryTransfersTheFailedBlockAgain) {
   EXPECT_EQ(*(drop + 2), 44);  // (0x1000 - 0x10) x 100 / 9184, rounded
 }
 
+// While the window asks a question of its own ("Stop writing?"), a time-out
+// waits for its answer: "Retry?" never opens on top of it. Answered No, the
+// time-out runs, and its question comes alone.
+TEST_F(LinkTest, ATimeOutWaitsWhileTheWindowAsks) {
+  DropReplies("57", 1000);  // no write frame is ever answered
+  std::vector<std::string> whileHeld;
+  bool busyWhileHeld = false;
+  rig.view.runProgress = [&](LinkOperation) {
+    rig.engine.OnProgressWindowLoaded();
+    rig.engine.HoldQuestions(true);
+    rig.Pump();
+    whileHeld = rig.dialogs.Texts();
+    busyWhileHeld = rig.engine.Busy();
+    rig.engine.HoldQuestions(false);
+    rig.Pump();
+  };
+  EXPECT_FALSE(Write());
+  EXPECT_TRUE(busyWhileHeld);
+  EXPECT_EQ(std::count(whileHeld.begin(), whileHeld.end(), Text(2003)), 0);
+  const auto texts = rig.dialogs.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), Text(2003)), 1);
+  ExpectIdle();
+}
+
 TEST_F(LinkTest, EmbeddedInformationReadsItsFifteenBlocksWithoutQuestions) {
   ASSERT_TRUE(ReadInfo());
   const auto frames = rig.FrameTexts();

@@ -105,6 +105,25 @@ TEST_F(TwoToneRulesTest, EntryCells) {
   EXPECT_EQ(rules.CellText(2, two_tone_column::name), "");
 }
 
+// A name goes to an entry in use only: one without a first tone keeps none.
+TEST_F(TwoToneRulesTest, OnlyAnEntryInUseTakesAName) {
+  TwoTone().codes[2] = {0, 1865, 1000, 3217, 6000, FixedText<7>("AB")};
+  TwoTone().codes[5].empty = 1;
+  const struct {
+    int entry;
+    const char* shown;
+  } rows[] = {{2, "CD"}, {5, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.entry);
+    TwoToneRules rules(state);
+    EXPECT_EQ(rules.EntryInUse(row.entry), *row.shown != '\0');
+    EXPECT_EQ(rules.CommitNameCell(row.entry, "CD"),
+              (CellUpdates{{two_tone_column::name, row.shown}}));
+    EXPECT_EQ(rules.Settings().codes[static_cast<std::size_t>(row.entry)].name.Stripped(),
+              row.shown);
+  }
+}
+
 TEST_F(TwoToneRulesTest, ListFallbacksAndToneDefaults) {
   TwoTone().setting60048 = 25;
   TwoTone().setting60047 = 2;

@@ -15,6 +15,7 @@ class ChannelCsvWindowTest : public QObject {
  private slots:
   void exportInEitherColumnSet();
   void importAsksAboutRefusedRows();
+  void aStockChirpListImportsTheOtherRows();
   void chineseNamesTravelAsUtf8();
 };
 
@@ -54,7 +55,7 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     QVERIFY2(question.find("3 row(s) of the file are refused:") == 0, question.c_str());
     QVERIFY(question.find("\r\n7: rToneFreq 69.3 Hz is not a tone of this radio") !=
             std::string::npos);
-    QVERIFY(question.find("Apply the 5 other row(s)?") != std::string::npos);
+    QVERIFY(question.find("Import the other 5 row(s)?") != std::string::npos);
     if (answer == MessageAnswer::No) {
       QVERIFY(h.state.live.channels == before.channels);
       continue;
@@ -67,6 +68,26 @@ void ChannelCsvWindowTest::importAsksAboutRefusedRows() {
     QCOMPARE(static_cast<int>(h.state.Config().channelCount), count);
     QVERIFY(h.state.live.channels == before.channels);
   }
+}
+
+// A stock CHIRP list: its rows on channels 9-15 and past "30" are shown with
+// their reasons, and the question offers the other rows; none lands past "30".
+void ChannelCsvWindowTest::aStockChirpListImportsTheOtherRows() {
+  MainHarness h;
+  h.dialogs.answers = {MessageAnswer::Yes};
+  h.files.openAnswers = {QStringLiteral(KRV620_SOURCE_DIR "/tests/data/chirp_frs_stock_list.csv")};
+  h.action("mnuFileImportChannels")->trigger();
+  QVERIFY(!h.dialogs.shown.empty() && h.dialogs.shown[0].question);
+  const std::string question = h.dialogs.shown[0].text;
+  for (const char* part :
+       {"9 row(s) of the file are refused:", "\r\n9: ",
+        "\r\n24: Location 31 lies past 30, the last channel the grid shows and a write sends",
+        "\r\n25: Location 40 lies past 30", "Import the other 15 row(s)?"})
+    QVERIFY2(question.find(part) != std::string::npos, part);
+  QVERIFY(ChannelsBeyondRadioRange(h.state.live).empty());
+  const int two = FindChannelIndex(h.state.live, 2);
+  QVERIFY(two >= 0);
+  QCOMPARE(h.state.Channels()[static_cast<std::size_t>(two)].name.Stripped(), std::string("FRS1"));
 }
 
 void ChannelCsvWindowTest::chineseNamesTravelAsUtf8() {

@@ -81,6 +81,7 @@ class ChannelEditorTest : public QObject {
   void noFrequencyKeepsTheWindowOpen();
   void gridEnterAndMenuOpenTheEditor();
   void severalRowsAreEditedInOneStep();
+  void reverseThenTalkAroundForSeveralChannels();
   void insertAndMoveFollowReferences();
   void findSelectsTheMatchingRow();
   void sortIsOneStepAndHeadersSortNothing();
@@ -326,9 +327,44 @@ void ChannelEditorTest::severalRowsAreEditedInOneStep() {
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
   // The report names the channel as the grid does, and says what the change stored.
   QVERIFY(h.dialogs.Texts()[0].find("channel 2: TX Power is fixed") != std::string::npos);
-  QVERIFY(h.dialogs.Texts()[0].find("channel 2: TX Power set to Low: ") != std::string::npos);
+  QVERIFY(h.dialogs.Texts()[0].find("\nStored as the channel rules make it:\nchannel 2: TX Power "
+                                    "set to Low") != std::string::npos);
   h.action("mnuEditUndo")->trigger();
   for (int n : {3, 4, 20}) QCOMPARE(int(Find(h.state, n)->scanSkip), 0);
+}
+
+// In the several-channel window reverse and talk-around exclude each other,
+// and one click on the box the other cleared ticks it.
+void ChannelEditorTest::reverseThenTalkAroundForSeveralChannels() {
+  MainHarness h;
+  Put(h.state, 3);
+  Put(h.state, 20);
+  h.window->ShowListByData();
+  h.grid()->SetCurrentCell(3, 1);
+  h.grid()->selectionModel()->select(h.grid()->model()->index(19, 0), QItemSelectionModel::Select);
+  QList<std::pair<Qt::CheckState, Qt::CheckState>> seen;
+  WhenModal(QStringLiteral("FrmCHEdit"), [&seen](QWidget* w) {
+    auto* reverse = Child<QCheckBox>(w, "Check4_0");
+    auto* talkAround = Child<QCheckBox>(w, "Check4_1");
+    seen << std::pair{reverse->checkState(), talkAround->checkState()};
+    for (QCheckBox* box : {reverse, talkAround, reverse}) {
+      box->click();
+      seen << std::pair{reverse->checkState(), talkAround->checkState()};
+    }
+    Child<QPushButton>(w, "CommandOK")->click();
+  });
+  QTest::keyClick(h.grid(), Qt::Key_Return);
+  const QList<std::pair<Qt::CheckState, Qt::CheckState>> expected = {
+      {Qt::PartiallyChecked, Qt::PartiallyChecked},
+      {Qt::Checked, Qt::Unchecked},
+      {Qt::Unchecked, Qt::Checked},
+      {Qt::Checked, Qt::Unchecked},
+  };
+  QCOMPARE(seen, expected);
+  for (int n : {3, 20}) {
+    QCOMPARE(int(Find(h.state, n)->reverse), 1);
+    QCOMPARE(int(Find(h.state, n)->talkAround), 0);
+  }
 }
 
 void ChannelEditorTest::insertAndMoveFollowReferences() {
@@ -360,12 +396,14 @@ void ChannelEditorTest::insertAndMoveFollowReferences() {
   emit h.grid()->customContextMenuRequested(QPoint(5, 5));
   QVERIFY(offered.contains(QStringLiteral("MnuCHInsert")));
   QVERIFY(offered.contains(QStringLiteral("MnuCHEditSelected")));
-  // No room below: nothing moves, and the user is told.
-  Put(h.state, 200, "044500000", "LAST");
+  // No room below the last row the grid shows ("30"): nothing moves, and the
+  // user is told.
+  Put(h.state, 31, "044500000", "LAST");
   h.action("MnuCHInsert")->trigger();
   QCOMPARE(h.dialogs.Texts().size(), std::size_t(1));
+  QCOMPARE(h.dialogs.Texts()[0], std::string("Channel 30 is in use: no channel can move down."));
   QCOMPARE(h.grid()->TextMatrix(7, 3), QStringLiteral("FIVE"));
-  h.state.live.record.channelCount--;  // channel 200 again as it was
+  h.state.live.record.channelCount--;  // channel 31 again as it was
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();

@@ -133,6 +133,22 @@ class FactoryToolsTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("3C"));
   }
 
+  // A click into the field that already has the focus leaves nothing
+  // selected: typing into its full "00" still replaces the digits.
+  void testDataTypingReplacesAFullField() {
+    Factory f;
+    f.state.testBlock.fill(0);
+    FrmTestData window(f.state, f.dialogs, &f.files, nullptr);
+    ShowActive(&window);
+    QLineEdit* field = Field(&window, 5);
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QVERIFY(!field->hasSelectedText());
+    QTest::keyClicks(field, QStringLiteral("1fg"));
+    QCOMPARE(field->text(), QStringLiteral("1F"));
+  }
+
   // Typing: hex digits only, a-f as A-F, Enter moves on; OK hands the values
   // over as valid tuning values; an empty field refuses OK with the focus on it.
   void testDataTypingAndOk() {

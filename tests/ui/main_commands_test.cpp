@@ -98,11 +98,13 @@ class MainCommandsTest : public QObject {
   void readAsksToSaveFirst();
   void clipboardCommandsPatchTheirRow();
   void severalRowsCopyAndPasteAsOneStep();
+  void channelsStayOnTheShownRows();
   void deleteRePointsTheOptionChannel();
   void initialiseIsAnUndoStep();
   void refusedOpenSaysWhy_data();
   void refusedOpenSaysWhy();
   void languageSwitchChangesEveryCaption();
+  void undoLabelsFollowTheLanguage();
   void menusOpenTheirWindows_data();
   void menusOpenTheirWindows();
   void modelWindowOkKeepsTheConfiguration();
@@ -385,27 +387,29 @@ void MainCommandsTest::severalRowsCopyAndPasteAsOneStep() {
   QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Paste channels 19 to 21"));
 
   // Onto free channels: no question.
-  g->SetCurrentCell(40, 1);
+  g->SetCurrentCell(25, 1);
   h.action("MnuCHPaste")->trigger();
   QCOMPARE(h.dialogs.shown.size(), std::size_t(2));
-  QCOMPARE(RowNames(g, 40, 42), QStringLiteral("A B -"));
+  QCOMPARE(RowNames(g, 25, 27), QStringLiteral("A B -"));
 
-  // Past the last memory channel ("199"): refused, nothing changes.
-  g->SetCurrentCell(199, 1);
+  // Past the last row the grid shows ("30"): refused, nothing changes (the
+  // channels would vanish from the grid and never reach the radio).
+  g->SetCurrentCell(30, 1);
   h.action("MnuCHPaste")->trigger();
   QCOMPARE(h.dialogs.shown.size(), std::size_t(3));
-  QVERIFY2(h.dialogs.shown[2].text.rfind("3 channels pasted from channel 198 run past channel "
-                                         "199",
+  QVERIFY2(h.dialogs.shown[2].text.rfind("3 channels pasted from channel 29 run past channel "
+                                         "30",
                                          0) == 0,
            h.dialogs.shown[2].text.c_str());
-  QCOMPARE(RowNames(g, 199, 200), QStringLiteral("- -"));
-  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Paste channels 39 to 41"));
+  QCOMPARE(RowNames(g, 30, 33), QStringLiteral("- - - -"));
+  QVERIFY(ChannelsBeyondRadioRange(h.state.live).empty());
+  QCOMPARE(h.action("mnuEditUndo")->text(), QStringLiteral("&Undo Paste channels 24 to 26"));
 
   // Each paste is one step.
   h.action("mnuEditUndo")->trigger();
   h.action("mnuEditUndo")->trigger();
   QCOMPARE(RowNames(g, 19, 23), QStringLiteral("- - X Y -"));
-  QCOMPARE(RowNames(g, 40, 42), QStringLiteral("- - -"));
+  QCOMPARE(RowNames(g, 25, 27), QStringLiteral("- - -"));
   QCOMPARE(int(h.state.Config().scan.priority1Channel), 22);
   QVERIFY(!IsConfigurationModified(h.state));
 
@@ -416,6 +420,71 @@ void MainCommandsTest::severalRowsCopyAndPasteAsOneStep() {
   h.action("MnuCHPaste")->trigger();
   QCOMPARE(RowNames(g, 20, 22), QStringLiteral("- B Y"));
   QCOMPARE(h.dialogs.shown.size(), std::size_t(3));
+}
+
+// Channels stay on the rows the grid shows ("1" to "30"): what would push one
+// past "30" or onto the hidden "0" is refused with a message; Sort with
+// nothing selected sorts those rows only; Write names the channels it will
+// not send before it starts.
+void MainCommandsTest::channelsStayOnTheShownRows() {
+  const std::string stay =
+      "Channels stay within 1 to 30, the channels the grid shows and a write sends.";
+  const std::string noRoom = "Channel 30 is in use: no channel can move down.";
+  const struct {
+    const char* trace;
+    int row;
+    const char* action;
+    std::string says;
+  } rows[] = {
+      {"move \"30\" down", 31, "MnuCHMoveDown", stay},
+      {"duplicate \"30\"", 31, "MnuCHDuplicate", stay},
+      {"move \"1\" up onto \"0\"", 2, "MnuCHMoveUp", stay},
+      {"insert while \"30\" is in use", 5, "MnuCHInsert", noRoom},
+      {"duplicate while \"30\" is in use", 2, "MnuCHDuplicate", noRoom},
+  };
+  for (const auto& row : rows) {
+    MainHarness h;
+    h.state.live.record.channelCount = 0;
+    Put(h.state, 1, "ZERO");
+    Put(h.state, 2, "A");
+    Put(h.state, 31, "LAST");
+    h.state.Config().scan.priority1Channel = 31;
+    const Configuration before = h.state.live;
+    h.window->ShowListByData();
+    h.grid()->SetCurrentCell(row.row, 1);
+    h.action(row.action)->trigger();
+    QVERIFY2(h.dialogs.Texts() == std::vector<std::string>{row.says}, row.trace);
+    QVERIFY2(h.state.live.channels == before.channels && h.state.live.record == before.record,
+             row.trace);
+    QVERIFY2(!h.window->History().CanUndo(), row.trace);
+  }
+
+  // Sort by name with one row current: the shown rows only.
+  MainHarness h;
+  h.state.live.record.channelCount = 0;
+  Put(h.state, 1, "ZERO");
+  Put(h.state, 2, "M");
+  Put(h.state, 10, "B");
+  Put(h.state, 40, "A");
+  h.window->ShowListByData();
+  h.grid()->SetCurrentCell(2, 1);
+  h.action("MnuCHSortName")->trigger();
+  QCOMPARE(RowNames(h.grid(), 2, 2) + " " + RowNames(h.grid(), 10, 10), QStringLiteral("B M"));
+  for (const auto& [number, name] : {std::pair{1, "ZERO"}, std::pair{40, "A"}})
+    QCOMPARE(h.state.Channels()[static_cast<std::size_t>(FindChannelIndex(h.state.live, number))]
+                 .name.Stripped(),
+             std::string(name));
+
+  // Write: the channel past "30" is named first; Cancel starts nothing.
+  Script(h, {MessageAnswer::Cancel});
+  h.action("MnuProWrite")->trigger();
+  QCOMPARE(h.dialogs.shown.size(), std::size_t(1));
+  QVERIFY(h.dialogs.shown[0].question);
+  QCOMPARE(QString::fromStdString(h.dialogs.shown[0].text),
+           QStringLiteral("These channels are kept in the file but are not in the radio's range, "
+                          "and a write does not send them: 39.\r\n"
+                          "Write the other channels to the radio?"));
+  QVERIFY(!h.window->Link().Busy());
 }
 
 void MainCommandsTest::deleteRePointsTheOptionChannel() {
@@ -553,6 +622,41 @@ void MainCommandsTest::languageSwitchChangesEveryCaption() {
   h.action("MnuSetLanguage")->trigger();
   QCOMPARE(h.action("mnuFileNew")->text(), QStringLiteral("&New"));
   QCOMPARE(h.grid()->TextMatrix(0, 1), QStringLiteral("RX Frequency"));
+}
+
+// A step taken before a language switch is named in the new language, in
+// the Edit menu's Undo and Redo alike.
+void MainCommandsTest::undoLabelsFollowTheLanguage() {
+  MainHarness h;
+  h.state.live.record.channelCount = 0;
+  Put(h.state, 3, "A");
+  Put(h.state, 4, "B");
+  h.window->ShowListByData();
+  for (int row : {3, 4}) {
+    h.grid()->SetCurrentCell(row, 1);
+    h.action("MnuCHDelete")->trigger();
+  }
+  h.action("mnuEditUndo")->trigger();
+  const auto switchTo = [&h](int index) {
+    WhenModal("FrmLanguage", [index](QWidget* window) {
+      window->findChild<QComboBox*>("Combo1")->setCurrentIndex(index);
+      window->findChild<QPushButton*>("CommandOK")->click();
+    });
+    h.action("MnuSetLanguage")->trigger();
+  };
+  const struct {
+    int index;
+    const char* undo;
+    const char* redo;
+  } rows[] = {
+      {1, "撤销 删除信道 2(&U)", "重做 删除信道 3(&R)"},
+      {0, "&Undo Delete channel 2", "&Redo Delete channel 3"},
+  };
+  for (const auto& row : rows) {
+    switchTo(row.index);
+    QCOMPARE(h.action("mnuEditUndo")->text(), QString::fromUtf8(row.undo));
+    QCOMPARE(h.action("mnuEditRedo")->text(), QString::fromUtf8(row.redo));
+  }
 }
 
 void MainCommandsTest::menusOpenTheirWindows_data() {

@@ -364,6 +364,24 @@ class SignallingEditorsTest : public QObject {
     QTRY_COMPARE(grid->currentColumn(), two_tone_column::tone1);
   }
 
+  // A double-click on the name of an entry without a first tone opens no
+  // editor there, and typing stores no name in the unused entry.
+  void twoToneDoubleClickOnAnUnusedName() {
+    Started s;
+    Frm2Tone window(s.state, s.dialogs, nullptr);
+    ShowActive(&window);
+    EditorGrid* grid = window.Grid();
+    QVERIFY(!window.Rules().EntryInUse(4));
+    const QRect cell = grid->visualRect(grid->model()->index(4, two_tone_column::name));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(!grid->CellEditable(4, two_tone_column::name));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AB"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    grid->CommitEditor();
+    QCOMPARE(window.Rules().Settings().codes[4].name.Stripped(), std::string());
+    QCOMPARE(grid->Cell(4, two_tone_column::name), QString());
+  }
+
   // The key that opens a cell editor is the cell's first character, and the
   // keys after it follow it: nothing selects over them.
   void gridCellEditorsKeepEveryKey() {

@@ -131,12 +131,14 @@ Frm2Tone::Frm2Tone(const ProgramState& state, UserDialogs& dialogs, QWidget* par
 }
 
 void Frm2Tone::ShowTwoToneWindow() {
-  for (int entry = 0; entry < kTwoToneEntries; ++entry)
+  for (int entry = 0; entry < kTwoToneEntries; ++entry) {
     for (int c = 0; c < two_tone_column::count; ++c) {
       const std::string text = rules_.CellText(entry, c);
       grid_->SetCell(
           entry, c, c == two_tone_column::name ? RecordTextToQt(text, language()) : FromUtf8(text));
     }
+    EnableEntryCells(entry);
+  }
   const TwoToneForm form = rules_.Form();
   const int values[] = {form.setting60045, form.setting60046, form.setting60047, form.setting60048,
                         form.setting60307};
@@ -148,6 +150,14 @@ void Frm2Tone::ShowTwoToneWindow() {
     tones_[static_cast<std::size_t>(box)]->setText(
         FromUtf8(form.tones[static_cast<std::size_t>(box)]));
   EnableToneBoxes(form.sequence);
+}
+
+void Frm2Tone::EnableEntryCells(int entry) {
+  // An entry takes its first tone before anything else (a double-click on
+  // its name opens no editor).
+  const bool inUse = rules_.EntryInUse(entry);
+  grid_->SetCellEditable(entry, two_tone_column::tone2, inUse);
+  grid_->SetCellEditable(entry, two_tone_column::name, inUse);
 }
 
 void Frm2Tone::EnableToneBoxes(int sequence) {
@@ -177,6 +187,7 @@ void Frm2Tone::CellEdited(int row, int column) {
   for (const auto& [c, shown] : updates)
     grid_->SetCell(
         row, c, c == two_tone_column::name ? RecordTextToQt(shown, language()) : FromUtf8(shown));
+  EnableEntryCells(row);
 }
 
 void Frm2Tone::CellEntered(int row, int column) {

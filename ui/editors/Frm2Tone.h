@@ -41,6 +41,7 @@ class Frm2Tone : public EditorWindow {
   void ShowTwoToneWindow();
   TwoToneForm Collect() const;
   void EnableToneBoxes(int sequence);
+  void EnableEntryCells(int entry);
   void CellEdited(int row, int column);
   void CellEntered(int row, int column);
 

@@ -28,6 +28,8 @@ constexpr int kCaption = 1300;
 constexpr BilingualText kKeepText = {"(keep)", "(不变)"};
 constexpr BilingualText kSeveralCaption = {"%1 channels", "%1 个信道"};
 constexpr BilingualText kNotApplied = {"Not applied:", "未应用："};
+constexpr BilingualText kStoredOtherwise = {"Stored as the channel rules make it:",
+                                            "按信道规则存储："};
 
 QString Index(const char* name, int i) {
   return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
@@ -361,12 +363,19 @@ void FrmCHEdit::Connect() {
       for (int o = 1; o <= 3; ++o)
         combo4_[static_cast<std::size_t>(o - 1)]->setVisible(option == o);
     });
-    connect(check4_[0], &QCheckBox::clicked, this, [this] {
-      if (check4_[0]->checkState() == Qt::Checked) check4_[1]->setCheckState(Qt::Unchecked);
-    });
-    connect(check4_[1], &QCheckBox::clicked, this, [this] {
-      if (check4_[1]->checkState() == Qt::Checked) check4_[0]->setCheckState(Qt::Unchecked);
-    });
+    // Reverse and talk-around exclude each other: ticking one clears the
+    // other, and a box so cleared ticks on its next click (not "(keep)").
+    for (const auto& [box, other] :
+         {std::pair{check4_[0], check4_[1]}, std::pair{check4_[1], check4_[0]}}) {
+      connect(box, &QCheckBox::clicked, this, [box, other] {
+        if (box->property("cleared").toBool() && box->checkState() == Qt::PartiallyChecked)
+          box->setCheckState(Qt::Checked);
+        box->setProperty("cleared", false);
+        if (box->checkState() != Qt::Checked) return;
+        other->setCheckState(Qt::Unchecked);
+        other->setProperty("cleared", true);
+      });
+    }
     return;
   }
   connect(rx_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -446,13 +455,17 @@ bool FrmCHEdit::Save() {
   if (MultiEdit()) {
     multiResult_ = state().live;
     report_ = ApplyChannelEdit(state(), multiResult_, numbers_, CurrentEdit());
-    // What was not applied, then what the channels' rules stored otherwise.
+    // One message: what was not applied, then what the rules stored instead.
     std::string text;
-    if (!report_.refused.empty()) text = Pick(kNotApplied, language());
-    for (const ChannelEditRefusal& r : report_.refused)
-      text += "\n" + ChannelPrefix(r.number, language()) + r.reason;
-    for (const ChannelEditRefusal& c : report_.corrected)
-      text += (text.empty() ? "" : "\n") + ChannelPrefix(c.number, language()) + c.reason;
+    const auto list = [&](const BilingualText& heading,
+                          const std::vector<ChannelEditRefusal>& lines) {
+      if (lines.empty()) return;
+      text += (text.empty() ? "" : "\n") + Pick(heading, language());
+      for (const ChannelEditRefusal& r : lines)
+        text += "\n" + ChannelPrefix(r.number, language()) + r.reason;
+    };
+    list(kNotApplied, report_.refused);
+    list(kStoredOtherwise, report_.corrected);
     if (!text.empty()) dialogs().ShowMessage(text, MessageIcon::Information);
     return true;
   }
@@ -499,8 +512,14 @@ EditorOutcome FrmCHEdit::Outcome() const {
   return {kRefreshChannelRow | kRefreshChannelRefs, rules_.Number()};
 }
 
-std::string FrmCHEdit::UndoLabel() const {
-  return ToUtf8(windowTitle());
+StepLabel FrmCHEdit::UndoLabel() const {
+  const bool several = MultiEdit();
+  const std::string count = std::to_string(numbers_.size());
+  const int number = rules_.Number();
+  return CaptionStepLabel([several, count, number](int language) {
+    return " - " +
+           (several ? FillIn(Pick(kSeveralCaption, language), {count}) : ChannelRowName(number));
+  });
 }
 
 }  // namespace krv

@@ -43,7 +43,7 @@ class FrmCHEdit : public EditorWindow {
 
   void CommitTo(ProgramState& state) const override;
   EditorOutcome Outcome() const override;
-  std::string UndoLabel() const override;
+  StepLabel UndoLabel() const override;
   PrintedRows Rows() const override { return rules_.Rows(); }
 
   const ChannelEditorRules& Rules() const { return rules_; }

@@ -80,8 +80,8 @@ FrmTestData::FrmTestData(const ProgramState& state, UserDialogs& dialogs, FileDi
 
 FrmTestData::~FrmTestData() = default;
 
-std::string FrmTestData::UndoLabel() const {
-  return TestDataCaption(language());
+StepLabel FrmTestData::UndoLabel() const {
+  return [](int language) { return TestDataCaption(language); };
 }
 
 PrintedRows FrmTestData::Rows() const {
@@ -182,6 +182,11 @@ bool FrmTestData::eventFilter(QObject* watched, QEvent* event) {
   if (text.size() != 1) return false;  // arrows, Delete and the like
   const char passed = FilterTestDataKey(text.at(0).unicode());
   if (passed == 0) return true;
+  // A digit typed into a full field replaces its two digits, also when a
+  // click into the field that has the focus left nothing selected.
+  if (passed >= 32 && passed != 127 && !field->hasSelectedText() &&
+      field->text().size() >= field->maxLength())
+    field->selectAll();
   if (passed >= 32 && passed != 127 && QLatin1Char(passed) != text.at(0)) {
     field->insert(QString(QLatin1Char(passed)));  // a-f typed as A-F
     return true;

@@ -28,7 +28,7 @@ class FrmTestData : public EditorWindow {
   ~FrmTestData() override;
 
   void CommitTo(ProgramState& state) const override;
-  std::string UndoLabel() const override;
+  StepLabel UndoLabel() const override;
   PrintedRows Rows() const override;
   const TestBlock& WorkingCopy() const { return work_; }
 

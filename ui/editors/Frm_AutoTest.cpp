@@ -74,8 +74,8 @@ Frm_AutoTest::Frm_AutoTest(const ProgramState& state, UserDialogs& dialogs, File
 
 Frm_AutoTest::~Frm_AutoTest() = default;
 
-std::string Frm_AutoTest::UndoLabel() const {
-  return Pick(kCaption, language());
+StepLabel Frm_AutoTest::UndoLabel() const {
+  return [](int language) { return Pick(kCaption, language); };
 }
 
 ProductionSections Frm_AutoTest::Sections() const {

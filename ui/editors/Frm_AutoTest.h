@@ -30,7 +30,7 @@ class Frm_AutoTest : public EditorWindow {
 
   // Nothing of the configuration changes.
   void CommitTo(ProgramState&) const override {}
-  std::string UndoLabel() const override;
+  StepLabel UndoLabel() const override;
   // The sections the boxes select.
   ProductionSections Sections() const;
 

@@ -19,8 +19,30 @@ EditorWindow::EditorWindow(const ProgramState& state, UserDialogs& dialogs, QWid
   KeepAccessible(this);  // names and tab order once the subclass's controls stand
 }
 
-std::string EditorWindow::UndoLabel() const {
-  return ToUtf8(windowTitle());
+StepLabel EditorWindow::CaptionStepLabel(
+    std::function<std::string(int languageIndex)> suffix) const {
+  const int id = property("tag").toInt();
+  if (id <= 0) {
+    const std::string title = ToUtf8(windowTitle());
+    return [title](int) { return title; };
+  }
+  const QString section = property("tagSection").toString();
+  const ProgramState* state = &state_;  // outlives the window and the step
+  return [state, id, section, suffix = std::move(suffix)](int language) {
+    std::string text = ToUtf8(CaptionText(*state, section, id));
+    if (suffix) text += suffix(language);
+    return text;
+  };
+}
+
+StepLabel EditorWindow::UndoLabel() const {
+  // What the title adds to the caption stays as it is.
+  const QString caption =
+      CaptionText(state_, property("tagSection").toString(), property("tag").toInt());
+  const QString title = windowTitle();
+  const std::string rest =
+      title.startsWith(caption) ? ToUtf8(title.mid(caption.size())) : std::string();
+  return CaptionStepLabel([rest](int) { return rest; });
 }
 
 void EditorWindow::ApplyCaptions() {

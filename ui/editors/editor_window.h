@@ -15,6 +15,7 @@
 
 #include "base/user_dialogs.h"
 #include "editors/editor_rules.h"
+#include "model/undo_history.h"
 #include "state/program_state.h"
 
 namespace krv {
@@ -34,7 +35,11 @@ class EditorWindow : public QDialog {
   // What the main window refreshes after the commit.
   virtual EditorOutcome Outcome() const { return {}; }
   // The undo step's name; the window's caption unless a subclass says more.
-  virtual std::string UndoLabel() const;
+  // It reads in the interface's language of the moment it is shown.
+  virtual StepLabel UndoLabel() const;
+  // The window's caption (as its tag gives it) in the language of the moment,
+  // then suffix in that language.
+  StepLabel CaptionStepLabel(std::function<std::string(int languageIndex)> suffix) const;
   // The window's (label, value) rows in printed order.
   virtual PrintedRows Rows() const { return {}; }
 

@@ -286,8 +286,12 @@ bool FrmFleet::StartFleet() {
     dialogs_.ShowMessage(*refusal);
     return false;
   }
-  if (dialogs_.Ask(MessageText(Msg::WriteQuestion, language), MessageButtons::OkCancel,
-                   MessageIcon::Question) != MessageAnswer::Ok)
+  // Channels the values store where a write does not reach, named in the question.
+  std::string question;
+  for (const std::string& warning : settings.plan.Warnings(document_, ToUtf8(valuesFile)))
+    question += warning + "\r\n";
+  question += MessageText(Msg::WriteQuestion, language);
+  if (dialogs_.Ask(question, MessageButtons::OkCancel, MessageIcon::Question) != MessageAnswer::Ok)
     return false;
 
   TransferOptions options;

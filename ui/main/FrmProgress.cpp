@@ -38,13 +38,14 @@ constexpr BilingualText kStopWriting = {
 
 FrmProgress::FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* parent,
                          LinkOperation operation, std::function<void()> onLoaded,
-                         std::function<void()> onCancel)
+                         std::function<void()> onCancel, std::function<void(bool)> onQuestion)
     : QDialog(parent),
       state_(state),
       dialogs_(dialogs),
       operation_(operation),
       onLoaded_(std::move(onLoaded)),
-      onCancel_(std::move(onCancel)) {
+      onCancel_(std::move(onCancel)),
+      onQuestion_(std::move(onQuestion)) {
   setObjectName(QStringLiteral("FrmProgress"));
   InstallManualHelp(this, state, dialogs, objectName());
   setModal(true);
@@ -186,16 +187,26 @@ void FrmProgress::reject() {
     QDialog::reject();
     return;
   }
+  QPointer<FrmProgress> self(this);
+  // The question the link holds back while "Stop writing?" is open.
+  const auto answered = [&self] {
+    if (self && self->onQuestion_) self->onQuestion_(false);
+  };
   if (operation_ == LinkOperation::WriteImage) {
     // Stopping a write is never a slip of a key: it leaves the radio half written.
+    if (onQuestion_) onQuestion_(true);
     const MessageAnswer answer = dialogs_.Ask(Pick(kStopWriting, state_.LanguageIndex),
                                               MessageButtons::YesNo, MessageIcon::Warning);
-    if (answer != MessageAnswer::Yes || ending_) return;
+    if (!self) return;
+    if (answer != MessageAnswer::Yes || ending_) {
+      answered();  // a time-out that waited runs now, and may ask its own question
+      return;
+    }
   }
   ending_ = true;
   cancelledByUser_ = true;
-  QPointer<FrmProgress> self(this);
   if (onCancel_) onCancel_();  // the link finishes as failed and closes the window
+  answered();
   if (self && isVisible()) QDialog::reject();
 }
 

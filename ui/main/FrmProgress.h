@@ -27,7 +27,8 @@ class FrmProgress : public QDialog {
   // sends its handshake); onCancel when the user stops the operation (the link
   // finishes it as failed and closes the window through CloseProgress).
   FrmProgress(ProgramState& state, UserDialogs& dialogs, QWidget* parent, LinkOperation operation,
-              std::function<void()> onLoaded = {}, std::function<void()> onCancel = {});
+              std::function<void()> onLoaded = {}, std::function<void()> onCancel = {},
+              std::function<void(bool open)> onQuestion = {});
 
   // n from 0 to 100; the bar and "n%". The first call says the transfer of
   // blocks has begun (before it, the link is connecting).
@@ -58,6 +59,9 @@ class FrmProgress : public QDialog {
   bool readingBack_ = false;
   std::function<void()> onLoaded_;
   std::function<void()> onCancel_;
+  // "Stop writing?" opens (true) and is answered (false): the link holds its
+  // own questions meanwhile.
+  std::function<void(bool open)> onQuestion_;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
   QLabel* phase_ = nullptr;  // the phase and the time left

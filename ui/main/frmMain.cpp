@@ -49,8 +49,11 @@ constexpr BilingualText kInsertStep = {"Insert channel %1", "插入信道 %1"};
 constexpr BilingualText kDuplicateStep = {"Duplicate channel %1", "复制信道 %1"};
 constexpr BilingualText kMoveUpStep = {"Move channel %1 up", "上移信道 %1"};
 constexpr BilingualText kMoveDownStep = {"Move channel %1 down", "下移信道 %1"};
-constexpr BilingualText kNoRoom = {"Channel 199 is in use: no channel can move down.",
-                                   "信道 199 已使用，无法下移信道。"};
+constexpr BilingualText kNoRoom = {"Channel %1 is in use: no channel can move down.",
+                                   "信道 %1 已使用，无法下移信道。"};
+constexpr BilingualText kStayShown = {
+    "Channels stay within %1 to %2, the channels the grid shows and a write sends.",
+    "信道只能在 %1 至 %2 之间移动，即表格显示且写入电台的信道。"};
 constexpr BilingualText kCutStep = {"Cut channel %1", "剪切信道 %1"};
 constexpr BilingualText kPasteStep = {"Paste channel %1", "粘贴信道 %1"};
 constexpr BilingualText kDeleteStep = {"Delete channel %1", "删除信道 %1"};
@@ -413,9 +416,7 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
   const int number = grid_->CurrentRow();
   if (number < 1) return;
   const std::string channel = ChannelRowName(number);
-  auto label = [&](const BilingualText& text) {
-    return FillIn(Pick(text, state_.LanguageIndex), {channel});
-  };
+  auto label = [&](const BilingualText& text) { return BilingualStepLabel(text, {channel}); };
   switch (command) {
     case 'C':
       if (CopySeveralChannels()) return;
@@ -448,14 +449,25 @@ void frmMain::SetCHEdit(char command, int gridIndex) {
       // Channel numbers change: every row and reference follows (one undo step).
       Configuration after = state_.live;
       const int delta = command == '<' ? -1 : 1;
-      const bool done = command == 'I'   ? InsertChannel(after, number)
-                        : command == 'U' ? DuplicateChannel(after, number)
-                                         : MoveChannel(after, number, delta);
+      // Channels stay on the rows the grid shows: past them a channel would
+      // vanish from the grid and never reach the radio.
+      const bool done = command == 'I'   ? InsertChannel(after, number, kShownChannels)
+                        : command == 'U' ? DuplicateChannel(after, number, kShownChannels)
+                                         : MoveChannel(after, number, delta, kShownChannels);
       if (!done) {
-        // Channels only move down into free numbers: say why nothing happened.
-        if ((command == 'I' || command == 'U') && IsMemoryChannel(number) &&
-            FindChannelIndex(state_.live, kMemoryChannelCount) >= 0)
-          dialogs_.ShowMessage(Pick(kNoRoom, state_.LanguageIndex), MessageIcon::Information);
+        // Say why nothing happened.
+        const int language = state_.LanguageIndex;
+        const int target = command == 'I' ? number : number + delta;
+        if (!kShownChannels.Holds(target))
+          dialogs_.ShowMessage(
+              FillIn(Pick(kStayShown, language),
+                     {ChannelRowName(kShownChannels.first), ChannelRowName(kShownChannels.last)}),
+              MessageIcon::Information);
+        else if ((command == 'I' || command == 'U') &&
+                 FindChannelIndex(state_.live, kShownChannels.last) >= 0)
+          dialogs_.ShowMessage(
+              FillIn(Pick(kNoRoom, language), {ChannelRowName(kShownChannels.last)}),
+              MessageIcon::Information);
         return;
       }
       const BilingualText& step = command == 'I'   ? kInsertStep
@@ -519,8 +531,21 @@ bool frmMain::OpenEditor(const EditorEntry& entry) {
   return true;
 }
 
-void frmMain::ChangeConfiguration(const std::string& label, const std::function<void()>& change) {
-  history_.Change(state_, label, change);
+StepLabel BilingualStepLabel(const BilingualText& text, std::vector<std::string> fills) {
+  return [&text, fills = std::move(fills)](int language) {
+    std::string label = Pick(text, language);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+      const std::string mark = "%" + std::to_string(i + 1);
+      for (auto at = label.find(mark); at != std::string::npos;
+           at = label.find(mark, at + fills[i].size()))
+        label.replace(at, mark.size(), fills[i]);
+    }
+    return label;
+  };
+}
+
+void frmMain::ChangeConfiguration(StepLabel label, const std::function<void()>& change) {
+  history_.Change(state_, std::move(label), change);
   UpdateUndoActions();
   RefreshSignallingOffers();
 }
@@ -560,10 +585,10 @@ void frmMain::UpdateUndoActions() {
   undo->setEnabled(history_.CanUndo());
   redo->setEnabled(history_.CanRedo());
   undo->setText(FromUtf8(history_.CanUndo()
-                             ? FillIn(Pick(kUndoStep, language), {history_.UndoLabel()})
+                             ? FillIn(Pick(kUndoStep, language), {history_.UndoLabel(language)})
                              : Pick(kUndo, language)));
   redo->setText(FromUtf8(history_.CanRedo()
-                             ? FillIn(Pick(kRedoStep, language), {history_.RedoLabel()})
+                             ? FillIn(Pick(kRedoStep, language), {history_.RedoLabel(language)})
                              : Pick(kRedo, language)));
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/bilingual_text.h"
 #include "base/user_dialogs.h"
 #include "editors/signalling_offers.h"
 #include "link/link_engine.h"
@@ -39,6 +40,10 @@ class FileDialogs;
 class FrmProgress;
 class PrintDialogs;
 class QtSerialLink;
+
+// An undo step's name from a text of both languages, %1... filled in: it
+// reads in the interface's language of the moment.
+StepLabel BilingualStepLabel(const BilingualText& text, std::vector<std::string> fills = {});
 
 class frmMain : public QMainWindow, public LinkView {
   Q_OBJECT
@@ -112,7 +117,7 @@ class frmMain : public QMainWindow, public LinkView {
   // refreshes what it reports. False when it was cancelled or not opened.
   bool OpenEditor(const EditorEntry& entry);
   // Runs change on the live configuration as one undo step named label.
-  void ChangeConfiguration(const std::string& label, const std::function<void()>& change);
+  void ChangeConfiguration(StepLabel label, const std::function<void()>& change);
   UndoHistory& History() { return history_; }
   // Runs a command of the window. Whatever it throws is reported with the
   // command's name, and the configuration is put back as it was before.

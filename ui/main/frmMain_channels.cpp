@@ -15,9 +15,10 @@ constexpr BilingualText kReplaceInUse = {
     "Channels %1 to %2: %3 of them in use will be replaced.\r\nPaste the copied channels?",
     "信道 %1 至 %2 中有 %3 个已使用的信道将被替换。\r\n是否粘贴复制的信道？"};
 constexpr BilingualText kPastePastLast = {
-    "%1 channels pasted from channel %2 run past channel %3, the last memory channel.\r\n"
-    "Nothing was pasted.",
-    "从信道 %2 起粘贴 %1 个信道将超出最后一个存储信道 %3。\r\n未粘贴任何信道。"};
+    "%1 channels pasted from channel %2 run past channel %3, the last channel the grid shows "
+    "and a write sends.\r\nNothing was pasted.",
+    "从信道 %2 起粘贴 %1 个信道将超出信道 %3，即表格显示且写入电台的最后一个信道。\r\n"
+    "未粘贴任何信道。"};
 
 }  // namespace
 
@@ -34,11 +35,12 @@ bool frmMain::CopySeveralChannels() {
 bool frmMain::PasteSeveralChannels(int number) {
   if (copiedRows_.size() < 2) return false;
   const int language = state_.LanguageIndex;
-  const ChannelPastePlan plan = PlanChannelPaste(state_.live, number, copiedRows_.size());
+  const ChannelPastePlan plan =
+      PlanChannelPaste(state_.live, number, copiedRows_.size(), kShownChannels);
   if (!plan.fits) {
     dialogs_.ShowMessage(FillIn(Pick(kPastePastLast, language),
                                 {std::to_string(copiedRows_.size()), ChannelRowName(number),
-                                 ChannelRowName(kMemoryChannelCount)}),
+                                 ChannelRowName(kShownChannels.last)}),
                          MessageIcon::Exclamation);
     return true;
   }
@@ -48,8 +50,8 @@ bool frmMain::PasteSeveralChannels(int number) {
       dialogs_.Ask(FillIn(Pick(kReplaceInUse, language), {first, last, std::to_string(plan.inUse)}),
                    MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
     return true;
-  ChangeConfiguration(FillIn(Pick(kPasteSeveralStep, language), {first, last}),
-                      [&] { PasteChannels(state_.live, number, copiedRows_); });
+  ChangeConfiguration(BilingualStepLabel(kPasteSeveralStep, {first, last}),
+                      [&] { PasteChannels(state_.live, number, copiedRows_, kShownChannels); });
   ShowListByData();
   return true;
 }

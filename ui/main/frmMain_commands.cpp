@@ -32,7 +32,7 @@ void frmMain::Initialise() {
   // The save question first: a save is no part of the step, so Undo brings
   // back the configuration with its file as they were after it.
   if (!files.OfferToSave()) return;
-  ChangeConfiguration(Pick(kInitialiseStep, state_.LanguageIndex),
+  ChangeConfiguration(BilingualStepLabel(kInitialiseStep),
                       [this] { NewConfiguration(state_, dialogs_); });
   ShowListByData();
 }

@@ -26,7 +26,7 @@ constexpr BilingualText kChirpQuestion = {
     "是：CHIRP 的列。否：本程序信道的全部字段。"};
 constexpr BilingualText kRefusedRows = {"%1 row(s) of the file are refused:",
                                         "文件中有 %1 行被拒绝："};
-constexpr BilingualText kApplyGoodRows = {"Apply the %1 other row(s)?", "应用其余 %1 行？"};
+constexpr BilingualText kApplyGoodRows = {"Import the other %1 row(s)?", "导入其余 %1 行？"};
 constexpr BilingualText kNothingImported = {"No channel was imported.", "没有导入任何信道。"};
 constexpr BilingualText kChangedRows = {"%1 row(s) of the file were changed on the way in:",
                                         "文件中有 %1 行在导入时被修改："};
@@ -95,7 +95,7 @@ void frmMain::FileImportChannels() {
   // One undo step.
   const ConfigSnapshot before = TakeConfigSnapshot(state_);
   ApplyChannels(state_.live, rows.accepted);
-  history_.Record(state_, Pick(kImportStep, language), before);
+  history_.Record(state_, BilingualStepLabel(kImportStep), before);
   UpdateUndoActions();
   RefreshAll();
   // A power rounded to a level, a name upper-cased or cut, and what the

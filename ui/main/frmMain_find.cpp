@@ -71,15 +71,14 @@ void frmMain::ApplyFindTexts() {
 }
 
 void frmMain::SortChannelsBy(int key) {
-  // Several rows selected: those; otherwise every memory channel.
+  // Several rows selected: those; otherwise the rows the grid shows (a
+  // channel sorted into a hidden row would vanish from view).
   std::vector<int> numbers = grid_->SelectedRows();
-  if (numbers.size() < 2) {
-    numbers.clear();
-    for (int n = 1; n <= kMemoryChannelCount; ++n) numbers.push_back(n);
-  }
+  if (numbers.size() < 2) numbers = ChannelNumbers(kShownChannels);
   Configuration after = state_.live;
   if (!SortChannels(after, numbers, static_cast<ChannelSortKey>(key))) return;  // already in order
-  ChangeConfiguration(LanguageText(state_, kSortStep), [&] { state_.live = after; });
+  ChangeConfiguration([this](int) { return LanguageText(state_, kSortStep); },
+                      [&] { state_.live = after; });
   ShowListByData();
 }
 

@@ -73,7 +73,7 @@ void frmMain::FileOpenImage() {
   DecodeIntoDocument(state_.radioImage, state_);
   state_.CurrentFileName = "new.dat";
   state_.IsUntitled = true;
-  history_.Record(state_, Pick(kOpenImageStep, language), before);
+  history_.Record(state_, BilingualStepLabel(kOpenImageStep), before);
   UpdateUndoActions();
   SetWindowCaption();
   RefreshAll();

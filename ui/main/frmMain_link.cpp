@@ -6,6 +6,7 @@
 #include "app/bilingual_text.h"
 #include "exchange/backups.h"
 #include "link/link_commands.h"
+#include "model/channel_table.h"
 #include "ui/editors/FrmEMG.h"
 #include "ui/editors/FrmPassWord.h"
 #include "ui/main/FrmProgress.h"
@@ -16,6 +17,11 @@
 namespace krv {
 namespace {
 constexpr BilingualText kReadStep = {"Read from radio", "从对讲机读取"};
+constexpr BilingualText kBeyondRange = {
+    "These channels are kept in the file but are not in the radio's range, and a write does not "
+    "send them: %1.\r\nWrite the other channels to the radio?",
+    "以下信道保存在文件中，但不在对讲机的范围内，写入时不会发送：%1。\r\n"
+    "是否将其余信道写入对讲机？"};
 }  // namespace
 
 void frmMain::ReadRadio() {
@@ -39,6 +45,14 @@ void WarnAboutBackup(UserDialogs& dialogs, const BackupResult& backup) {
 }  // namespace
 
 void frmMain::WriteRadio() {
+  // The channels the write will not send, named before it starts.
+  if (const std::vector<int> beyond = ChannelsBeyondRadioRange(state_.live); !beyond.empty()) {
+    std::string names;
+    for (const int number : beyond) names += (names.empty() ? "" : ", ") + ChannelRowName(number);
+    if (dialogs_.Ask(FillIn(Pick(kBeyondRange, state_.LanguageIndex), {names}),
+                     MessageButtons::OkCancel, MessageIcon::Exclamation) != MessageAnswer::Ok)
+      return;
+  }
   WarnAboutBackup(dialogs_, BackupBeforeWrite(state_));
   lastLinkSucceeded_ = false;
   // The write reads its range back in the same progress window and says
@@ -64,7 +78,7 @@ void frmMain::ReadRMGDataFromRadio() {
 void frmMain::RunProgressWindow(LinkOperation operation) {
   FrmProgress progress(
       state_, dialogs_, this, operation, [this] { link_->OnProgressWindowLoaded(); },
-      [this] { link_->StopLink(); });
+      [this] { link_->StopLink(); }, [this](bool open) { link_->HoldQuestions(open); });
   progress_ = &progress;
   progress.exec();
   progress_ = nullptr;
@@ -98,7 +112,7 @@ void frmMain::OnOptionPresenceChanged() {
 void frmMain::OnConfigurationRead() {
   WarnAboutBackup(dialogs_, BackupAfterRead(state_, receivedImage_));
   if (beforeRead_) {
-    history_.Record(state_, Pick(kReadStep, state_.LanguageIndex), *beforeRead_);
+    history_.Record(state_, BilingualStepLabel(kReadStep), *beforeRead_);
     beforeRead_.reset();
     UpdateUndoActions();
   }
