@@ -16,12 +16,12 @@
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/commands.h"
-#include "cli/field_changes.h"
 #include "editors/channel_apply.h"
 #include "exchange/channel_csv.h"
 #include "exchange/config_check.h"
 #include "exchange/config_rules.h"
 #include "exchange/config_text.h"
+#include "exchange/field_changes.h"
 #include "files/data_file.h"
 #include "files/new_configuration.h"
 #include "formats/band_table.h"
@@ -163,52 +163,6 @@ int RunImport(const std::vector<std::string>& argv) {
   if (!Save(*output, config)) return kExitFailed;
   std::cout << "configuration of " << input << " written to " << *output << "\n";
   return kExitOk;
-}
-
-std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
-                                            const std::vector<FieldChange>& changes,
-                                            std::vector<std::string>* corrections) {
-  // The channels as they were: each changed one passes the channel editor's OK.
-  ChannelApplier channels(state);
-  const ConfigRecord recordBefore = state.live.record;
-  std::vector<ValueProblem> refused;
-  std::set<int> channelsChanged, squelchNamed;
-  for (const auto& [path, value] : changes) {
-    const auto problems = SetConfigurationValue(state.live, path, value);
-    refused.insert(refused.end(), problems.begin(), problems.end());
-    if (problems.empty() && path.rfind("channels.", 0) == 0) {
-      const int number = std::atoi(path.c_str() + 9);
-      channelsChanged.insert(number);
-      if (path.size() > 12 && path.compare(path.size() - 12, 12, ".squelchMode") == 0)
-        squelchNamed.insert(number);
-    }
-  }
-  auto note = [&](const std::string& line) {
-    if (corrections) corrections->push_back(line);
-  };
-  // A channel named changes as the channel editor's OK would change it, the
-  // special channels (PA, PB, VFO) too.
-  for (const int number : channelsChanged) {
-    const int at = FindChannelIndex(state.live, number);
-    if (at < 0) continue;
-    ChannelRecord& channel = state.live.channels[static_cast<std::size_t>(at)];
-    ChannelApplier::Input input;
-    input.squelchNamed = squelchNamed.count(number) > 0;
-    input.evenUnchanged = true;
-    const ChannelChange change = channels.Apply(channel, input);
-    for (const FieldRefusal& r : change.refused)
-      refused.push_back({0, "channels." + std::to_string(number), DescribeRefusal(r)});
-    for (const FieldCorrection& c : change.corrections)
-      note(ChannelPrefix(number) + DescribeCorrection(c));
-    if (change.Accepted()) channel = change.record;
-  }
-  // Changed DTMF, option, scan, alert, 2-Tone and 5-Tone settings, as their
-  // editors' OK leaves them.
-  RuleOutcome settings;
-  ApplySettingsRules(state, recordBefore, settings);
-  refused.insert(refused.end(), settings.refused.begin(), settings.refused.end());
-  for (const std::string& line : settings.corrections) note(line);
-  return refused;
 }
 
 int RunSet(const std::vector<std::string>& argv) {

@@ -16,10 +16,10 @@
 #include "cli/cli_program.h"
 #include "cli/commands.h"
 #include "cli/console.h"
-#include "cli/fleet_plan.h"
-#include "cli/fleet_session.h"
 #include "cli/radio_options.h"
 #include "cli/stop_signals.h"
+#include "exchange/fleet_plan.h"
+#include "exchange/fleet_session.h"
 #include "exchange/radio_transfer.h"
 #include "factory/test_data.h"
 #include "files/data_file.h"
@@ -43,14 +43,18 @@ constexpr const char* kFleetHelp =
     "                        [--no-verify] [--password P] [--yes] [--retries N] [--no-backup]\n"
     "       krv620-cli fleet read --port DEV --port DEV... -o FOLDER [--password P] [--yes]\n"
     "                        [--retries N] [--no-backup] [--log LOG.csv]\n"
+    "       krv620-cli fleet scan --port DEV --port DEV... [--password P] [--retries N]\n"
     "write programs the radio on every port at the same time with the configuration in\n"
     "FILE, with the checks of 'write'; each radio's serial number is read first. read\n"
-    "reads every radio into FOLDER/<serial>.dat (and its channel file).\n"
+    "reads every radio into FOLDER/<serial>.dat (and its channel file). scan prints each\n"
+    "radio's serial number, model and firmware, one line a port, and changes nothing.\n"
     "  --port DEV       a serial port with a radio; give one for each radio\n"
     "  --values CSV     one row per radio, in the order the radios start; the header\n"
     "                   names the fields by their 'set' paths (DtmfSettings.selfId,\n"
-    "                   OptionSettings.powerOnMessage, channels.2.name). Every row is\n"
-    "                   checked before any radio is touched\n"
+    "                   OptionSettings.powerOnMessage, channels.2.name). A column port\n"
+    "                   or serial ties a row to the radio on that port or of that\n"
+    "                   serial number (fleet scan lists them). Every row is checked\n"
+    "                   before any radio is touched\n"
     "  --number P=N     the field P counts up from N for each radio, keeping its length\n"
     "                   (DtmfSettings.selfId=101: 101, 102, ...); may be repeated\n"
     "  --log CSV        append one row per radio: time, port, serial number, model,\n"
@@ -124,7 +128,9 @@ class Fleet : public FleetSession {
   Fleet(const ProgramState& document, const std::vector<std::string>& ports,
         const TransferOptions& transferOptions, FleetSettings settings)
       : FleetSession(settings),
-        verb_(settings.write ? "fleet write" : "fleet read"),
+        verb_(settings.scan    ? "fleet scan"
+              : settings.write ? "fleet write"
+                               : "fleet read"),
         display_(ports) {
     for (const auto& portName : ports) {
       auto link = std::make_unique<PortLink>();
@@ -196,6 +202,12 @@ class Fleet : public FleetSession {
                                     writtenAt + "; --again programs it)");
   }
 
+  void OnRadioScanned(RadioTransfer& t) override {
+    display_.Message(std::cout, t.PortName() + ": serial " +
+                                    (t.Serial().empty() ? "(none)" : t.Serial()) + ", model " +
+                                    t.Model() + ", firmware " + t.Firmware());
+  }
+
   void OnWarning(const std::string& text) override {
     display_.Message(std::cerr, "krv620-cli " + verb_ + ": warning: " + text);
   }
@@ -239,16 +251,20 @@ int RunFleet(const std::vector<std::string>& argv) {
     return kExitOk;
   }
   if (!args.error.empty()) return Usage(args.error);
-  if (args.positionals.empty()) return Usage("fleet write FILE or fleet read -o FOLDER");
+  constexpr const char* kVerbs = "fleet write FILE, fleet read -o FOLDER or fleet scan";
+  if (args.positionals.empty()) return Usage(kVerbs);
   const std::string verb = args.positionals[0];
-  const bool write = verb == "write";
-  if (!write && verb != "read") return Usage("fleet write FILE or fleet read -o FOLDER");
+  const bool write = verb == "write", scan = verb == "scan";
+  if (!write && !scan && verb != "read") return Usage(kVerbs);
   const auto ports = args.Values("--port");
   if (ports.empty()) return Usage("--port DEV is required (one for each radio)");
   if (auto problem = RetriesProblem(args)) return Usage(*problem);
   const auto output = OutputOption(args);
   if (write && args.positionals.size() != 2) return Usage("fleet write takes one data file");
-  if (!write && (args.positionals.size() != 1 || !output))
+  if (scan &&
+      (args.positionals.size() != 1 || output || args.Value("--log") || args.Has("--no-backup")))
+    return Usage("fleet scan takes only the ports (and --password, --retries)");
+  if (!write && !scan && (args.positionals.size() != 1 || !output))
     return Usage("fleet read takes -o FOLDER and no file");
   if (!write && (args.Value("--values") || args.Value("--number") || args.Has("--verify") ||
                  args.Has("--no-verify") || args.Has("--watch")))
@@ -259,10 +275,11 @@ int RunFleet(const std::vector<std::string>& argv) {
   for (std::size_t i = 0; i < ports.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
       if (ports[i] == ports[j]) return Usage("--port " + ports[i] + " is given twice");
-  const std::string what = write ? "fleet write" : "fleet read";
+  const std::string what = scan ? "fleet scan" : write ? "fleet write" : "fleet read";
 
   FleetSettings options;
   options.write = write;
+  options.scan = scan;
   options.watch = args.Has("--watch");
   options.noBackup = args.Has("--no-backup");
   options.logFile = args.Value("--log");
@@ -285,6 +302,10 @@ int RunFleet(const std::vector<std::string>& argv) {
       std::cerr << "krv620-cli fleet write: " << reason << "\n";
       return kExitFailed;
     }
+  } else if (scan) {
+    dialogs.quiet = true;
+    NewConfiguration(document, dialogs);
+    TakeSnapshot(document);
   } else {
     options.readFolder = *output;
     std::error_code error;
@@ -323,7 +344,7 @@ int RunFleet(const std::vector<std::string>& argv) {
   for (const std::string& warning :
        options.plan.Warnings(document, args.Value("--values").value_or("--values")))
     std::cerr << "krv620-cli fleet write: warning: " << warning << "\n";
-  if (!args.Has("--yes")) {
+  if (!args.Has("--yes") && !scan) {
     std::cerr << "krv620-cli " << what << ": nothing was " << (write ? "written" : "read")
               << " (confirm with --yes)\n";
     return kExitFailed;

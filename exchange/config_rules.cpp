@@ -1,8 +1,11 @@
 #include "exchange/config_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include "editors/channel_apply.h"
+#include "exchange/field_changes.h"
 #include "model/channel_table.h"
 
 namespace krv {
@@ -82,6 +85,52 @@ RuleOutcome ImportConfigurationText(const ProgramState& base, std::string_view t
   ApplySettingsRules(settings, base.live.record, outcome);
   if (outcome.refused.empty()) config = settings.live;
   return outcome;
+}
+
+std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
+                                            const std::vector<FieldChange>& changes,
+                                            std::vector<std::string>* corrections) {
+  // The channels as they were: each changed one passes the channel editor's OK.
+  ChannelApplier channels(state);
+  const ConfigRecord recordBefore = state.live.record;
+  std::vector<ValueProblem> refused;
+  std::set<int> channelsChanged, squelchNamed;
+  for (const auto& [path, value] : changes) {
+    const auto problems = SetConfigurationValue(state.live, path, value);
+    refused.insert(refused.end(), problems.begin(), problems.end());
+    if (problems.empty() && path.rfind("channels.", 0) == 0) {
+      const int number = std::atoi(path.c_str() + 9);
+      channelsChanged.insert(number);
+      if (path.size() > 12 && path.compare(path.size() - 12, 12, ".squelchMode") == 0)
+        squelchNamed.insert(number);
+    }
+  }
+  auto note = [&](const std::string& line) {
+    if (corrections) corrections->push_back(line);
+  };
+  // A channel named changes as the channel editor's OK would change it, the
+  // special channels (PA, PB, VFO) too.
+  for (const int number : channelsChanged) {
+    const int at = FindChannelIndex(state.live, number);
+    if (at < 0) continue;
+    ChannelRecord& channel = state.live.channels[static_cast<std::size_t>(at)];
+    ChannelApplier::Input input;
+    input.squelchNamed = squelchNamed.count(number) > 0;
+    input.evenUnchanged = true;
+    const ChannelChange change = channels.Apply(channel, input);
+    for (const FieldRefusal& r : change.refused)
+      refused.push_back({0, "channels." + std::to_string(number), DescribeRefusal(r)});
+    for (const FieldCorrection& c : change.corrections)
+      note(ChannelPrefix(number) + DescribeCorrection(c));
+    if (change.Accepted()) channel = change.record;
+  }
+  // Changed DTMF, option, scan, alert, 2-Tone and 5-Tone settings, as their
+  // editors' OK leaves them.
+  RuleOutcome settings;
+  ApplySettingsRules(state, recordBefore, settings);
+  refused.insert(refused.end(), settings.refused.begin(), settings.refused.end());
+  for (const std::string& line : settings.corrections) note(line);
+  return refused;
 }
 
 }  // namespace krv

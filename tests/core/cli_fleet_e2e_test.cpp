@@ -380,6 +380,34 @@ TEST_F(CliFleetE2E, TheLogIsTheLedgerOfTheValuesRows) {
   EXPECT_TRUE(ReadText(c.StateFile()) == before) << "a radio was touched";
 }
 
+// Rows tied to a serial number or a port go to that radio or port only; the
+// rest go in order. fleet scan names every radio and changes none.
+TEST_F(CliFleetE2E, RowsByPortOrSerialAndAScanThatChangesNothing) {
+  FleetRadio a(dir_, "TIED-A"), b(dir_, "TIED-B"), c(dir_, "TIED-C");
+  const std::string ports =
+      " --port " + a.Device() + " --port " + b.Device() + " --port " + c.Device();
+  const std::string before = ReadText(b.StateFile());
+  const auto scan = Cli("fleet scan" + ports);
+  ASSERT_EQ(scan.status, 0) << scan.out;
+  EXPECT_NE(scan.out.find(b.Device() + ": serial TIED-B, model KRV620, firmware V100"),
+            std::string::npos)
+      << scan.out;
+  EXPECT_NE(scan.out.find("3 radio(s) found, 0 failed"), std::string::npos) << scan.out;
+  EXPECT_TRUE(ReadText(b.StateFile()) == before) << "a scan changed a radio";
+
+  const fs::path values = dir_ / "tied.csv";
+  std::ofstream(values) << "serial,port,DtmfSettings.selfId\n"
+                        << "TIED-C,,601\n,,603\n," << a.Device() << ",602\n";
+  const fs::path log = dir_ / "tied-log.csv";
+  const auto run = Cli("fleet write " + Config().string() + ports + " --values " + values.string() +
+                       " --log " + log.string() + " --yes");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto rows = LogRows(log);
+  EXPECT_EQ(rows.at("TIED-C")[5], "DtmfSettings.selfId=601");
+  EXPECT_EQ(rows.at("TIED-A")[5], "DtmfSettings.selfId=602");
+  EXPECT_EQ(rows.at("TIED-B")[5], "DtmfSettings.selfId=603");
+}
+
 // SIGTERM ends a watch that never runs out (a counting field) once its link
 // has ended: status 143, the radio done before it logged.
 TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {

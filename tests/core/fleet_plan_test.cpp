@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/fleet_plan.h"
+#include "exchange/fleet_plan.h"
 #include "files/new_configuration.h"
 #include "test_support.h"
 
@@ -46,7 +46,7 @@ TEST(FleetValues, RowsNeedAValueForEveryField) {
   EXPECT_EQ(values->rows[1].line, 4);
 
   EXPECT_FALSE(ParseFleetValues("a,b\n1,2\n3\n", error));
-  EXPECT_EQ(error, "line 3: 1 value(s) for 2 field(s)");
+  EXPECT_EQ(error, "line 3: 1 value(s) for 2 column(s)");
   EXPECT_FALSE(ParseFleetValues("", error));
 }
 

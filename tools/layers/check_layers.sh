@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks that the top-level folders include each other only downwards, that
+# Checks that the top-level folders include each other only downwards (the
+# window never includes the command line: both front ends stand on the rest), that
 # the core (every layer below print/) includes no Qt header, the serial port
 # adapter link/qt/ excepted, and that the core includes the system's own
 # headers (POSIX, Windows) only in the system's side of a seam: *_posix.cpp,
@@ -49,7 +50,11 @@ for layer in $LAYERS; do
         *)
           target=$(printf '%s\n' "$text" | sed -E 's/.*"([a-z_]+)\/.*/\1/')
           theirs=$(rank "$target")
-          if [ "$theirs" -gt "$own" ]; then
+          if [ "$layer" = ui ] && [ "$target" = cli ]; then
+            # The two front ends stand side by side: what both need lives below.
+            echo "$rel: the window includes the command line's $text"
+            bad=1
+          elif [ "$theirs" -gt "$own" ]; then
             echo "$rel: $layer includes $target, a layer above it: $text"
             bad=1
           fi

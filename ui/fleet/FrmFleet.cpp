@@ -14,7 +14,7 @@
 
 #include "app/bilingual_text.h"
 #include "app/message_table.h"
-#include "cli/fleet_session.h"
+#include "exchange/fleet_session.h"
 #include "link/qt/qt_serial_link.h"
 #include "link/qt/qt_step_timer.h"
 #include "link/qt/serial_port_list.h"

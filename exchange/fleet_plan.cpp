@@ -1,4 +1,4 @@
-#include "cli/fleet_plan.h"
+#include "exchange/fleet_plan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,21 +57,51 @@ std::optional<FleetValues> ParseFleetValues(std::string_view text, std::string& 
   }
   FleetValues values;
   values.headerLine = rows.front().line;
-  for (const auto& cell : rows.front().cells) {
-    const std::string path = Trimmed(cell);
+  const std::string headerLine = "line " + std::to_string(rows.front().line) + ": ";
+  std::optional<std::size_t> portColumn, serialColumn;
+  const auto& header = rows.front().cells;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string path = Trimmed(header[i]);
     if (path.empty()) {
-      error = "line " + std::to_string(rows.front().line) + ": a column without a field path";
+      error = headerLine + "a column without a field path";
       return std::nullopt;
+    }
+    if (path == "port" || path == "serial") {
+      auto& column = path == "port" ? portColumn : serialColumn;
+      if (column) {
+        error = headerLine + "a second column " + path;
+        return std::nullopt;
+      }
+      column = i;
+      continue;
     }
     values.paths.push_back(path);
   }
+  std::map<std::string, int> serialLines;
   for (std::size_t r = 1; r < rows.size(); ++r) {
-    if (rows[r].cells.size() != values.paths.size()) {
-      error = "line " + std::to_string(rows[r].line) + ": " + std::to_string(rows[r].cells.size()) +
-              " value(s) for " + std::to_string(values.paths.size()) + " field(s)";
+    const auto& cells = rows[r].cells;
+    const std::string line = "line " + std::to_string(rows[r].line) + ": ";
+    if (cells.size() != header.size()) {
+      error = line + std::to_string(cells.size()) + " value(s) for " +
+              std::to_string(header.size()) + " column(s)";
       return std::nullopt;
     }
-    values.rows.push_back({rows[r].line, rows[r].cells});
+    FleetValueRow row{rows[r].line, {}, {}, {}};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i == portColumn)
+        row.port = Trimmed(cells[i]);
+      else if (i == serialColumn)
+        row.serial = Trimmed(cells[i]);
+      else
+        row.cells.push_back(cells[i]);
+    }
+    if (!row.serial.empty()) {
+      if (const auto [at, fresh] = serialLines.emplace(row.serial, row.line); !fresh) {
+        error = line + "serial " + row.serial + " is also on line " + std::to_string(at->second);
+        return std::nullopt;
+      }
+    }
+    values.rows.push_back(std::move(row));
   }
   return values;
 }

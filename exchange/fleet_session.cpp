@@ -1,4 +1,4 @@
-#include "cli/fleet_session.h"
+#include "exchange/fleet_session.h"
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +60,8 @@ int FleetSession::RowOf(const RadioTransfer& transfer) const {
 }
 
 std::string FleetSession::Summary() const {
+  if (settings_.scan)
+    return std::to_string(scanned_) + " radio(s) found, " + std::to_string(Failed()) + " failed";
   if (!settings_.write)
     return std::to_string(Count(RadioResult::Read)) + " radio(s) read, " +
            std::to_string(Failed()) + " failed";
@@ -83,25 +85,56 @@ std::vector<FleetSession::UnusedRow> FleetSession::UnusedRows() const {
   return unused;
 }
 
-std::size_t FleetSession::RowFor(const std::string& serial) const {
+std::optional<std::size_t> FleetSession::RowFor(const std::string& serial, const std::string& port,
+                                                std::string& why) const {
   const auto inHand = [this](std::size_t row) {
     for (const auto& [transfer, busyRow] : busy_)
       if (busyRow == row) return true;
     return false;
   };
+  // Free for this radio: nobody else holds it, has it in hand or waits for it.
+  const auto freeFor = [&](std::size_t row) {
+    const auto holder = ledger_.holder.find(row);
+    const auto given = given_.find(row);
+    return !inHand(row) &&
+           (holder == ledger_.holder.end() || (!serial.empty() && holder->second == serial)) &&
+           (given == given_.end() || (!serial.empty() && given->second == serial));
+  };
+  const auto* rows = settings_.plan.values ? &settings_.plan.values->rows : nullptr;
+  const auto limit = settings_.plan.RadioLimit();
+  const auto fits = [&](std::size_t row, bool portRow) {
+    if (!rows || row >= rows->size()) return !portRow;
+    const FleetValueRow& r = (*rows)[row];
+    if (!r.serial.empty()) return false;  // only for its radio, below
+    return portRow ? r.port == port : r.port.empty();
+  };
+  if (rows && !serial.empty()) {
+    for (std::size_t row = 0; row < rows->size(); ++row) {
+      if ((*rows)[row].serial != serial) continue;
+      if (freeFor(row)) return row;
+      why = "its row (line " + std::to_string((*rows)[row].line) + ") is in use";
+      return std::nullopt;
+    }
+  }
   if (!serial.empty()) {
     if (const auto own = ledger_.lastRow.find(serial); own != ledger_.lastRow.end()) {
       const std::size_t row = own->second;
-      const auto holder = ledger_.holder.find(row);
-      const auto given = given_.find(row);
-      if (!inHand(row) && (holder == ledger_.holder.end() || holder->second == serial) &&
-          (given == given_.end() || given->second == serial))
-        return row;
+      const bool ownsRow = rows && row < rows->size() && (*rows)[row].serial.empty() &&
+                           ((*rows)[row].port.empty() || (*rows)[row].port == port);
+      if ((ownsRow || !rows) && freeFor(row) && (!limit || row < *limit)) return row;
     }
   }
-  std::size_t row = 0;
-  while (ledger_.holder.count(row) || given_.count(row) || inHand(row)) ++row;
-  return row;
+  for (const bool portRow : {true, false}) {
+    for (std::size_t row = 0; !limit || row < *limit; ++row) {
+      if (!fits(row, portRow)) {
+        if (!rows || row >= rows->size()) break;
+        continue;
+      }
+      if (!ledger_.holder.count(row) && !given_.count(row) && !inHand(row)) return row;
+    }
+  }
+  why = "no values row left for this radio";
+  return std::nullopt;
 }
 
 // Rows no radio holds or has in hand (one kept for a radio that failed counts).
@@ -121,6 +154,11 @@ RadioDecision FleetSession::OnRadioFound(RadioTransfer& t) {
   values_.erase(&t);
   rows_.erase(&t);
   if (logFailed_) return {RadioDecision::Kind::EndPort, {}};
+  if (settings_.scan) {
+    ++scanned_;
+    OnRadioScanned(t);
+    return {RadioDecision::Kind::Skip, {}};
+  }
   const std::string& serial = t.Serial();
   // Watching, a radio written before (in the log, or in this run) is left alone;
   // a blank serial number tells no radio apart.
@@ -140,13 +178,13 @@ RadioDecision FleetSession::OnRadioFound(RadioTransfer& t) {
         OnWarning(t.PortName() + ": serial " + serial + " is also the radio's on port " +
                   other->PortName() + "; two radios share one serial number");
   }
-  const std::size_t row = RowFor(serial);
-  const auto limit = settings_.plan.RadioLimit();
-  if (limit && row >= *limit) {
-    if (settings_.watch) return {RadioDecision::Kind::EndPort, {}};
-    return {RadioDecision::Kind::Refuse, "no values row left for this radio"};
-  }
   std::string reason;
+  const auto found = RowFor(serial, t.PortName(), reason);
+  if (!found) {
+    if (settings_.watch && !RowsLeft()) return {RadioDecision::Kind::EndPort, {}};
+    return {RadioDecision::Kind::Refuse, reason};
+  }
+  const std::size_t row = *found;
   const auto changes = settings_.plan.ChangesFor(row, reason);
   if (!changes) return {RadioDecision::Kind::Refuse, reason};
   busy_[&t] = row;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/field_changes.h"
+#include "exchange/field_changes.h"
 #include "state/program_state.h"
 
 namespace krv {
@@ -26,8 +26,10 @@ std::optional<FleetNumber> ParseFleetNumber(const std::string& text, std::string
 std::optional<std::string> NumberFor(const FleetNumber& number, std::size_t index);
 
 struct FleetValueRow {
-  int line = 0;  // line of the values file
-  std::vector<std::string> cells;
+  int line = 0;                    // line of the values file
+  std::vector<std::string> cells;  // one for each path
+  std::string port;                // the row is for the radio on this port only ("" any)
+  std::string serial;              // the row is for the radio of this serial number only ("" any)
 };
 
 struct FleetValues {
@@ -37,7 +39,8 @@ struct FleetValues {
 };
 
 // A values file's text: a header of `set` paths, then one row per radio with
-// as many cells. Nothing (and error set, with its line) when it is not that.
+// as many cells. Columns named "port" and "serial" tie a row to a port or to a
+// radio. Nothing (and error set, with its line) when it is not that.
 std::optional<FleetValues> ParseFleetValues(std::string_view text, std::string& error);
 
 // What a fleet gives its radios, in the order they start.

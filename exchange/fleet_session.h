@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/fleet_plan.h"
+#include "exchange/fleet_plan.h"
 #include "exchange/radio_transfer.h"
 
 namespace krv {
@@ -23,6 +23,7 @@ struct FleetSettings {
   bool watch = false;
   bool again = false;      // watching: radios done before are programmed again
   bool noBackup = false;   // no backups before a write or after a read
+  bool scan = false;       // each radio's identity only: nothing read or written
   std::string readFolder;  // read: where <serial>.dat goes
   std::optional<std::string> logFile;
   FleetPlan plan;
@@ -54,6 +55,7 @@ class FleetSession : public TransferEvents {
     return it == counts_.end() ? 0 : it->second;
   }
   int Skipped() const { return skipped_; }
+  int Scanned() const { return scanned_; }
   // The log could not be written: no new radio was started after that.
   bool LogFailed() const { return logFailed_; }
   // "N radio(s) written (V verified), F failed, P partly written, S skipped"
@@ -86,6 +88,8 @@ class FleetSession : public TransferEvents {
   // A radio left alone because it was written before: when and on which port
   // ("10:25 on port /dev/ttyUSB0").
   virtual void OnRadioSkipped(RadioTransfer&, const std::string& /*writtenAt*/) {}
+  // Scanning: a radio identified (its serial number, model and firmware).
+  virtual void OnRadioScanned(RadioTransfer&) {}
   virtual void OnWarning(const std::string&) {}
   virtual void OnAllEnded() {}
 
@@ -93,9 +97,12 @@ class FleetSession : public TransferEvents {
   bool SaveRead(RadioTransfer& transfer, std::string& reason);
   void Log(RadioTransfer& transfer, RadioResult result, const std::string& reason);
   void EndIdlePortsOnceValuesRunOut(RadioTransfer* justDone);
-  // The row for a radio of serial: its own again when it had one no other
-  // radio holds, else the first row nobody holds.
-  std::size_t RowFor(const std::string& serial) const;
+  // The row for a radio of serial on port: the row naming its serial; its own
+  // again when it had one no other radio holds; else the first row nobody
+  // holds of those naming the port, then of those naming neither. Nothing
+  // (and why set) when none is left for it.
+  std::optional<std::size_t> RowFor(const std::string& serial, const std::string& port,
+                                    std::string& why) const;
   bool RowsLeft() const;
 
   FleetSettings settings_;
@@ -109,6 +116,7 @@ class FleetSession : public TransferEvents {
   std::size_t running_ = 0;
   std::map<RadioResult, int> counts_;
   int skipped_ = 0;
+  int scanned_ = 0;
   bool logFailed_ = false;
 };
 
