@@ -426,6 +426,28 @@ TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {
   EXPECT_EQ(rows.at("SIGNAL-1")[6], "verified");
 }
 
+// SIGTERM while a clean write is read back: the radio holds what was sent,
+// nobody compared it: "written, not verified", counted as written.
+TEST_F(CliFleetE2E, SigtermWhileReadingBackLeavesTheRadioWrittenNotVerified) {
+  FleetRadio radio(dir_, "VERIFY-1", {"--stall", "700"});  // stalls in the read-back
+  const fs::path log = dir_ / "log.csv";
+  const std::string command = (test::RuntimeDir() / "krv620-cli").string() + " fleet write " +
+                              Config().string() + " --port " + radio.Device() + " --log " +
+                              log.string() + " --yes";
+  test::SimProcess fleet("/bin/sh", {"-c", "exec " + command + " 2>&1"});
+  std::string line, seen;
+  for (int i = 0; i < 20 && line.find("verifying") == std::string::npos; ++i) {
+    line = fleet.ReadLine();
+    seen += line + "\n";
+  }
+  ASSERT_NE(line.find("verifying"), std::string::npos) << seen;
+  fleet.Terminate();
+  EXPECT_EQ(fleet.WaitExit(10000ms), 143);
+  const auto rows = LogRows(log);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.at("VERIFY-1")[6], "written, not verified");
+}
+
 // fleet read: every radio into FOLDER/<serial>.dat; a second radio of the same
 // serial number does not replace the first one's file.
 TEST_F(CliFleetE2E, ReadsEveryRadioIntoItsSerialNumbersFile) {

@@ -116,13 +116,16 @@ class FleetWindowTest : public QObject {
     window.AddPort(QStringLiteral("/dev/null"));
     Edit(&window, QStringLiteral("txtNumber"))->setText(QStringLiteral("DtmfSettings.selfId=5X1"));
     QVERIFY(!window.StartFleet());
-    QVERIFY(QString::fromStdString(dialogs.shown.back().text).contains("--number") ||
-            QString::fromStdString(dialogs.shown.back().text).contains("START"));
+    // The window's message speaks of the field, not of a command-line option.
+    QVERIFY(!QString::fromStdString(dialogs.shown.back().text).contains("--number"));
+    QVERIFY(QString::fromStdString(dialogs.shown.back().text).contains("START"));
     QVERIFY(!dialogs.shown.back().question);
   }
 
-  // New cables appear while the window is open.
-  void newCablesAppear() {
+  // New cables appear while the window is open, unticked until chosen; a
+  // device path typed in is added ticked; Scan names the radio on a port and
+  // writes nothing.
+  void newCablesAppearAndScanNamesTheRadios() {
     ProgramFolder folder;
     ScriptedDialogs dialogs;
     ProgramState state = StartedState(folder, dialogs);
@@ -132,6 +135,23 @@ class FleetWindowTest : public QObject {
     QCOMPARE(table->rowCount(), 1);
     ports.push_back("ttyUSB1");
     QTRY_COMPARE(table->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) QCOMPARE(table->item(row, 0)->checkState(), Qt::Unchecked);
+
+    QTemporaryDir radios;
+    SimRadio radio(radios.path(), "SCAN-0001");
+    QVERIFY(!radio.Device().empty());
+    Edit(&window, QStringLiteral("txtDevice"))->setText(QString::fromStdString(radio.Device()));
+    Button(&window, QStringLiteral("cmdAddPort"))->click();
+    QCOMPARE(table->rowCount(), 3);
+    const int row = RowOf(table, radio.Device());
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, 0)->checkState(), Qt::Checked);
+    Button(&window, QStringLiteral("cmdScan"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 30000);
+    QTRY_VERIFY(Button(&window, QStringLiteral("cmdScan"))->isEnabled());
+    QCOMPARE(table->item(row, kSerialColumn)->text(), QStringLiteral("SCAN-0001"));
+    QVERIFY(table->item(row, kResultColumn)->text().contains(QStringLiteral("KRV620")));
+    QVERIFY(dialogs.shown.empty());  // nothing to confirm: nothing is written
   }
 };
 

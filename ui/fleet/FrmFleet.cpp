@@ -20,6 +20,7 @@
 #include "link/qt/serial_port_list.h"
 #include "ui/editors/small_window.h"
 #include "ui/main/file_dialogs.h"
+#include "ui/manual_help.h"
 #include "ui/ui_text.h"
 
 namespace krv {
@@ -40,6 +41,11 @@ constexpr BilingualText kLogLabel = {"Log file (CSV):", "记录文件 (CSV):"};
 constexpr BilingualText kVerify = {"&Verify after writing", "写入后校验(&V)"};
 constexpr BilingualText kWatch = {"&Watch for the next radio", "等待下一台对讲机(&W)"};
 constexpr BilingualText kStart = {"&Start", "开始(&S)"};
+constexpr BilingualText kScan = {"Sc&an", "扫描(&A)"};
+constexpr BilingualText kDeviceLabel = {"Other port (device path):", "其他端口 (设备路径):"};
+constexpr BilingualText kAddPort = {"A&dd", "添加(&D)"};
+constexpr BilingualText kFound = {"found: model %1, firmware %2", "已找到：机型 %1，固件 %2"};
+constexpr BilingualText kScanSummary = {"%1 radio(s) found, %2 failed", "找到 %1 台，失败 %2 台"};
 constexpr BilingualText kStop = {"S&top", "停止(&T)"};
 constexpr BilingualText kClose = {"&Close", "关闭(&C)"};
 constexpr BilingualText kNoPort = {"Tick the ports with a radio first.", "请先勾选连接对讲机的端口。"};
@@ -89,6 +95,7 @@ class FrmFleet::Session : public FleetSession {
   void OnRadioReported(RadioTransfer& t, RadioResult result, const std::string& reason) override {
     window_.OnRadioReported(t, result, reason);
   }
+  void OnRadioScanned(RadioTransfer& t) override { window_.OnRadioScanned(t); }
   void OnAllEnded() override {
     QTimer::singleShot(0, &window_, [w = &window_] { w->OnFinished(); });
   }
@@ -107,6 +114,7 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
                    SerialPortLister listPorts)
     : QDialog(parent), document_(document), dialogs_(dialogs), listPorts_(std::move(listPorts)) {
   setObjectName(QStringLiteral("FrmFleet"));
+  InstallManualHelp(this, document, dialogs, objectName());
   setModal(true);
   setSizeGripEnabled(true);
   if (!listPorts_) listPorts_ = ListSystemSerialPorts;
@@ -133,7 +141,13 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   watch_->setObjectName(QStringLiteral("chkWatch"));
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("lblSummary"));
+  device_ = new QLineEdit(this);
+  device_->setObjectName(QStringLiteral("txtDevice"));
+  device_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0, COM12"));
+  auto* addPort = new QPushButton(this);
+  addPort->setObjectName(QStringLiteral("cmdAddPort"));
   start_ = MakeButton(QStringLiteral("cmdStart"), this);
+  scan_ = MakeButton(QStringLiteral("cmdScan"), this);
   stop_ = MakeButton(QStringLiteral("cmdStop"), this);
   close_ = MakeButton(QStringLiteral("cmdClose"), this);
   stop_->setEnabled(false);
@@ -154,14 +168,15 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   AddFieldRow(grid, 0, QStringLiteral("lblValues"), withButton(values_, browseValues));
   AddFieldRow(grid, 1, QStringLiteral("lblNumber"), number_);
   AddFieldRow(grid, 2, QStringLiteral("lblLog"), withButton(log_, browseLog));
-  grid->addWidget(verify_, 3, 1);
-  grid->addWidget(watch_, 4, 1);
+  AddFieldRow(grid, 3, QStringLiteral("lblDevice"), withButton(device_, addPort));
+  grid->addWidget(verify_, 4, 1);
+  grid->addWidget(watch_, 5, 1);
   grid->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_, 1);
   layout->addLayout(grid);
   layout->addWidget(summary_);
-  layout->addLayout(MakeButtonRow({start_, stop_, close_}));
+  layout->addLayout(MakeButtonRow({scan_, start_, stop_, close_}));
 
   const QString csvFilter = FileFilter(QStringLiteral("CSV"), QStringLiteral("csv"));
   connect(browseValues, &QPushButton::clicked, this, [this, csvFilter] {
@@ -174,7 +189,14 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
                                                       QFileDialog::DontConfirmOverwrite);
     if (!file.isEmpty()) log_->setText(file);
   });
+  connect(addPort, &QPushButton::clicked, this, [this] {
+    const QString device = device_->text().trimmed();
+    if (device.isEmpty()) return;
+    AddPort(device);
+    device_->clear();
+  });
   connect(start_, &QPushButton::clicked, this, [this] { StartFleet(); });
+  connect(scan_, &QPushButton::clicked, this, [this] { ScanPorts(); });
   connect(stop_, &QPushButton::clicked, this, [this] { StopFleet(); });
   connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   rescan_ = new QTimer(this);
@@ -202,6 +224,9 @@ void FrmFleet::ApplyTexts() {
   verify_->setText(text(kVerify));
   watch_->setText(text(kWatch));
   start_->setText(text(kStart));
+  scan_->setText(text(kScan));
+  findChild<QLabel*>(QStringLiteral("lblDevice"))->setText(text(kDeviceLabel));
+  findChild<QPushButton*>(QStringLiteral("cmdAddPort"))->setText(text(kAddPort));
   stop_->setText(text(kStop));
   close_->setText(text(kClose));
 }
@@ -212,14 +237,17 @@ int FrmFleet::RowOf(const QString& port) const {
   return -1;
 }
 
-void FrmFleet::AddPort(const QString& device, const QString& cable) {
-  if (RowOf(device) >= 0) return;
+void FrmFleet::AddPort(const QString& device, const QString& cable, bool ticked) {
+  if (const int row = RowOf(device); row >= 0) {
+    if (ticked) table_->item(row, kPort)->setCheckState(Qt::Checked);
+    return;
+  }
   const int row = table_->rowCount();
   table_->insertRow(row);
   auto* port = new QTableWidgetItem(device);
   port->setData(Qt::UserRole, device);
   port->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-  port->setCheckState(Qt::Checked);
+  port->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
   table_->setItem(row, kPort, port);
   for (int column = kCable; column < kColumns; ++column)
     table_->setItem(row, column, new QTableWidgetItem);
@@ -232,9 +260,8 @@ void FrmFleet::RescanPorts() {
   for (const SerialPortEntry& entry : listPorts_()) {
     const QString device = FromUtf8(entry.location.empty() ? entry.name : entry.location);
     if (RowOf(device) >= 0) continue;
-    AddPort(device, FromUtf8(SerialPortDetails(entry)));
-    // A cable plugged in while radios are written waits for the next Start.
-    if (Running()) table_->item(RowOf(device), kPort)->setCheckState(Qt::Unchecked);
+    // Unticked: a built-in port without a radio is never tried by itself.
+    AddPort(device, FromUtf8(SerialPortDetails(entry)), false);
   }
 }
 
@@ -242,13 +269,43 @@ bool FrmFleet::Running() const {
   return session_ && session_->Running();
 }
 
-bool FrmFleet::StartFleet() {
-  if (Running()) return false;
-  const int language = document_.LanguageIndex;
+std::vector<std::string> FrmFleet::TickedPorts() const {
   std::vector<std::string> ports;
   for (int row = 0; row < table_->rowCount(); ++row)
     if (table_->item(row, kPort)->checkState() == Qt::Checked)
       ports.push_back(ToUtf8(table_->item(row, kPort)->data(Qt::UserRole).toString()));
+  return ports;
+}
+
+bool FrmFleet::ScanPorts() {
+  if (Running()) return false;
+  const std::vector<std::string> ports = TickedPorts();
+  if (ports.empty()) {
+    dialogs_.ShowMessage(Pick(kNoPort, document_.LanguageIndex));
+    return false;
+  }
+  FleetSettings settings;
+  settings.write = false;
+  settings.scan = true;
+  TransferOptions options;
+  options.write = false;
+  options.password = document_.EnteredPassword;
+  return RunPorts(ports, std::move(settings), options);
+}
+
+void FrmFleet::OnRadioScanned(RadioTransfer& t) {
+  const int row = RowOf(FromUtf8(t.PortName()));
+  if (row < 0) return;
+  table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
+  table_->item(row, kResult)
+      ->setText(FromUtf8(Pick(kFound, document_.LanguageIndex))
+                    .arg(FromBytes(t.Model()), FromBytes(t.Firmware())));
+}
+
+bool FrmFleet::StartFleet() {
+  if (Running()) return false;
+  const int language = document_.LanguageIndex;
+  const std::vector<std::string> ports = TickedPorts();
   if (ports.empty()) {
     dialogs_.ShowMessage(Pick(kNoPort, language));
     return false;
@@ -299,6 +356,12 @@ bool FrmFleet::StartFleet() {
   options.verify = verify_->isChecked();
   options.watch = settings.watch;
   options.password = document_.EnteredPassword;
+  return RunPorts(ports, std::move(settings), options);
+}
+
+bool FrmFleet::RunPorts(const std::vector<std::string>& ports, FleetSettings settings,
+                        const TransferOptions& options) {
+  scanning_ = settings.scan;
   links_.clear();
   session_ = std::make_unique<Session>(*this, std::move(settings));
   if (const auto problem = session_->LogProblem()) {
@@ -316,11 +379,16 @@ bool FrmFleet::StartFleet() {
     link->port.SetEventSink(&link->transfer->Link());
     session_->AddTransfer(*link->transfer);
     const int row = RowOf(FromUtf8(port));
-    for (int column = kState; column < kColumns; ++column) table_->item(row, column)->setText({});
+    for (int column = kState; column < kColumns; ++column) {
+      table_->item(row, column)->setText({});
+      table_->item(row, column)->setData(Qt::BackgroundRole, {});
+      table_->item(row, column)->setData(Qt::ForegroundRole, {});
+    }
     links_.push_back(std::move(link));
   }
   summary_->clear();
   start_->setEnabled(false);
+  scan_->setEnabled(false);
   stop_->setEnabled(true);
   close_->setEnabled(false);
   session_->StartAll();
@@ -352,10 +420,12 @@ void FrmFleet::OnRowChanged(RadioTransfer& t) {
   }
   if (t.Phase() != TransferPhase::Waiting && t.Phase() != TransferPhase::Ended) {
     table_->item(row, kSerial)->setText(FromBytes(t.Serial()));
-    // The row of the values file, or the counted values without one.
+    // The row and the values it gives.
     const int valuesRow = session_ ? session_->RowOf(t) : 0;
     const QString values = session_ ? FromUtf8(session_->ValuesOf(t)) : QString();
-    table_->item(row, kRow)->setText(valuesRow > 0 ? QString::number(valuesRow) : values);
+    table_->item(row, kRow)->setText(valuesRow > 0 && !values.isEmpty()
+                                         ? QStringLiteral("%1: %2").arg(valuesRow).arg(values)
+                                         : values);
     table_->item(row, kRow)->setToolTip(values);
   }
 }
@@ -386,6 +456,16 @@ void FrmFleet::OnRadioReported(RadioTransfer& t, RadioResult result, const std::
 
 void FrmFleet::OnFinished() {
   if (!session_) return;
+  start_->setEnabled(true);
+  scan_->setEnabled(true);
+  stop_->setEnabled(false);
+  close_->setEnabled(true);
+  if (scanning_) {
+    summary_->setText(FromUtf8(Pick(kScanSummary, document_.LanguageIndex))
+                          .arg(session_->Scanned())
+                          .arg(session_->Failed()));
+    return;
+  }
   summary_->setText(FromUtf8(Pick(kSummary, document_.LanguageIndex))
                         .arg(session_->Count(RadioResult::Written) +
                              session_->Count(RadioResult::Verified) +
@@ -394,9 +474,6 @@ void FrmFleet::OnFinished() {
                         .arg(session_->Count(RadioResult::Failed))
                         .arg(session_->Count(RadioResult::PartlyWritten))
                         .arg(session_->Skipped()));
-  start_->setEnabled(true);
-  stop_->setEnabled(false);
-  close_->setEnabled(true);
 }
 
 void FrmFleet::done(int result) {

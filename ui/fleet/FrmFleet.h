@@ -4,13 +4,15 @@
 // cable, state, progress, serial number, values row, result); the values file
 // or a counting field gives each radio its own values; verify, watch and log
 // as on the command line. Cables plugged in while the window is open appear
-// in the table (the port list is scanned every second).
+// in the table, unticked (the port list is scanned every second); a device
+// path can be typed in. Scan names the radio on every ticked port.
 
 #include <QDialog>
 #include <memory>
 #include <vector>
 
 #include "base/user_dialogs.h"
+#include "exchange/fleet_session.h"
 #include "exchange/radio_transfer.h"
 #include "state/program_state.h"
 #include "ui/editors/FrmComSet.h"
@@ -37,10 +39,14 @@ class FrmFleet : public QDialog {
   // Start: checks the choices (a refused values row names its line), asks
   // once, then runs every ticked port. False when nothing started.
   bool StartFleet();
+  // Scan: each ticked port's radio identified (serial number, model,
+  // firmware), nothing read or written. False when nothing started.
+  bool ScanPorts();
   void StopFleet();
   bool Running() const;
-  // A port typed in (a device path the system does not list); ticked.
-  void AddPort(const QString& device, const QString& cable = {});
+  // A port typed in (a device path the system does not list): ticked, as
+  // the dealer chose it; the system's ports come unticked.
+  void AddPort(const QString& device, const QString& cable = {}, bool ticked = true);
 
   void done(int result) override;  // refused while radios are being written
 
@@ -49,6 +55,10 @@ class FrmFleet : public QDialog {
   struct PortLink;
 
   void RescanPorts();
+  std::vector<std::string> TickedPorts() const;
+  bool RunPorts(const std::vector<std::string>& ports, FleetSettings settings,
+                const TransferOptions& options);
+  void OnRadioScanned(RadioTransfer& transfer);
   void ApplyTexts();
   void OnRowChanged(RadioTransfer& transfer);
   void OnRadioReported(RadioTransfer& transfer, RadioResult result, const std::string& reason);
@@ -64,12 +74,15 @@ class FrmFleet : public QDialog {
   QLineEdit* log_ = nullptr;
   QCheckBox* verify_ = nullptr;
   QCheckBox* watch_ = nullptr;
+  QLineEdit* device_ = nullptr;
   QPushButton* start_ = nullptr;
+  QPushButton* scan_ = nullptr;
   QPushButton* stop_ = nullptr;
   QPushButton* close_ = nullptr;
   QLabel* summary_ = nullptr;
   QTimer* rescan_ = nullptr;
   std::unique_ptr<Session> session_;
+  bool scanning_ = false;
   std::vector<std::unique_ptr<PortLink>> links_;
 };
 
