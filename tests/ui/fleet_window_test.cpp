@@ -152,6 +152,16 @@ class FleetWindowTest : public QObject {
     QCOMPARE(table->item(row, kSerialColumn)->text(), QStringLiteral("SCAN-0001"));
     QVERIFY(table->item(row, kResultColumn)->text().contains(QStringLiteral("KRV620")));
     QVERIFY(dialogs.shown.empty());  // nothing to confirm: nothing is written
+
+    // Read: the radio into the folder, by its serial number.
+    QTemporaryDir into;
+    Edit(&window, QStringLiteral("txtReadFolder"))->setText(into.path());
+    dialogs.answers = {MessageAnswer::Ok};
+    Button(&window, QStringLiteral("cmdRead"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 30000);
+    QTRY_VERIFY(Button(&window, QStringLiteral("cmdRead"))->isEnabled());
+    QVERIFY(QFile::exists(into.filePath(QStringLiteral("SCAN-0001.dat"))));
+    QVERIFY(QFile::exists(into.filePath(QStringLiteral("SCAN-0001.fre"))));
   }
 };
 

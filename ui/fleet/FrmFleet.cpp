@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "app/bilingual_text.h"
 #include "app/message_table.h"
@@ -42,9 +43,14 @@ constexpr BilingualText kVerify = {"&Verify after writing", "写入后校验(&V)
 constexpr BilingualText kWatch = {"&Watch for the next radio", "等待下一台对讲机(&W)"};
 constexpr BilingualText kStart = {"&Start", "开始(&S)"};
 constexpr BilingualText kScan = {"Sc&an", "扫描(&A)"};
+constexpr BilingualText kRead = {"&Read", "读取(&R)"};
+constexpr BilingualText kReadFolderLabel = {"Read into folder:", "读取到文件夹:"};
+constexpr BilingualText kNoReadFolder = {"Choose an existing folder to read the radios into.",
+                                         "请选择一个已有的文件夹用于保存读取的对讲机数据。"};
 constexpr BilingualText kDeviceLabel = {"Other port (device path):", "其他端口 (设备路径):"};
 constexpr BilingualText kAddPort = {"A&dd", "添加(&D)"};
 constexpr BilingualText kFound = {"found: model %1, firmware %2", "已找到：机型 %1，固件 %2"};
+constexpr BilingualText kReadSummary = {"%1 radio(s) read, %2 failed", "已读取 %1 台，失败 %2 台"};
 constexpr BilingualText kScanSummary = {"%1 radio(s) found, %2 failed", "找到 %1 台，失败 %2 台"};
 constexpr BilingualText kStop = {"S&top", "停止(&T)"};
 constexpr BilingualText kClose = {"&Close", "关闭(&C)"};
@@ -144,10 +150,15 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   device_ = new QLineEdit(this);
   device_->setObjectName(QStringLiteral("txtDevice"));
   device_->setPlaceholderText(QStringLiteral("/dev/ttyUSB0, COM12"));
+  readFolder_ = new QLineEdit(this);
+  readFolder_->setObjectName(QStringLiteral("txtReadFolder"));
+  auto* browseFolder = new QPushButton(QStringLiteral("..."), this);
+  browseFolder->setObjectName(QStringLiteral("cmdReadFolder"));
   auto* addPort = new QPushButton(this);
   addPort->setObjectName(QStringLiteral("cmdAddPort"));
   start_ = MakeButton(QStringLiteral("cmdStart"), this);
   scan_ = MakeButton(QStringLiteral("cmdScan"), this);
+  read_ = MakeButton(QStringLiteral("cmdRead"), this);
   stop_ = MakeButton(QStringLiteral("cmdStop"), this);
   close_ = MakeButton(QStringLiteral("cmdClose"), this);
   stop_->setEnabled(false);
@@ -169,14 +180,15 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   AddFieldRow(grid, 1, QStringLiteral("lblNumber"), number_);
   AddFieldRow(grid, 2, QStringLiteral("lblLog"), withButton(log_, browseLog));
   AddFieldRow(grid, 3, QStringLiteral("lblDevice"), withButton(device_, addPort));
-  grid->addWidget(verify_, 4, 1);
-  grid->addWidget(watch_, 5, 1);
+  AddFieldRow(grid, 4, QStringLiteral("lblReadFolder"), withButton(readFolder_, browseFolder));
+  grid->addWidget(verify_, 5, 1);
+  grid->addWidget(watch_, 6, 1);
   grid->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_, 1);
   layout->addLayout(grid);
   layout->addWidget(summary_);
-  layout->addLayout(MakeButtonRow({scan_, start_, stop_, close_}));
+  layout->addLayout(MakeButtonRow({scan_, read_, start_, stop_, close_}));
 
   const QString csvFilter = FileFilter(QStringLiteral("CSV"), QStringLiteral("csv"));
   connect(browseValues, &QPushButton::clicked, this, [this, csvFilter] {
@@ -197,6 +209,11 @@ FrmFleet::FrmFleet(const ProgramState& document, UserDialogs& dialogs, QWidget* 
   });
   connect(start_, &QPushButton::clicked, this, [this] { StartFleet(); });
   connect(scan_, &QPushButton::clicked, this, [this] { ScanPorts(); });
+  connect(read_, &QPushButton::clicked, this, [this] { ReadPorts(); });
+  connect(browseFolder, &QPushButton::clicked, this, [this] {
+    const QString folder = QFileDialog::getExistingDirectory(this, {}, readFolder_->text());
+    if (!folder.isEmpty()) readFolder_->setText(folder);
+  });
   connect(stop_, &QPushButton::clicked, this, [this] { StopFleet(); });
   connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   rescan_ = new QTimer(this);
@@ -225,6 +242,8 @@ void FrmFleet::ApplyTexts() {
   watch_->setText(text(kWatch));
   start_->setText(text(kStart));
   scan_->setText(text(kScan));
+  read_->setText(text(kRead));
+  findChild<QLabel*>(QStringLiteral("lblReadFolder"))->setText(text(kReadFolderLabel));
   findChild<QLabel*>(QStringLiteral("lblDevice"))->setText(text(kDeviceLabel));
   findChild<QPushButton*>(QStringLiteral("cmdAddPort"))->setText(text(kAddPort));
   stop_->setText(text(kStop));
@@ -287,6 +306,33 @@ bool FrmFleet::ScanPorts() {
   FleetSettings settings;
   settings.write = false;
   settings.scan = true;
+  TransferOptions options;
+  options.write = false;
+  options.password = document_.EnteredPassword;
+  return RunPorts(ports, std::move(settings), options);
+}
+
+bool FrmFleet::ReadPorts() {
+  if (Running()) return false;
+  const int language = document_.LanguageIndex;
+  const std::vector<std::string> ports = TickedPorts();
+  if (ports.empty()) {
+    dialogs_.ShowMessage(Pick(kNoPort, language));
+    return false;
+  }
+  const QString folder = readFolder_->text().trimmed();
+  std::error_code error;
+  if (folder.isEmpty() || !std::filesystem::is_directory(ToPath(folder), error)) {
+    dialogs_.ShowMessage(Pick(kNoReadFolder, language));
+    return false;
+  }
+  if (dialogs_.Ask(MessageText(Msg::ReadQuestion, language), MessageButtons::OkCancel,
+                   MessageIcon::Question) != MessageAnswer::Ok)
+    return false;
+  FleetSettings settings;
+  settings.write = false;
+  settings.readFolder = ToUtf8(folder);
+  if (!log_->text().trimmed().isEmpty()) settings.logFile = ToUtf8(log_->text().trimmed());
   TransferOptions options;
   options.write = false;
   options.password = document_.EnteredPassword;
@@ -362,6 +408,7 @@ bool FrmFleet::StartFleet() {
 bool FrmFleet::RunPorts(const std::vector<std::string>& ports, FleetSettings settings,
                         const TransferOptions& options) {
   scanning_ = settings.scan;
+  reading_ = !settings.write && !settings.scan;
   links_.clear();
   session_ = std::make_unique<Session>(*this, std::move(settings));
   if (const auto problem = session_->LogProblem()) {
@@ -389,6 +436,7 @@ bool FrmFleet::RunPorts(const std::vector<std::string>& ports, FleetSettings set
   summary_->clear();
   start_->setEnabled(false);
   scan_->setEnabled(false);
+  read_->setEnabled(false);
   stop_->setEnabled(true);
   close_->setEnabled(false);
   session_->StartAll();
@@ -458,12 +506,14 @@ void FrmFleet::OnFinished() {
   if (!session_) return;
   start_->setEnabled(true);
   scan_->setEnabled(true);
+  read_->setEnabled(true);
   stop_->setEnabled(false);
   close_->setEnabled(true);
-  if (scanning_) {
-    summary_->setText(FromUtf8(Pick(kScanSummary, document_.LanguageIndex))
-                          .arg(session_->Scanned())
-                          .arg(session_->Failed()));
+  if (scanning_ || reading_) {
+    summary_->setText(
+        FromUtf8(Pick(scanning_ ? kScanSummary : kReadSummary, document_.LanguageIndex))
+            .arg(scanning_ ? session_->Scanned() : session_->Succeeded())
+            .arg(session_->Failed()));
     return;
   }
   summary_->setText(FromUtf8(Pick(kSummary, document_.LanguageIndex))

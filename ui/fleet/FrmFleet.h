@@ -5,7 +5,8 @@
 // or a counting field gives each radio its own values; verify, watch and log
 // as on the command line. Cables plugged in while the window is open appear
 // in the table, unticked (the port list is scanned every second); a device
-// path can be typed in. Scan names the radio on every ticked port.
+// path can be typed in. Scan names the radio on every ticked port; Read reads
+// each into a folder.
 
 #include <QDialog>
 #include <memory>
@@ -42,6 +43,9 @@ class FrmFleet : public QDialog {
   // Scan: each ticked port's radio identified (serial number, model,
   // firmware), nothing read or written. False when nothing started.
   bool ScanPorts();
+  // Read: every ticked port's radio read into the read folder as
+  // <serial>.dat (and its channel file), logged as the write logs.
+  bool ReadPorts();
   void StopFleet();
   bool Running() const;
   // A port typed in (a device path the system does not list): ticked, as
@@ -75,6 +79,8 @@ class FrmFleet : public QDialog {
   QCheckBox* verify_ = nullptr;
   QCheckBox* watch_ = nullptr;
   QLineEdit* device_ = nullptr;
+  QLineEdit* readFolder_ = nullptr;
+  QPushButton* read_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* scan_ = nullptr;
   QPushButton* stop_ = nullptr;
@@ -83,6 +89,7 @@ class FrmFleet : public QDialog {
   QTimer* rescan_ = nullptr;
   std::unique_ptr<Session> session_;
   bool scanning_ = false;
+  bool reading_ = false;
   std::vector<std::unique_ptr<PortLink>> links_;
 };
 
