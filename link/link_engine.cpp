@@ -100,6 +100,7 @@ bool LinkEngine::OpenLink(LinkOperation operation) {
   progressVisible_ = false;
   questionOpen_ = false;
   timeoutHeld_ = false;
+  failureHeld_.reset();
   imageEncoded_ = false;
   sendTuning_ = false;
   tuningWritten_ = false;
@@ -164,7 +165,14 @@ void LinkEngine::StopLink() {
 
 void LinkEngine::HoldQuestions(bool hold) {
   questionsHeld_ = hold;
-  if (hold || !timeoutHeld_) return;
+  if (hold) return;
+  if (failureHeld_) {
+    const std::string what = *failureHeld_;
+    failureHeld_.reset();
+    if (Busy()) AskAfterTransferFailure(what);
+    return;
+  }
+  if (!timeoutHeld_) return;
   timeoutHeld_ = false;
   OnReplyTimeout();
 }
@@ -722,6 +730,17 @@ void LinkEngine::TransferFailure(const std::string& what) {
     ResendCurrentBlock();
     return;
   }
+  if (questionsHeld_) {
+    // The window's own question is open: "Retry?" waits for its answer.
+    timer_.Stop();
+    awaiting_ = Awaiting::Nothing;
+    failureHeld_ = what;
+    return;
+  }
+  AskAfterTransferFailure(what);
+}
+
+void LinkEngine::AskAfterTransferFailure(const std::string& what) {
   if (!AskRetry()) {
     Fail(what);
     return;

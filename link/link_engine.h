@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -167,6 +168,9 @@ class LinkEngine : public LinkEvents {
                              const char* what);
   void TransferFailure(const std::string& what);
   bool AskRetry();
+  // A block refused or unanswered for good: "Retry?", then the block again in
+  // a new conversation, or the failure.
+  void AskAfterTransferFailure(const std::string& what);
   bool ReopenPort();
   void ResetRetryCounters();
   int BlockSize() const;
@@ -196,9 +200,10 @@ class LinkEngine : public LinkEvents {
   Awaiting awaiting_ = Awaiting::Nothing;
   LinkFrame sent_;  // the frame last sent: its echo comes back first
   bool progressVisible_ = false;
-  bool questionOpen_ = false;   // a modal question is open: events wait
-  bool questionsHeld_ = false;  // the window's own question is open (HoldQuestions)
-  bool timeoutHeld_ = false;    // a time-out came while it was
+  bool questionOpen_ = false;               // a modal question is open: events wait
+  bool questionsHeld_ = false;              // the window's own question is open (HoldQuestions)
+  bool timeoutHeld_ = false;                // a time-out came while it was
+  std::optional<std::string> failureHeld_;  // a block refused for good while it was
   bool imageEncoded_ = false;
   bool sendTuning_ = false;
   bool tuningWritten_ = false;

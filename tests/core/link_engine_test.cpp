@@ -602,6 +602,30 @@ TEST_F(LinkTest, ATimeOutWaitsWhileTheWindowAsks) {
   ExpectIdle();
 }
 
+// The same for a block the radio refuses again and again.
+TEST_F(LinkTest, ARefusedBlockWaitsWhileTheWindowAsks) {
+  rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+    if (!f.empty() && f[0] == 0x57) reply = {link_frame::kNak};
+  };
+  std::vector<std::string> whileHeld;
+  bool busyWhileHeld = false;
+  rig.view.runProgress = [&](LinkOperation) {
+    rig.engine.OnProgressWindowLoaded();
+    rig.engine.HoldQuestions(true);
+    rig.Pump();
+    whileHeld = rig.dialogs.Texts();
+    busyWhileHeld = rig.engine.Busy();
+    rig.engine.HoldQuestions(false);
+    rig.Pump();
+  };
+  EXPECT_FALSE(Write());
+  EXPECT_TRUE(busyWhileHeld);
+  EXPECT_EQ(std::count(whileHeld.begin(), whileHeld.end(), Text(2003)), 0);
+  const auto texts = rig.dialogs.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), Text(2003)), 1);
+  ExpectIdle();
+}
+
 TEST_F(LinkTest, EmbeddedInformationReadsItsFifteenBlocksWithoutQuestions) {
   ASSERT_TRUE(ReadInfo());
   const auto frames = rig.FrameTexts();
