@@ -16,6 +16,23 @@
 #include "print/report.h"
 
 namespace krv {
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt warns that XDG_RUNTIME_DIR is not set where no login session sets it
+// (su, ssh, cron); a report needs no runtime folder, so that warning is
+// dropped and every other message passes on.
+void QuietRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context,
+                               const QString& message) {
+  if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR not set"))) return;
+  if (qtHandler != nullptr)
+    qtHandler(type, context, message);
+  else
+    std::cerr << message.toStdString() << "\n";
+}
+
+}  // namespace
 
 int RunReport(const std::vector<std::string>& argv) {
   const auto args = ParseCliArgs(argv, {"-o", "--output", "--sections", "--language", "--page"},
@@ -62,6 +79,7 @@ int RunReport(const std::vector<std::string>& argv) {
 #ifndef Q_OS_WIN
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+  qtHandler = qInstallMessageHandler(QuietRuntimeFolderWarning);
   static int argc = 1;
   static char name[] = "krv620-cli";
   static char* argvQt[] = {name, nullptr};

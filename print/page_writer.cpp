@@ -119,7 +119,16 @@ void PageWriter::SetFont(double points, bool bold) {
 }
 
 double PageWriter::LineHeight() const {
-  return lineHeight_ > 0 ? lineHeight_ : 12;
+  const double own = lineHeight_ > 0 ? lineHeight_ : 12;
+  return maxLine_ > 0 ? std::min(own, maxLine_ * target_.Area().height()) : own;
+}
+
+PageWriter::LineMetrics PageWriter::MetricsAt(double points) const {
+  QFont font = font_;
+  font.setPointSizeF(points);
+  const QFontMetricsF metrics(font, target_.Painter().device());
+  const double height = target_.Area().height();
+  return {metrics.lineSpacing() / height, metrics.height() / height};
 }
 
 void PageWriter::TextAt(double x, const QString& text) {
@@ -144,6 +153,33 @@ void PageWriter::TextAt(double x, const QString& text) {
     p.strokePath(outline, QPen(p.pen().color(), metrics.height() * kFakeBoldWidth));
   }
   lineUsed_ = true;
+}
+
+double PageWriter::TextWithin(double x, const QString& text, double width, double minPoints) {
+  const double full = TextWidthFraction(text);
+  if (full <= width || full <= 0) {
+    TextAt(x, text);
+    return full;
+  }
+  StartPendingPage();
+  const double points = font_.pointSizeF();
+  const bool bold = font_.bold();
+  const double ascent = QFontMetricsF(font_, target_.Painter().device()).ascent();
+  // Sizes do not scale widths exactly (hinting): smaller until it fits.
+  double size = points * width / full;
+  double taken = full;
+  for (int tries = 0; tries < 8 && taken > width && size > minPoints; ++tries) {
+    size = std::max(minPoints, size);
+    SetFont(size, bold);
+    taken = TextWidthFraction(text);
+    size *= 0.97;
+  }
+  const double offset = ascent - QFontMetricsF(font_, target_.Painter().device()).ascent();
+  y_ += offset;  // the same baseline as the rest of the line
+  TextAt(x, text);
+  y_ -= offset;
+  SetFont(points, bold);
+  return taken;
 }
 
 void PageWriter::TextCentred(const QString& text) {

@@ -66,6 +66,10 @@ class PageWriter {
   void SetFont(double points, bool bold = false);
   // Text with its left edge at fraction x of the width, on the current line.
   void TextAt(double x, const QString& text);
+  // Text at x on the current line's baseline, in a smaller size (down to
+  // minPoints) when it is wider than width; returns the width it takes.
+  // Fractions of the width.
+  double TextWithin(double x, const QString& text, double width, double minPoints);
   // Text centred across the width on the current line.
   void TextCentred(const QString& text);
   double TextWidthFraction(const QString& text) const;
@@ -73,6 +77,17 @@ class PageWriter {
   void EmptyLine() { NewLine(); }
   // Moves the current line to fraction y of the height.
   void MoveTo(double y);
+
+  // The line spacing and the glyphs' height (ascent and descent) of the
+  // current family at points, as fractions of the page's height.
+  struct LineMetrics {
+    double spacing = 0;
+    double height = 0;
+  };
+  LineMetrics MetricsAt(double points) const;
+  // Lines step down by at most fraction of the height (0: by the font's own
+  // line spacing), so that a block of lines takes the room it is given.
+  void SetMaxLineHeight(double fraction) { maxLine_ = fraction; }
 
   // Room left on the page, as a fraction of its height.
   double RoomLeft() const;
@@ -97,6 +112,7 @@ class PageWriter {
   std::function<void(PageWriter&)> head_;
   double y_ = 0;  // top of the current line, painter coordinates
   double lineHeight_ = 0;
+  double maxLine_ = 0;  // fraction of the height; 0 for none
   int page_ = 0;
   bool failed_ = false;
   bool lineUsed_ = false;

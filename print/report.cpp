@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QPdfWriter>
+#include <algorithm>
 #include <sstream>
 
 #include "app/bilingual_text.h"
@@ -38,16 +39,23 @@ constexpr SectionName kSectionWords[] = {
     {ReportSection::Embedded, "embedded"}, {ReportSection::Alert, "alert"},
 };
 
+constexpr double kTitlePoints = 25;
+constexpr double kTitleWidth = 0.98;  // of the printable width
+
 void TitleBlock(PageWriter& w, const ReportContext& c) {
-  w.SetFont(25, true);
+  // The title at 25 points, smaller when it would run past the margins.
+  const QString title = c.Bilingual(kTitle);
+  w.SetFont(kTitlePoints, true);
+  const double width = w.TextWidthFraction(title);
+  if (width > kTitleWidth) w.SetFont(kTitlePoints * kTitleWidth / width, true);
   w.MoveTo(0.02);
-  w.TextCentred(c.Bilingual(kTitle));
+  w.TextCentred(title);
   w.NewLine();
   w.EmptyLine();
   w.SetFont(10, true);
-  const QLocale locale = QLocale::system();
-  w.TextAt(0.75, locale.toString(c.now.date(), QLocale::ShortFormat) + QStringLiteral("    ") +
-                     locale.toString(c.now.time(), QLocale::ShortFormat));
+  // At 75%, or further left when a long date and time would pass the margin.
+  const QString date = ReportDateText(c.now, c.state.LanguageIndex);
+  w.TextAt(std::min(0.75, 1.0 - w.TextWidthFraction(date)), date);
   w.NewLine();
   w.EmptyLine();
   w.TextAt(0.08, c.Bilingual(kModelLabel));
@@ -196,6 +204,14 @@ std::string WriteReportPdf(const ProgramState& state, const ReportSelection& sel
                std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                          static_cast<std::size_t>(bytes.size())));
   return saved.ok() ? std::string() : saved.error;
+}
+
+QString ReportDateText(const QDateTime& now, int languageIndex) {
+  if (languageIndex == kChinese)
+    return now.toString(QStringLiteral("yyyy/MM/dd    HH:mm"));  // as the Chinese window shows it
+  const QLocale locale = QLocale::system();
+  return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("    ") +
+         locale.toString(now.time(), QLocale::ShortFormat);
 }
 
 QString ReportFontFamily(int languageIndex) {

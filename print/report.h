@@ -53,6 +53,10 @@ std::string WriteReportPdf(const ProgramState& state, const ReportSelection& sel
                            const QString& file, const QPageLayout& layout,
                            const QDateTime& now = QDateTime::currentDateTime());
 
+// The date and time of the title block: the system's short forms, on a
+// Chinese report the Chinese forms (2026/12/13 09:30).
+QString ReportDateText(const QDateTime& now, int languageIndex);
+
 // The family the report prints with in a language: one that has Chinese
 // characters for the Chinese interface (embedded in a PDF).
 QString ReportFontFamily(int languageIndex);

@@ -87,25 +87,33 @@ class TwoPerLine {
   bool right_ = false;
 };
 
+// The smallest size a cell shrinks to.
+constexpr double kCellMinPoints = 5;
+
 // A table row: its label at the first column, its cells at the others; a
-// cell too long for its column pushes the cells after it on, so none prints
+// cell too long for its column prints smaller to fit it when shrink is set,
+// and what still does not fit pushes the cells after it on, so none prints
 // over another.
 void TableRow(PageWriter& w, const ReportContext& c, const PrintedRow& row,
-              const std::vector<double>& columns) {
+              const std::vector<double>& columns, bool shrink = false) {
   const double gap = w.TextWidthFraction(QStringLiteral("  "));
   double end = 0;  // where the text printed so far ends
-  auto put = [&](double x, const QString& text) {
-    x = std::max(x, end);
-    w.TextAt(x, text);
-    end = x + w.TextWidthFraction(text) + gap;
+  auto put = [&](std::size_t column, const QString& text) {
+    const double x = std::max(columns[column], end);
+    if (shrink && column + 1 < columns.size()) {
+      end = x + w.TextWithin(x, text, columns[column + 1] - gap - x, kCellMinPoints) + gap;
+    } else {
+      w.TextAt(x, text);
+      end = x + w.TextWidthFraction(text) + gap;
+    }
   };
-  if (!row.label.empty()) put(columns[0], Label(row));
+  if (!row.label.empty()) put(0, Label(row));
   const QStringList cells = Cells(c, row);
   // Headings that name every column, the first included, start at the first.
   const std::size_t first = row.label.empty() && cells.size() == static_cast<int>(columns.size());
   for (int i = 0; i < cells.size(); ++i) {
     const std::size_t column = static_cast<std::size_t>(i) + (first ? 0 : 1);
-    if (column < columns.size()) put(columns[column], cells[i]);
+    if (column < columns.size()) put(column, cells[i]);
   }
 }
 
@@ -115,14 +123,16 @@ QString ChannelHeading(const ReportContext& c, int number) {
 }
 
 // The channels in ascending channel number, each with the channel editor's
-// rows two to a line, as many to a page as fit: a block that does not fit
-// the page starts the next one, and the blocks after it go on there. The
-// blocks print smaller than the body so that five channels with every row fit
-// an A4 or a Letter page.
+// rows two to a line, five to a page. The blocks print smaller than the body,
+// and their lines step down by no more than five blocks a page leave them, so
+// that five channels with every row fit an A4 or a Letter page in either
+// language (the Chinese family's lines are far taller than its glyphs need);
+// a block that still does not fit starts the next page.
 constexpr double kChannelPoints = 8;
+constexpr double kChannelMinPoints = 6;
+constexpr int kChannelsPerPage = 5;
 
 void ChannelSection(PageWriter& w, const ReportContext& c) {
-  w.SetFont(kChannelPoints);
   const Configuration& config = c.state.live;
   std::vector<int> numbers;
   for (int i = 0; i < config.record.channelCount && i < kChannelCapacity; ++i)
@@ -130,14 +140,26 @@ void ChannelSection(PageWriter& w, const ReportContext& c) {
   std::sort(numbers.begin(), numbers.end());
   SilentDialogs dialogs;  // a stored value out of range is shown, never corrected here
   const ChannelLists lists = ChannelEditorRules::BaseLists(c.state);
+  std::vector<PrintedRows> blocks;
+  int mostLines = 0;
+  for (int number : numbers) {
+    blocks.push_back(ChannelEditorRules(c.state, number, dialogs, &lists).Rows());
+    mostLines = std::max(mostLines, 1 + static_cast<int>(blocks.back().size() + 1) / 2);
+  }
+  // The room of a page below its head: the section starts at the top of one.
+  const double pitch = mostLines > 0 ? w.RoomLeft() / (kChannelsPerPage * mostLines) * 0.999 : 1.0;
+  double points = kChannelPoints;
+  while (points > kChannelMinPoints && w.MetricsAt(points).height > pitch) points -= 0.25;
+  w.SetMaxLineHeight(pitch);
+  w.SetFont(points);
   for (std::size_t k = 0; k < numbers.size(); ++k) {
-    const PrintedRows rows = ChannelEditorRules(c.state, numbers[k], dialogs, &lists).Rows();
+    const PrintedRows& rows = blocks[k];
     const int lines = 1 + static_cast<int>(rows.size() + 1) / 2;
-    if (k > 0 && !w.Fits(lines)) w.PageBreak();
-    w.SetFont(kChannelPoints, true);
+    if (k > 0 && (k % kChannelsPerPage == 0 || !w.Fits(lines))) w.PageBreak();
+    w.SetFont(points, true);
     w.TextAt(0.05, ChannelHeading(c, numbers[k]));
     w.NewLine();
-    w.SetFont(kChannelPoints);
+    w.SetFont(points);
     bool right = false;
     for (const PrintedRow& row : rows) {
       Pair(w, c, row, right ? 0.55 : 0.10, right ? 0.75 : 0.30);
@@ -146,6 +168,7 @@ void ChannelSection(PageWriter& w, const ReportContext& c) {
     }
     if (right) w.NewLine();
   }
+  w.SetMaxLineHeight(0);
   w.SetFont(10);
 }
 
@@ -258,7 +281,8 @@ void FiveToneSection(PageWriter& w, const ReportContext& c) {
       continue;
     }
     // The special calls run on over as many pages as they need, their
-    // headings again at the top of each.
+    // headings again at the top of each; a code of up to 40 digits prints
+    // smaller to keep within its column.
     if (heading) {
       callHeading = row;
     } else if (!w.Fits(1)) {
@@ -266,7 +290,7 @@ void FiveToneSection(PageWriter& w, const ReportContext& c) {
       TableRow(w, c, callHeading, callColumns);
       w.NewLine();
     }
-    TableRow(w, c, row, callColumns);
+    TableRow(w, c, row, callColumns, true);
     w.NewLine();
   }
 }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -289,6 +290,26 @@ TEST(CliOutput, ReadChecksEveryOutputBeforeTheTransfer) {
     EXPECT_EQ(run.out.find("no-such-port"), std::string::npos) << run.out;  // the port never opened
   }
   EXPECT_FALSE(fs::exists(ok));
+}
+
+// A report written where no login session set XDG_RUNTIME_DIR (su, ssh,
+// cron) writes nothing to stderr.
+TEST(CliOutput, ReportWithoutARuntimeFolderIsQuiet) {
+  test::TempDir dir;
+  const std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + file).status, 0);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = runtime != nullptr ? runtime : "";
+  ::unsetenv("XDG_RUNTIME_DIR");
+  const int null = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  const std::string pdf = (dir / "a.pdf").string();
+  const ProgramRun run = RunWithStdout("krv620-cli", {"report", file, "-o", pdf}, null);
+  ::close(null);
+  if (!saved.empty()) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::exists(pdf));
 }
 
 }  // namespace

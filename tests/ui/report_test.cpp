@@ -81,6 +81,16 @@ bool HasFooter(const QString& pageText, int page) {
       .hasMatch();
 }
 
+// A block's heading stands alone on its line: "<channel> <caption>".
+int ChannelBlocks(const ProgramState& state, const QString& pageText) {
+  const QRegularExpression heading(QStringLiteral("^\\s*(\\d+|PA|PB|VFO) %1\\s*$")
+                                       .arg(QString::fromStdString(LanguageText(state, 1751))),
+                                   QRegularExpression::MultilineOption);
+  int count = 0;
+  for (auto it = heading.globalMatch(pageText); it.hasNext(); it.next()) ++count;
+  return count;
+}
+
 ReportSelection Only(std::initializer_list<ReportSection> sections) {
   ReportSelection s;
   for (ReportSection section : sections) s.Set(section, true);
@@ -178,8 +188,8 @@ class ReportTest : public QObject {
     }
   }
 
-  // Blocks are packed: one starts a new page only when it does not fit, and
-  // the blocks after it go on there (the Chinese blocks are taller).
+  // The Chinese blocks (a taller family) print five to a page as the English
+  // ones do.
   void twelveChineseChannelsFillThreePages() {
     Started s;
     SetLanguage(s.state, kChinese);
@@ -188,17 +198,49 @@ class ReportTest : public QObject {
     const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("channels_zh.pdf"),
                             QPageSize::Letter);
     QCOMPARE(pdf.Pages(), 3);
-    // A block's heading stands alone on its line: "<channel> 信道".
-    const QRegularExpression heading(
-        QStringLiteral("^\\s*\\d+ %1\\s*$").arg(U(LanguageText(s.state, 1751))),
-        QRegularExpression::MultilineOption);
     QList<int> perPage;
-    for (int page = 1; page <= 3; ++page) {
-      int count = 0;
-      for (auto it = heading.globalMatch(pdf.Text(page)); it.hasNext(); it.next()) ++count;
-      perPage << count;
+    for (int page = 1; page <= 3; ++page) perPage << ChannelBlocks(s.state, pdf.Text(page));
+    QCOMPARE(perPage, (QList<int>{5, 5, 2}));
+  }
+
+  // All 203 channels: five blocks on every page but the last, in both
+  // languages on both papers, and the Chinese title block dated in the
+  // Chinese form.
+  void everyChannelPrintsFiveToAPage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("English A4") << int{kEnglish} << int{QPageSize::A4} << QString();
+    QTest::newRow("English Letter") << int{kEnglish} << int{QPageSize::Letter} << QString();
+    QTest::newRow("Chinese A4") << int{kChinese} << int{QPageSize::A4}
+                                << QStringLiteral("2026/12/13");
+    QTest::newRow("Chinese Letter")
+        << int{kChinese} << int{QPageSize::Letter} << QStringLiteral("2026/12/13");
+  }
+  void everyChannelPrintsFiveToAPage() {
+    QFETCH(int, language);
+    QFETCH(int, page);
+    QFETCH(QString, date);
+    Started s;
+    SetLanguage(s.state, static_cast<std::int16_t>(language));
+    krv::test::FillFullConfiguration(s.state);
+    const Pdf pdf = s.Write(Only({ReportSection::Channels}), QStringLiteral("all_channels.pdf"),
+                            static_cast<QPageSize::PageSizeId>(page));
+    const int pages = pdf.Pages();
+    QCOMPARE(pages, (kChannelCapacity + 4) / 5);
+    int blocks = 0;
+    for (int p = 1; p <= pages; ++p) {
+      const QString text = pdf.Text(p);
+      const int onPage = ChannelBlocks(s.state, text);
+      if (p < pages)
+        QVERIFY2(onPage == 5, qPrintable(QStringLiteral("page %1: %2").arg(p).arg(onPage)));
+      blocks += onPage;
+      if (!date.isEmpty()) {
+        QVERIFY2(text.contains(date), qPrintable(text.left(300)));
+        QVERIFY(!text.contains(QStringLiteral("Dec")));
+      }
     }
-    QCOMPARE(perPage, (QList<int>{4, 4, 4}));
+    QCOMPARE(blocks, kChannelCapacity);
   }
 
   // No word prints over another: a label too long for its place pushes its
@@ -232,6 +274,79 @@ class ReportTest : public QObject {
       }
       QVERIFY(words > 100);
     }
+  }
+
+  // Special calls of 25-40 digits keep Standard in its column: the code
+  // prints smaller instead of pushing the cells after it on.
+  void longSpecialCallCodesKeepTheColumns() {
+    for (const std::int16_t language : {kEnglish, kChinese}) {
+      Started s;
+      SetLanguage(s.state, language);
+      krv::test::FillFullConfiguration(s.state);  // codes of 1 to 40 digits
+      const Pdf pdf = s.Write(Only({ReportSection::FiveTone}), QStringLiteral("calls.pdf"));
+      const QString boxes =
+          Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf.file, QStringLiteral("-")});
+      const QRegularExpression word(QStringLiteral(
+          "xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)<"));
+      const QString allDigits = QStringLiteral("1234567890ABCDEF1E3E5E7E9E0123456789ABCD");
+      const QStringList standards = {
+          QStringLiteral("ZVEI1"), QStringLiteral("ZVEI2"), QStringLiteral("ZVEI3"),
+          QStringLiteral("PZVEI"), QStringLiteral("DZVEI"), QStringLiteral("PDZVEI"),
+          QStringLiteral("CCIR1"), QStringLiteral("CCIR2"), QStringLiteral("PCCIR"),
+          QStringLiteral("EEA"),   QStringLiteral("EURO"),  QStringLiteral("NATEL"),
+          QStringLiteral("MODAT"), QStringLiteral("CCITT")};
+      double least = 1e9, most = 0;
+      int longCodes = 0;
+      QString previous;
+      double previousEnd = 0;
+      for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        const double xMin = m.captured(1).toDouble();
+        const QString text = m.captured(3);
+        if (standards.contains(text) && previous.size() >= 2 && allDigits.startsWith(previous)) {
+          least = std::min(least, xMin);
+          most = std::max(most, xMin);
+          QVERIFY2(previousEnd <= xMin, qPrintable(previous + QStringLiteral(" over ") + text));
+          if (previous.size() >= 25) ++longCodes;
+        }
+        previous = text;
+        previousEnd = m.captured(2).toDouble();
+      }
+      QVERIFY2(longCodes >= 10, qPrintable(QString::number(longCodes)));
+      QVERIFY2(most - least < 1.0, qPrintable(QStringLiteral("%1 to %2").arg(least).arg(most)));
+    }
+  }
+
+  // The title stays inside the 15 mm margins on both papers in both languages.
+  void theTitleKeepsInsideTheMargins() {
+    for (const std::int16_t language : {kEnglish, kChinese})
+      for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        Started s;
+        SetLanguage(s.state, language);
+        const Pdf pdf =
+            s.Write(Only({ReportSection::Embedded}), QStringLiteral("title.pdf"), paper);
+        const QString boxes =
+            Run(Tool("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), pdf.file, QStringLiteral("-")});
+        const auto size =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(boxes);
+        QVERIFY(size.hasMatch());
+        const double width = size.captured(1).toDouble();
+        const double margin = 15 / 25.4 * 72;
+        const QRegularExpression word(
+            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\""));
+        int words = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+          const auto m = it.next();
+          QVERIFY2(
+              m.captured(1).toDouble() >= margin - 0.5 &&
+                  m.captured(2).toDouble() <= width - margin + 0.5,
+              qPrintable(
+                  QStringLiteral("%1 to %2 of %3").arg(m.captured(1), m.captured(2)).arg(width)));
+        }
+        QVERIFY(words > 5);
+      }
   }
 
   void theWholeBookPrintsInsideThePrintableArea_data() {
