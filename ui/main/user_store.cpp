@@ -56,8 +56,8 @@ UserStore::~UserStore() {
   std::error_code error;
   const fs::path file = ToPath(settings_.fileName());
   if (fs::exists(file, error))
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace, error);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    error);
 #endif
 }
 
