@@ -7,9 +7,8 @@
 
 namespace krv {
 
-// Makes the folder (and its parents) when it is missing, the folder itself
-// readable by its owner only (0700) whatever the umask; one that exists is
-// left as it is.
+// Makes the folder and its missing parents, each one it makes readable by its
+// owner only (0700) whatever the umask; folders that exist are left as they are.
 std::error_code CreatePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace krv

@@ -107,6 +107,36 @@ std::vector<std::string> Subcommands(const std::string& help, const std::string&
   return found;
 }
 
+// The options named in the usage lines of "krv620-cli verb sub": its line and
+// the indented lines that go on from it.
+std::set<std::string> UsageOptions(const std::string& help, const std::string& verb,
+                                   const std::string& sub) {
+  std::set<std::string> found;
+  const std::string lead = "krv620-cli " + verb + " " + sub + " ";
+  for (std::size_t at = help.find(lead); at != std::string::npos; at = help.find(lead, at + 1)) {
+    std::size_t end = help.find('\n', at);
+    while (end != std::string::npos && end + 1 < help.size() && help[end + 1] == ' ') {
+      const std::size_t next = help.find('\n', end + 1);
+      const std::string line = help.substr(end + 1, next - end - 1);
+      if (line.find("krv620-cli") != std::string::npos || line.find_first_not_of(' ') < 8)
+        break;  // the next usage, or an option's description
+      end = next;
+    }
+    const std::string usage = help.substr(at + lead.size(), end - at - lead.size());
+    for (std::size_t i = 0; i + 1 < usage.size(); ++i) {
+      const bool starts = i == 0 || std::string(" [(|").find(usage[i - 1]) != std::string::npos;
+      if (!starts || usage[i] != '-') continue;
+      std::size_t last = i + 1;
+      while (last < usage.size() &&
+             (std::islower(static_cast<unsigned char>(usage[last])) || usage[last] == '-'))
+        ++last;
+      if (last > i + 1 && usage[last - 1] != '-') found.insert(usage.substr(i, last - i));
+      i = last - 1;
+    }
+  }
+  return found;
+}
+
 // Roff text: backslashes and dashes escaped, no line read as a request.
 std::string Roff(const std::string& text) {
   std::string out;
@@ -193,6 +223,23 @@ std::vector<CliVerbDoc> DescribeCliCommands() {
                 };
                 return key(a) < key(b);
               });
+    // Each subcommand: the options its usage names, and those no usage names.
+    std::map<std::string, std::set<std::string>> named;
+    std::set<std::string> anyNamed;
+    for (const auto& sub : verb.subcommands) {
+      named[sub] = UsageOptions(verb.help, verb.name, sub);
+      anyNamed.insert(named[sub].begin(), named[sub].end());
+    }
+    for (const auto& sub : verb.subcommands) {
+      auto& offered = verb.subcommandOptions[sub];
+      for (const auto& option : verb.options) {
+        const bool inUsage = named[sub].count(option.name) || named[sub].count(option.alias);
+        const bool inNone = !anyNamed.count(option.name) && !anyNamed.count(option.alias);
+        if (!inUsage && !inNone) continue;
+        offered.push_back(option.name);
+        if (!option.alias.empty()) offered.push_back(option.alias);
+      }
+    }
     if (auto it = kExamples.find(verb.name); it != kExamples.end()) verb.examples = it->second;
     verbs.push_back(std::move(verb));
   }
@@ -247,8 +294,11 @@ std::string CliManPage(const std::vector<CliVerbDoc>& verbs, const std::string& 
 
 std::string CliBashCompletion(const std::vector<CliVerbDoc>& verbs) {
   std::vector<std::string> names, portOptions, silentOptions, fileOptions;
-  std::ostringstream options, choices;
+  std::ostringstream options, subcommandOptions, choices;
   for (const auto& verb : verbs) {
+    for (const auto& [sub, offered] : verb.subcommandOptions)
+      subcommandOptions << "    \"" << verb.name << " " << sub << "\") options=\""
+                        << Joined(offered) << "\" ;;\n";
     names.push_back(verb.name);
     std::vector<std::string> all;
     for (const auto& option : verb.options) {
@@ -265,11 +315,13 @@ std::string CliBashCompletion(const std::vector<CliVerbDoc>& verbs) {
                 << "\"))\n      return ;;\n";
         continue;
       }
-      auto& group =
-          option.name == "--port" ? portOptions
-          : option.valueName == "CODE" || option.valueName == "N" || option.valueName == "P"
-              ? silentOptions
-              : fileOptions;
+      // A value of the form NAME=VALUE (--number PATH=START) is no file name.
+      auto& group = option.name == "--port" ? portOptions
+                    : option.valueName == "CODE" || option.valueName == "N" ||
+                            option.valueName == "P" ||
+                            option.valueName.find('=') != std::string::npos
+                        ? silentOptions
+                        : fileOptions;
       group.insert(group.end(), labels.begin(), labels.end());
     }
     options << "    " << verb.name << ") options=\"" << Joined(all) << "\"";
@@ -309,6 +361,18 @@ std::string CliBashCompletion(const std::vector<CliVerbDoc>& verbs) {
             "  local options=\"\" subcommands=\"\"\n"
             "  case $command in\n"
          << options.str()
+         << "  esac\n"
+            "  local subcommand=\"\"\n"
+            "  if [[ -n $subcommands ]]; then\n"
+            "    for ((i++; i < cword; i++)); do\n"
+            "      if [[ \" $subcommands \" == *\" ${words[i]} \"* ]]; then\n"
+            "        subcommand=${words[i]}\n"
+            "        break\n"
+            "      fi\n"
+            "    done\n"
+            "  fi\n"
+            "  case \"$command $subcommand\" in\n"
+         << subcommandOptions.str()
          << "  esac\n\n"
             "  case \"$command $prev\" in\n"
          << choices.str();
@@ -324,7 +388,7 @@ std::string CliBashCompletion(const std::vector<CliVerbDoc>& verbs) {
             "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
             "    return\n"
             "  fi\n"
-            "  if [[ -n $subcommands && $prev == \"$command\" ]]; then\n"
+            "  if [[ -n $subcommands && -z $subcommand ]]; then\n"
             "    COMPREPLY=($(compgen -W \"$subcommands\" -- \"$cur\"))\n"
             "    return\n"
             "  fi\n"

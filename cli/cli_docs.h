@@ -4,6 +4,7 @@
 // command prints its help), so that every command and option is in them,
 // including commands added later.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct CliVerbDoc {
   std::string summary;
   std::string help;                      // the command's --help text
   std::vector<std::string> subcommands;  // "read", "write" of "tuning"
+  // The options offered after each subcommand (aliases too): those its usage
+  // lines name and those no subcommand's usage names ("--help").
+  std::map<std::string, std::vector<std::string>> subcommandOptions;
   std::vector<CliOptionDoc> options;
   std::vector<std::string> examples;
 };

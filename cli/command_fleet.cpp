@@ -40,7 +40,8 @@ char* QtArgv[] = {QtArgv0, nullptr};
 constexpr const char* kFleetHelp =
     "Usage: krv620-cli fleet write FILE --port DEV --port DEV... [--values VALUES.csv]\n"
     "                        [--number PATH=START]... [--log LOG.csv] [--watch [--again]]\n"
-    "                        [--no-verify] [--password P] [--yes] [--retries N] [--no-backup]\n"
+    "                        [--verify | --no-verify] [--password P] [--yes] [--retries N]\n"
+    "                        [--no-backup]\n"
     "       krv620-cli fleet read --port DEV --port DEV... -o FOLDER [--password P] [--yes]\n"
     "                        [--retries N] [--no-backup] [--log LOG.csv]\n"
     "       krv620-cli fleet scan --port DEV --port DEV... [--password P] [--retries N]\n"
@@ -75,7 +76,8 @@ constexpr const char* kFleetHelp =
     "  --verify         read each radio back (the default)\n"
     "  --password P     the radios' programming password\n"
     "  --yes            confirm writing (or reading) every radio\n"
-    "  --retries N      answer Retry N times a radio when it stops answering (default 0)\n"
+    "  --retries N      answer Retry N times a radio when it stops answering (default 0)\n";
+constexpr const char* kFleetExitHelp =
     "Exit status 0 when every radio succeeded, 1 when any failed (the others go on),\n"
     "130 / 143 on SIGINT / SIGTERM once every link has ended.\n";
 
@@ -247,7 +249,7 @@ int RunFleet(const std::vector<std::string>& argv) {
       {"--port", "--password", "--retries", "--values", "--number", "--log", "-o", "--output"},
       {"--yes", "--no-backup", "--verify", "--no-verify", "--watch", "--again", "--help", "-h"});
   if (args.Has("--help") || args.Has("-h")) {
-    std::cout << kFleetHelp << kBackupHelp;
+    std::cout << kFleetHelp << kBackupHelp << kFleetExitHelp;
     return kExitOk;
   }
   if (!args.error.empty()) return Usage(args.error);

@@ -444,6 +444,7 @@ int RunInfo(const std::vector<std::string>& argv) {
     std::cout << "Usage: krv620-cli info --port DEV [--json] [--password P]\n"
                  "Reads the radio's embedded information (serial number, dates, dealer data)\n"
                  "and prints it under the captions of the embedded-information window.\n"
+                 "  --json           print the fields as one JSON object, the captions as keys\n"
               << kRadioOptionsHelp;
     return kExitOk;
   }

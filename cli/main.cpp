@@ -1,6 +1,7 @@
 // krv620-cli: the programming software's core from the command line, for
 // scripting and batch programming of KRV620 radios.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -50,10 +51,11 @@ namespace {
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: krv620-cli COMMAND [OPTIONS]\n  or:  krv620-cli --version\n\nCommands:\n";
+  std::size_t width = 0;  // the summaries line up after the longest name
+  for (const auto& c : krv::CliCommands()) width = std::max(width, std::string(c.name).size());
   for (const auto& c : krv::CliCommands()) {
     const std::string name = c.name;
-    out << "  " << name << std::string(name.size() < 8 ? 8 - name.size() : 1, ' ') << c.summary
-        << "\n";
+    out << "  " << name << std::string(width + 2 - name.size(), ' ') << c.summary << "\n";
   }
   out << "\nRun 'krv620-cli COMMAND --help' for the options of a command.\n"
          "Exit status: 0 success, 1 input refused or operation failed, 2 usage error,\n"

@@ -108,8 +108,8 @@ std::string TransferPhaseText(LinkOperation operation, TransferPhase phase, int 
       return pick({"Reading tuning values", "正在读取调试数据"},
                   {"Writing tuning values", "正在写入调试数据"});
     case TransferPhase::CommBook:
-      return pick({"Reading the communication book", "正在读取通信簿"},
-                  {"Writing the communication book", "正在写入通信簿"});
+      return pick({"Reading the communication book", "正在读取通讯簿"},
+                  {"Writing the communication book", "正在写入通讯簿"});
   }
   return {};
 }

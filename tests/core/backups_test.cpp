@@ -117,14 +117,18 @@ TEST(Backups, AreReadableByTheirOwnerOnlyWhateverTheUmask) {
   test::TempDir dir;
   ProgramState state = test::MakeState(dir);
   RadioImage image{};
-  const fs::path folder = dir / "state" / "backups";
+  const fs::path folder = dir / "state" / "krv620" / "backups";
   const mode_t umask = ::umask(0);
   const BackupResult read = BackupAfterRead(state, image, folder, At(2026, 12, 13, 5));
   const BackupResult write = BackupImageBeforeWrite(image, folder, At(2026, 12, 13, 6));
   ::umask(umask);
   ASSERT_EQ(read.warning, "");
   ASSERT_EQ(write.warning, "");
-  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+  // The folder and the parents it made (as $XDG_STATE_HOME/krv620 on a first run).
+  for (const fs::path& made : {folder, folder.parent_path(), folder.parent_path().parent_path()}) {
+    SCOPED_TRACE(made.string());
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all);
+  }
   ASSERT_EQ(Names(folder).size(), 4u);
   for (const std::string& name : Names(folder)) {
     SCOPED_TRACE(name);

@@ -361,6 +361,8 @@ TEST_F(CliRadioE2E, OnlyNoVerifySkipsTheReadBackOfACleanWrite) {
     EXPECT_EQ(run.out.find("verified: the radio holds what was written") != std::string::npos,
               verify)
         << run.out;
+    // The read-back asks nothing: only the write's own question is answered.
+    EXPECT_EQ(run.out.find("Read data from radio"), std::string::npos) << run.out;
   }
 }
 
@@ -589,8 +591,10 @@ TEST_F(CliRadioE2E, VerifyAfterWriteFindsAByteTheRadioDidNotKeep) {
     EXPECT_NE(run.out.find("verifying: reading the written range back"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
-    // The read-back saves nothing, so it asks no save question.
+    // The read-back saves nothing and is part of the write: it asks no save
+    // question and no read question.
     EXPECT_EQ(run.out.find("Do you want to save it now?"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Read data from radio"), std::string::npos) << run.out;
   }
   EXPECT_TRUE(Backups().empty());
 }

@@ -43,6 +43,11 @@ TEST(TransferProgress, TextsInBothLanguages) {
             "正在写入信道");
   EXPECT_EQ(TransferPhaseText(LinkOperation::WriteImage, TransferPhase::Connecting, kEnglish),
             "Connecting to the radio");
+  // The communication book has one name in Chinese: the menu's and the window's.
+  for (const LinkOperation operation : {LinkOperation::ReadImage, LinkOperation::WriteImage}) {
+    const std::string text = TransferPhaseText(operation, TransferPhase::CommBook, kChinese);
+    EXPECT_NE(text.find("通讯簿"), std::string::npos) << text;
+  }
   EXPECT_EQ(TimeLeftText(65, kEnglish), "About 1 min 5 s left");
   EXPECT_EQ(TimeLeftText(12, kChinese), "剩余约 12 秒");
   EXPECT_EQ(TimeLeftText(0, kEnglish), "");

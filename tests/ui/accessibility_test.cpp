@@ -3,6 +3,7 @@
 // added later are walked too), the print selection and the progress window.
 // Each is checked in English and Chinese and saved as a PNG at 150 % scale.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -320,6 +322,30 @@ class AccessibilityTest : public QObject {
     QVERIFY(grid.CellBackground(2, 1).lightness() < 100);  // white text on it
     QVERIFY(grid.CellForeground(0, 1).lightness() > 150);  // on the dark heading row
     QVERIFY(grid.CellForeground(5, 0).lightness() > 150);
+  }
+
+  // No two buttons of a window answer the same access key (Alt+letter).
+  void buttonAccessKeysDifferInEachWindow() {
+    for (const Language& language : kLanguages) {
+      for (const WindowCase& c : Windows()) {
+        Program program;
+        SetLanguage(program.state, language.index);
+        std::unique_ptr<QWidget> window = c.make(program);
+        if (!window) continue;
+        QMap<QChar, QString> owners;
+        for (auto* button : window->findChildren<QAbstractButton*>()) {
+          if (button->isHidden()) continue;
+          const QString text = button->text();
+          const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+          if (at < 0) continue;
+          const QChar key = text.at(at + 1).toLower();
+          QVERIFY2(!owners.contains(key),
+                   qPrintable(c.name + QLatin1Char(' ') + QLatin1String(language.name) + ": " +
+                              owners.value(key) + " and " + text + " share " + key));
+          owners.insert(key, text);
+        }
+      }
+    }
   }
 
   // After a language change the names the program gave are in the new language.

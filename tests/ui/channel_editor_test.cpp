@@ -84,6 +84,7 @@ class ChannelEditorTest : public QObject {
   void reverseThenTalkAroundForSeveralChannels();
   void insertAndMoveFollowReferences();
   void findSelectsTheMatchingRow();
+  void findBarOverlapsNothingAt1024x700();
   void sortIsOneStepAndHeadersSortNothing();
   void menuAccessKeysAreUnique();
   void editedDataFileDownToItsBytes();
@@ -453,6 +454,49 @@ void ChannelEditorTest::findSelectsTheMatchingRow() {
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.grid()));
+  }
+}
+
+// At 1024 x 700, in both languages, with "No match" shown: the find bar lies
+// below the grid (no heading, no row under it, inside the window) and its
+// parts do not cover each other; closed, the grid has its height back.
+void ChannelEditorTest::findBarOverlapsNothingAt1024x700() {
+  for (const Language& language : kLanguages) {
+    MainHarness h(language.index == kChinese ? "zh_CN" : "en_US");
+    h.window->resize(1024, 700);
+    ShowActive(h.window.get());
+    QTRY_COMPARE(h.window->size(), QSize(1024, 700));
+    ChannelGrid* grid = h.grid();
+    const int gridHeight = grid->height();
+    QTest::keyClick(h.window.get(), Qt::Key_F, Qt::ControlModifier);
+    ChannelFindBar* bar = h.window->FindBar();
+    QTest::keyClicks(bar->Field(), "no such channel");
+    auto* result = Child<QLabel>(bar, "lblFindResult");
+    QCOMPARE(result->text(), U(LanguageText(h.state, 1096)));
+    QApplication::processEvents();
+    SaveScreenshot(h.window.get(), QStringLiteral("frmMain_find_1024x700_") + language.name);
+
+    const QWidget* area = bar->parentWidget();
+    const QRect barRect = bar->geometry();
+    QVERIFY2(area->rect().contains(barRect), language.name);
+    QVERIFY2(!barRect.intersects(grid->geometry()), language.name);
+    QVERIFY(grid->horizontalHeader()->isVisible());
+    // Its parts side by side, each whole: caption, field (with its clear
+    // button inside), "No match", close.
+    QList<QWidget*> parts = {bar->Caption(), bar->Field(), result,
+                             Child<QWidget>(bar, "cmdFindClose")};
+    for (int i = 0; i < parts.size(); ++i) {
+      QVERIFY(bar->rect().contains(parts[i]->geometry()));
+      QVERIFY2(parts[i]->width() >= parts[i]->minimumSizeHint().width(),
+               qPrintable(parts[i]->objectName() + " is cut"));
+      for (int j = i + 1; j < parts.size(); ++j)
+        QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                 qPrintable(parts[i]->objectName() + " and " + parts[j]->objectName()));
+    }
+    QVERIFY(result->width() >= result->fontMetrics().horizontalAdvance(result->text()));
+
+    QTest::keyClick(bar->Field(), Qt::Key_Escape);
+    QTRY_COMPARE(grid->height(), gridHeight);
   }
 }
 

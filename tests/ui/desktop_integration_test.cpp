@@ -10,12 +10,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "app/language_text.h"
 #include "main_window_support.h"
 #include "ui/editors/FrmComSet.h"
 #include "ui/editors/editor_grid.h"
 #include "ui/main/recent_files.h"
+#include "ui/main/user_store.h"
 #include "ui/qt_translations.h"
 
 using namespace krv;
@@ -174,6 +179,39 @@ class DesktopIntegrationTest : public QObject {
   }
 
   // Two adapters of one kind: the window tells them apart and is wide enough.
+#ifdef Q_OS_UNIX
+  // The store lies in the per-user settings folder (krv620), the owner's
+  // alone whatever the umask; an older version's store in a folder of its own
+  // is moved there the first time, and its folder goes.
+  void userStoreIsPrivateAndTakesTheOldOne() {
+    namespace fs = std::filesystem;
+    SettingsSandbox sandbox;
+    const QString file = QSettings(QStringLiteral("krv620"), QStringLiteral("krv620")).fileName();
+    QFile::remove(file);
+    QString oldFile;
+    {
+      QSettings old(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+      old.setValue(QStringLiteral("Recent/Files"), QStringList{QStringLiteral("/radios/a.dat")});
+      old.sync();
+      oldFile = old.fileName();
+    }
+    QVERIFY(QFile::exists(oldFile));
+    QVERIFY(file.endsWith(QStringLiteral("/krv620/krv620.conf")));
+
+    const mode_t umask = ::umask(022);
+    QCOMPARE(RecentFiles(), QStringList{QStringLiteral("/radios/a.dat")});
+    AddRecentFile(QStringLiteral("/radios/b.dat"));
+    ::umask(umask);
+    QVERIFY(!QFile::exists(oldFile));
+    QVERIFY(!QFileInfo::exists(QFileInfo(oldFile).absolutePath()));
+    QCOMPARE(RecentFiles(),
+             (QStringList{QStringLiteral("/radios/b.dat"), QStringLiteral("/radios/a.dat")}));
+    const fs::path newFile(QFile::encodeName(file).toStdString());
+    QVERIFY(fs::status(newFile.parent_path()).permissions() == fs::perms::owner_all);
+    QVERIFY(fs::status(newFile).permissions() == (fs::perms::owner_read | fs::perms::owner_write));
+  }
+#endif
+
   void portWindowDescribesEachPort() {
     for (std::int16_t language : {kEnglish, kChinese}) {
       ProgramFolder folder;

@@ -16,6 +16,7 @@
 #include "ui/main/channel_grid.h"
 #include "ui/main/file_dialogs.h"
 #include "ui/main/frmMain.h"
+#include "ui/main/user_store.h"
 #include "ui_test_support.h"
 
 namespace krv::uitest {
@@ -59,7 +60,7 @@ class SettingsSandbox {
  public:
   SettingsSandbox() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings(QStringLiteral("KRV620"), QStringLiteral("KRV620")).clear();
+    (*UserStore()).clear();
   }
 
  private:

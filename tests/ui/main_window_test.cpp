@@ -389,7 +389,8 @@ void MainWindowTest::windowPositionSavedAndRestored() {
   w->resize(900, 640);
   SaveScreenshot(w, QStringLiteral("main_window_900x640"));
   QVERIFY(w->close());
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   store.beginGroup(QStringLiteral("Settings"));
   const double dpi = LogicalDpi(w);
   QCOMPARE(store.value("MainLeft").toString(), QString::number(qRound(120 * 1440 / dpi)));

@@ -38,14 +38,14 @@ constexpr std::array<Box, FrmPrintList::kBoxes> kBoxCaptions = {{
     {{"DTMF", "DTMF"}, true},
     {{"2Tone", "2Tone"}, true},
     {{"5Tone", "5Tone"}, true},
-    {{"Communication Book", "通信簿"}, true},
+    {{"Communication Book", "通讯簿"}, true},
     {{"Embedded Message", "嵌入信息"}, true},
     {{"", ""}, true},  // language text 2600
 }};
 constexpr int kAlertBox = 9;
 
 constexpr BilingualText kSelectAll = {"Select &All", "选择所有(&A)"};
-constexpr BilingualText kClearAll = {"&Clear All", "清除所有(&C)"};
+constexpr BilingualText kClearAll = {"C&lear All", "清除所有(&L)"};
 constexpr BilingualText kSetup = {"&Set", "设置(&S)"};
 constexpr BilingualText kOk = {"&OK", "确定(&O)"};
 constexpr BilingualText kCancel = {"&Cancel", "取消(&C)"};

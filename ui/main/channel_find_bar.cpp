@@ -39,7 +39,8 @@ int FindChannelRow(const ChannelGrid& grid, const QString& text, int fromRow) {
   return 0;
 }
 
-ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
+ChannelFindBar::ChannelFindBar(ChannelGrid* grid)
+    : QFrame(grid->parentWidget() ? grid->parentWidget() : grid), grid_(grid) {
   setObjectName(QStringLiteral("fraFind"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -61,6 +62,7 @@ ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
   row->addWidget(caption_);
   row->addWidget(field_);
   row->addWidget(result_);
+  row->addStretch(1);
   row->addWidget(close);
   connect(field_, &QLineEdit::textEdited, this, [this] { FindFrom(grid_->CurrentRow()); });
   connect(close, &QToolButton::clicked, this, [this] {
@@ -75,6 +77,8 @@ ChannelFindBar::ChannelFindBar(ChannelGrid* grid) : QFrame(grid), grid_(grid) {
 
 void ChannelFindBar::SetTexts(const QString& noMatch, const QString& close) {
   noMatch_ = noMatch;
+  // Room for "No match" from the start: the field never moves under it.
+  result_->setMinimumWidth(result_->fontMetrics().horizontalAdvance(noMatch_) + 4);
   if (auto* button = findChild<QToolButton*>(QStringLiteral("cmdFindClose"))) {
     button->setToolTip(close);
     button->setAccessibleName(close);
@@ -113,16 +117,27 @@ void ChannelFindBar::FindFrom(int row) {
 }
 
 void ChannelFindBar::Place() {
-  const QSize size = sizeHint();
-  // The grid may reach past the window's edge: the bar stays in the part shown.
-  int right = grid_->width() - grid_->frameWidth();
-  if (const QWidget* area = grid_->parentWidget())
-    right = std::min(right, area->width() - grid_->x() - grid_->frameWidth());
-  setGeometry(std::max(0, right - size.width()), grid_->frameWidth(), size.width(), size.height());
+  if (parentWidget() == grid_) return;  // a grid of its own (no window): as it is
+  // The grid may reach past the window's edge: the bar spans the part shown.
+  int width = grid_->width();
+  if (const QWidget* area = parentWidget()) width = std::min(width, area->width() - grid_->x());
+  width = std::max(width, minimumSizeHint().width());
+  setGeometry(grid_->x(), grid_->y() + grid_->height(), width, sizeHint().height());
+}
+
+void ChannelFindBar::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  emit VisibilityChanged();
+}
+
+void ChannelFindBar::hideEvent(QHideEvent* event) {
+  QFrame::hideEvent(event);
+  emit VisibilityChanged();
 }
 
 bool ChannelFindBar::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == grid_ || watched == grid_->parentWidget()) && event->type() == QEvent::Resize) {
+  if ((watched == grid_ || watched == grid_->parentWidget()) &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
     Place();
   } else if (watched == field_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -1,6 +1,7 @@
 #pragma once
-// Edit > Find over the channel grid: a bar at the grid's top right with a
-// field; what is typed is looked for in the channels' names, receive and
+// Edit > Find over the channel grid: a bar right below the grid (the window
+// makes the grid shorter while it shows, so it covers no heading and no row)
+// with a field; what is typed is looked for in the channels' names, receive and
 // transmit frequencies and tones as the grid shows them, and the row found is
 // selected. Enter and F3 go to the next match (after the last row, from the
 // first again); Escape closes the bar and hands the focus back to the grid.
@@ -33,14 +34,21 @@ class ChannelFindBar : public QFrame {
   void SetTexts(const QString& noMatch, const QString& close);
   QLabel* Caption() const { return caption_; }
   QLineEdit* Field() const { return field_; }
+  // Lays the bar out along the bottom of the grid's shown part, under it.
+  void Place();
+
+ signals:
+  // Shown or hidden: the window gives the bar its room or takes it back.
+  void VisibilityChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // Selects the row of the first match from row on; says when there is none.
   void FindFrom(int row);
-  void Place();
 
   ChannelGrid* grid_;
   QLabel* caption_;

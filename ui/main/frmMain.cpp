@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <exception>
 
 #include "app/bilingual_text.h"
@@ -24,6 +25,7 @@
 #include "ui/accessibility.h"
 #include "ui/editors/editor_window.h"
 #include "ui/language_texts_qt.h"
+#include "ui/main/channel_find_bar.h"
 #include "ui/main/channel_grid.h"
 #include "ui/main/editor_registry.h"
 #include "ui/main/file_commands.h"
@@ -272,7 +274,11 @@ void frmMain::SizeControls(double splitterTwips) {
   splitterTwips_ = l.splitterX;
   tree_->setGeometry(0, 0, px(l.treeWidth), px(l.treeHeight));
   splitter_->setGeometry(px(l.splitterX), 0, px(kSplitterWidthTwips), px(l.treeHeight));
-  grid_->setGeometry(px(l.gridLeft), 0, px(l.gridWidth), px(l.gridHeight));
+  // The find bar, while shown, takes its height from the grid's bottom.
+  const int findHeight = findBar_ && !findBar_->isHidden() ? findBar_->sizeHint().height() : 0;
+  grid_->setGeometry(px(l.gridLeft), 0, px(l.gridWidth),
+                     std::max(0, px(l.gridHeight) - findHeight));
+  if (findHeight > 0) findBar_->Place();
   // The data columns keep their widths; the last column takes what is left of
   // the grid's inside, so a wide window shows no empty space and no scroll bar.
   int lastColumn = 0;

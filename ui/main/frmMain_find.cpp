@@ -38,6 +38,7 @@ QAction* NewItem(QMenu* menu, const char* name, int textId, const QKeySequence& 
 void frmMain::CreateFindAndSort() {
   findBar_ = new ChannelFindBar(grid_);
   findBar_->Caption()->setProperty("tag", kFindCaption);
+  connect(findBar_, &ChannelFindBar::VisibilityChanged, this, &frmMain::RelayoutAtCurrentSplitter);
 
   auto* edit = findChild<QMenu*>(QStringLiteral("mnuEdit"));
   edit->addSeparator();

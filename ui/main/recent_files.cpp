@@ -1,27 +1,24 @@
 #include "ui/main/recent_files.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include "ui/main/user_store.h"
 
 namespace krv {
 namespace {
-
-QSettings Store() {
-  return QSettings(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
-}
 
 const QString kFilesKey = QStringLiteral("Recent/Files");
 const QString kFolderKey = QStringLiteral("Recent/LastFolder");
 
 void Write(const QStringList& files) {
-  Store().setValue(kFilesKey, files);
+  UserStore()->setValue(kFilesKey, files);
 }
 
 }  // namespace
 
 QStringList RecentFiles() {
-  QStringList files = Store().value(kFilesKey).toStringList();
+  QStringList files = UserStore()->value(kFilesKey).toStringList();
   files.removeAll(QString());
   if (files.size() > kRecentFileCount) files = files.mid(0, kRecentFileCount);
   return files;
@@ -43,14 +40,14 @@ void RemoveRecentFile(const QString& path) {
 }
 
 QString LastFileFolder() {
-  const QString folder = Store().value(kFolderKey).toString();
+  const QString folder = UserStore()->value(kFolderKey).toString();
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void RememberFileFolder(const QString& filePath) {
   if (filePath.isEmpty()) return;
-  Store().setValue(kFolderKey, QFileInfo(filePath).absolutePath());
+  UserStore()->setValue(kFolderKey, QFileInfo(filePath).absolutePath());
 }
 
 }  // namespace krv

@@ -1,7 +1,7 @@
 #pragma once
 // The data files opened or saved last (File menu, the last 8, newest first)
 // and the folder the file dialogs start in, kept across runs in the per-user
-// settings store (organisation and application "KRV620", section "Recent",
+// settings store (UserStore, section "Recent",
 // keys Files and LastFolder).
 
 #include <QString>

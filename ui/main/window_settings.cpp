@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "ui/main/user_store.h"
 #include "ui/twips.h"
 
 namespace krv {
@@ -27,7 +28,8 @@ void WriteTwips(QSettings& store, const char* key, int pixels, const QWidget* w)
 QRect LoadMainWindowPlacement(const QWidget* window) {
   QSize screen(1024, 768);
   if (const QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableSize();
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   store.beginGroup(QStringLiteral("Settings"));
   return QRect(ReadTwipsAsPixels(store, "MainLeft", 0, window),
                ReadTwipsAsPixels(store, "MainTop", 0, window),
@@ -36,7 +38,8 @@ QRect LoadMainWindowPlacement(const QWidget* window) {
 }
 
 void SaveMainWindowPlacement(const QWidget* window, const QRect& placement) {
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   store.beginGroup(QStringLiteral("Settings"));
   WriteTwips(store, "MainLeft", placement.x(), window);
   WriteTwips(store, "MainTop", placement.y(), window);
@@ -46,7 +49,8 @@ void SaveMainWindowPlacement(const QWidget* window, const QRect& placement) {
 }
 
 std::vector<int> LoadChannelColumnWidths(const QWidget* window, int columns) {
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   store.beginGroup(QStringLiteral("Settings"));
   std::vector<int> widths(static_cast<std::size_t>(columns), 0);
   for (int c = 1; c < columns; ++c) {
@@ -58,7 +62,8 @@ std::vector<int> LoadChannelColumnWidths(const QWidget* window, int columns) {
 }
 
 void SaveChannelColumnWidths(const QWidget* window, const std::vector<int>& widths) {
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   store.beginGroup(QStringLiteral("Settings"));
   for (std::size_t c = 1; c < widths.size(); ++c) {
     const std::string key = "ChannelColumn" + std::to_string(c);

@@ -2,18 +2,22 @@
 
 #include <QSettings>
 
+#include "ui/main/user_store.h"
+
 namespace krv {
 namespace {
 constexpr const char* kVerifyKey = "Settings/VerifyAfterWrite";
 }  // namespace
 
 bool LoadVerifyAfterWrite() {
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   return store.value(QLatin1String(kVerifyKey), true).toBool();
 }
 
 void SaveVerifyAfterWrite(bool on) {
-  QSettings store(QStringLiteral("KRV620"), QStringLiteral("KRV620"));
+  UserStore user;
+  QSettings& store = *user;
   store.setValue(QLatin1String(kVerifyKey), on);
 }
 
