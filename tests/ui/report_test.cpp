@@ -395,7 +395,7 @@ class ReportTest : public QObject {
         s.Write(Only({ReportSection::CommBook, ReportSection::Embedded}), QStringLiteral("zh.pdf"));
     const QString text = pdf.Text();
     QVERIFY2(text.contains(QStringLiteral("KRV620 对讲机编程信息")), qPrintable(text.left(400)));
-    QVERIFY(text.contains(QStringLiteral("通信簿")));
+    QVERIFY(text.contains(QStringLiteral("通讯簿")));
     QVERIFY(text.contains(QStringLiteral("未从对讲机读取")));  // no radio read in this run
     const QStringList fonts =
         Run(Tool("pdffonts"), {pdf.file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
