@@ -71,7 +71,7 @@ TEST(Backups, ReadAndWriteSetsNamedByTimeAndSerial) {
 TEST(Backups, AFolderNamedInAnyLanguageHoldsTheSet) {
   test::TempDir dir;
   ProgramState state = test::MakeState(dir);
-  const fs::path folder = dir / PathFromText("张三") / "backups";
+  const fs::path folder = dir.path() / PathFromText("张三") / "backups";
   RadioImage image{};
   EXPECT_EQ(BackupAfterRead(state, image, folder, At(2026, 12, 13, 5)).warning, "");
   EXPECT_EQ(BackupImageBeforeWrite(image, folder, At(2026, 12, 13, 7)).warning, "");

@@ -65,7 +65,7 @@ TEST(CompanionPath, LastThreeCharactersBecomeFre) {
 // name): the set is saved, found and opened under those very names.
 TEST_F(DataFileTest, ANameInAnyLanguageKeepsItsSetTogether) {
   test::FillFullConfiguration(state);
-  const fs::path folder = dir / PathFromText("客户 北京");
+  const fs::path folder = dir.path() / PathFromText("客户 北京");
   fs::create_directory(folder);
   const fs::path file = folder / PathFromText("对讲机 1.dat");
   ASSERT_TRUE(SaveConfiguration(state, dialogs, file));
