@@ -157,7 +157,7 @@ class Fleet : public FleetSession {
   void OnProgress(RadioTransfer& t) override {
     const std::size_t index = IndexOf(t);
     std::string line = t.PortName();
-    if (!t.Serial().empty() && t.Phase() != TransferPhase::Waiting)
+    if (!FleetSerialKey(t.Serial()).empty() && t.Phase() != TransferPhase::Waiting)
       line += "  serial " + t.Serial();
     line += "  " + std::string(TransferPhaseName(t.Phase()));
     const bool moving = t.Phase() == TransferPhase::Writing ||
@@ -175,7 +175,8 @@ class Fleet : public FleetSession {
                        const std::string& linkReason) override {
     const std::string reason =
         t.PasswordRefused() ? PasswordFailure(!t.State().EnteredPassword.empty()) : linkReason;
-    const std::string serial = t.Serial().empty() ? "no serial number" : "serial " + t.Serial();
+    const std::string serial =
+        FleetSerialKey(t.Serial()).empty() ? "no serial number" : "serial " + t.Serial();
     const std::string values = ValuesOf(t);
     switch (result) {
       case RadioResult::Written:
@@ -206,8 +207,8 @@ class Fleet : public FleetSession {
 
   void OnRadioScanned(RadioTransfer& t) override {
     display_.Message(std::cout, t.PortName() + ": serial " +
-                                    (t.Serial().empty() ? "(none)" : t.Serial()) + ", model " +
-                                    t.Model() + ", firmware " + t.Firmware());
+                                    (FleetSerialKey(t.Serial()).empty() ? "(none)" : t.Serial()) +
+                                    ", model " + t.Model() + ", firmware " + t.Firmware());
   }
 
   void OnWarning(const std::string& text) override {

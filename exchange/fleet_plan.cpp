@@ -256,6 +256,10 @@ std::optional<std::size_t> RowFromNumber(const std::string& values, const FleetP
 
 }  // namespace
 
+std::string FleetSerialKey(const std::string& serial) {
+  return serial.find_first_not_of(' ') == std::string::npos ? std::string() : serial;
+}
+
 FleetLedger ReadFleetLedger(std::string_view logText, const FleetPlan& plan) {
   FleetLedger ledger;
   const auto rows = ParseCsv(logText);
@@ -270,7 +274,8 @@ FleetLedger ReadFleetLedger(std::string_view logText, const FleetPlan& plan) {
   };
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const auto& cells = rows[r].cells;
-    const std::string serial = cell(cells, "serial"), result = cell(cells, "result");
+    const std::string serial = FleetSerialKey(cell(cells, "serial")),
+                      result = cell(cells, "result");
     const bool written =
         result == "written" || result == "verified" || result == "written, not verified";
     std::optional<std::size_t> row;

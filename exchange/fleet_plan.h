@@ -99,6 +99,9 @@ struct FleetLedger {
   std::map<std::string, std::size_t> lastRow;  // serial -> the row it last got
   std::map<std::string, std::string> written;  // serial -> "HH:MM on port P", when last written
 };
+// A serial number as the ledger knows radios by it: "" when it holds only
+// blanks (it tells no radio apart).
+std::string FleetSerialKey(const std::string& serial);
 // A log's text read as the ledger of plan (rows of logs without the row
 // column come from the first number's value).
 FleetLedger ReadFleetLedger(std::string_view logText, const FleetPlan& plan);

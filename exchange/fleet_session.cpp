@@ -159,7 +159,7 @@ RadioDecision FleetSession::OnRadioFound(RadioTransfer& t) {
     OnRadioScanned(t);
     return {RadioDecision::Kind::Skip, {}};
   }
-  const std::string& serial = t.Serial();
+  const std::string serial = FleetSerialKey(t.Serial());
   // Watching, a radio written before (in the log, or in this run) is left alone;
   // a blank serial number tells no radio apart.
   if (settings_.watch && !settings_.again && !serial.empty()) {
@@ -210,7 +210,7 @@ void FleetSession::OnRadioDone(RadioTransfer& t) {
   const bool written = result == RadioResult::Written || result == RadioResult::Verified ||
                        result == RadioResult::Unverified;
   ++counts_[result];
-  const std::string& serial = t.Serial();
+  const std::string serial = FleetSerialKey(t.Serial());
   if (const auto busy = busy_.find(&t); busy != busy_.end()) {
     const std::size_t row = busy->second;
     busy_.erase(busy);

@@ -408,6 +408,25 @@ TEST_F(CliFleetE2E, RowsByPortOrSerialAndAScanThatChangesNothing) {
   EXPECT_EQ(rows.at("TIED-B")[5], "DtmfSettings.selfId=603");
 }
 
+// Two radios of one serial number, and a radio without one, are each said;
+// all are written.
+TEST_F(CliFleetE2E, RepeatedAndBlankSerialNumbersAreSaid) {
+  const test::TempDir other;
+  FleetRadio a(dir_, "TWIN-1"), twin(other, "TWIN-1");
+  // A radio whose embedded information holds no serial number (blanks only).
+  test::SimProcess blank(test::RuntimeDir() / "krv620-radio-sim",
+                         {"--quiet", "--serial", " ", "--state", (dir_ / "blank.bin").string()});
+  const std::string blankDevice = blank.ReadLine();
+  ASSERT_NE(blankDevice, "");
+  const auto run = Cli("fleet write " + Config().string() + " --port " + a.Device() + " --port " +
+                       twin.Device() + " --port " + blankDevice + " --yes");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("two radios share one serial number"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(blankDevice + ": the radio gives no serial number"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("3 radio(s) written"), std::string::npos) << run.out;
+}
+
 // SIGTERM ends a watch that never runs out (a counting field) once its link
 // has ended: status 143, the radio done before it logged.
 TEST_F(CliFleetE2E, SigtermEndsAWatchWithStatus143) {
