@@ -323,6 +323,9 @@ void frmMain::CreateStatusBar() {
       bar->addPermanentWidget(statusPanels_[i]);
   }
   statusPanels_[0]->setText(QStringLiteral("Status"));
+  // The message panel gives way first: the date and the time stay whole in
+  // a narrow window with large letters, at any hour ("11:59 PM" is wider).
+  statusPanels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   clock_ = new QTimer(this);
   clock_->setObjectName(QStringLiteral("tmrClock"));
   clock_->setInterval(1000);
