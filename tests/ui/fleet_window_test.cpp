@@ -26,14 +26,19 @@ constexpr int kResultColumn = 6;
 
 class SimRadio {
  public:
-  SimRadio(const QString& folder, const std::string& serial)
+  SimRadio(const QString& folder, const std::string& serial, std::vector<std::string> more = {})
       : state_(folder.toStdString() + "/" + serial + ".bin"),
-        sim_(test::RuntimeDir() / "krv620-radio-sim",
-             {"--quiet", "--serial", serial, "--state", state_}),
+        sim_(test::RuntimeDir() / "krv620-radio-sim", Args(serial, state_, std::move(more))),
         device_(sim_.ReadLine()) {}
   const std::string& Device() const { return device_; }
 
  private:
+  static std::vector<std::string> Args(const std::string& serial, const std::string& state,
+                                       std::vector<std::string> more) {
+    std::vector<std::string> args = {"--quiet", "--serial", serial, "--state", state};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
   std::string state_;
   test::SimProcess sim_;
   std::string device_;
@@ -120,6 +125,36 @@ class FleetWindowTest : public QObject {
     QVERIFY(!QString::fromStdString(dialogs.shown.back().text).contains("--number"));
     QVERIFY(QString::fromStdString(dialogs.shown.back().text).contains("START"));
     QVERIFY(!dialogs.shown.back().question);
+  }
+
+  // A failed radio's row is marked; the next radio on the cable clears it.
+  void aFailedRowIsMarkedUntilTheNextRadio() {
+    ProgramFolder folder;
+    ScriptedDialogs dialogs;
+    ProgramState state = StartedState(folder, dialogs);
+    QTemporaryDir radios;
+    const std::string cable = radios.filePath(QStringLiteral("cable")).toStdString();
+    FrmFleet window(state, dialogs, nullptr, [] { return std::vector<SerialPortEntry>{}; });
+    window.AddPort(QString::fromStdString(cable));
+    auto* table = Child<QTableWidget>(&window, QStringLiteral("tblFleet"));
+    QTableWidgetItem* result = table->item(0, kResultColumn);
+    {
+      SimRadio stalls(radios.path(), "MARK-1", {"--stall", "40", "--link", cable});
+      dialogs.answers = {MessageAnswer::Ok};
+      QVERIFY(window.StartFleet());
+      QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 60000);
+      QTRY_VERIFY(Button(&window, QStringLiteral("cmdStart"))->isEnabled());
+      QVERIFY(!result->text().isEmpty());
+      QVERIFY(result->data(Qt::BackgroundRole).isValid());
+    }
+    SimRadio good(radios.path(), "MARK-2", {"--link", cable});
+    dialogs.answers = {MessageAnswer::Ok};
+    QVERIFY(window.StartFleet());
+    QVERIFY(!result->data(Qt::BackgroundRole).isValid());  // cleared as the new run starts
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 60000);
+    QTRY_VERIFY(Button(&window, QStringLiteral("cmdStart"))->isEnabled());
+    QVERIFY(!result->data(Qt::BackgroundRole).isValid());
+    QCOMPARE(table->item(0, kSerialColumn)->text(), QStringLiteral("MARK-2"));
   }
 
   // New cables appear while the window is open, unticked until chosen; a
