@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -307,12 +308,42 @@ void frmMain::CreateToolBar() {
   }
 }
 
+namespace {
+
+// A status message that is shortened with "…" in a narrow window instead of
+// being cut off; its full text stays what it reads to a screen reader.
+class StatusMessageLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override {
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() +
+                margins.right() + 2 * frameWidth(),
+            QLabel::minimumSizeHint().height()};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);  // the sunken panel
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    painter.drawText(area, static_cast<int>(alignment()),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  }
+};
+
+}  // namespace
+
 void frmMain::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("sbStatusBar"));
   bar->setSizeGripEnabled(true);
   for (int i = 0; i < 3; ++i) {
-    statusPanels_[i] = new QLabel(bar);
+    // The message panel gives way first, its text shortened with "…": the
+    // date and the time stay whole in a narrow window with large letters, at
+    // any hour ("11:59 PM" is wider).
+    statusPanels_[i] = i == 0 ? new StatusMessageLabel(bar) : new QLabel(bar);
     statusPanels_[i]->setObjectName(QStringLiteral("sbStatusBar_%1").arg(i + 1));
     statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
     statusPanels_[i]->setFrameShadow(QFrame::Sunken);
@@ -323,9 +354,6 @@ void frmMain::CreateStatusBar() {
       bar->addPermanentWidget(statusPanels_[i]);
   }
   statusPanels_[0]->setText(QStringLiteral("Status"));
-  // The message panel gives way first: the date and the time stay whole in
-  // a narrow window with large letters, at any hour ("11:59 PM" is wider).
-  statusPanels_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   clock_ = new QTimer(this);
   clock_->setObjectName(QStringLiteral("tmrClock"));
   clock_->setInterval(1000);
