@@ -579,51 +579,34 @@ TEST_F(LinkTest, ThreeUnansweredRequestsThenRetryTransfersTheFailedBlockAgain) {
 }
 
 // While the window asks a question of its own ("Stop writing?"), a time-out
-// waits for its answer: "Retry?" never opens on top of it. Answered No, the
-// time-out runs, and its question comes alone.
-TEST_F(LinkTest, ATimeOutWaitsWhileTheWindowAsks) {
-  DropReplies("57", 1000);  // no write frame is ever answered
-  std::vector<std::string> whileHeld;
-  bool busyWhileHeld = false;
-  rig.view.runProgress = [&](LinkOperation) {
-    rig.engine.OnProgressWindowLoaded();
-    rig.engine.HoldQuestions(true);
-    rig.Pump();
-    whileHeld = rig.dialogs.Texts();
-    busyWhileHeld = rig.engine.Busy();
-    rig.engine.HoldQuestions(false);
-    rig.Pump();
-  };
-  EXPECT_FALSE(Write());
-  EXPECT_TRUE(busyWhileHeld);
-  EXPECT_EQ(std::count(whileHeld.begin(), whileHeld.end(), Text(2003)), 0);
-  const auto texts = rig.dialogs.Texts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), Text(2003)), 1);
-  ExpectIdle();
-}
-
-// The same for a block the radio refuses again and again.
-TEST_F(LinkTest, ARefusedBlockWaitsWhileTheWindowAsks) {
-  rig.port.tamper = [](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
-    if (!f.empty() && f[0] == 0x57) reply = {link_frame::kNak};
-  };
-  std::vector<std::string> whileHeld;
-  bool busyWhileHeld = false;
-  rig.view.runProgress = [&](LinkOperation) {
-    rig.engine.OnProgressWindowLoaded();
-    rig.engine.HoldQuestions(true);
-    rig.Pump();
-    whileHeld = rig.dialogs.Texts();
-    busyWhileHeld = rig.engine.Busy();
-    rig.engine.HoldQuestions(false);
-    rig.Pump();
-  };
-  EXPECT_FALSE(Write());
-  EXPECT_TRUE(busyWhileHeld);
-  EXPECT_EQ(std::count(whileHeld.begin(), whileHeld.end(), Text(2003)), 0);
-  const auto texts = rig.dialogs.Texts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), Text(2003)), 1);
-  ExpectIdle();
+// or a block refused for good waits for its answer: "Retry?" never opens on
+// top of it. Answered No, the failure runs, and its question comes alone.
+TEST_F(LinkTest, AFailingBlockWaitsWhileTheWindowAsks) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "unanswered");
+    rig.dialogs.shown.clear();
+    rig.port.tamper = [refused](std::size_t, std::span<const std::uint8_t> f, Bytes& reply) {
+      if (!f.empty() && f[0] == 0x57)  // every write frame
+        reply = refused ? Bytes{link_frame::kNak} : Bytes{};
+    };
+    std::vector<std::string> whileHeld;
+    bool busyWhileHeld = false;
+    rig.view.runProgress = [&](LinkOperation) {
+      rig.engine.OnProgressWindowLoaded();
+      rig.engine.HoldQuestions(true);
+      rig.Pump();
+      whileHeld = rig.dialogs.Texts();
+      busyWhileHeld = rig.engine.Busy();
+      rig.engine.HoldQuestions(false);
+      rig.Pump();
+    };
+    EXPECT_FALSE(Write());
+    EXPECT_TRUE(busyWhileHeld);
+    EXPECT_EQ(std::count(whileHeld.begin(), whileHeld.end(), Text(2003)), 0);
+    const auto texts = rig.dialogs.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), Text(2003)), 1);
+    ExpectIdle();
+  }
 }
 
 TEST_F(LinkTest, EmbeddedInformationReadsItsFifteenBlocksWithoutQuestions) {

@@ -293,16 +293,15 @@ std::vector<std::string> FrmFleet::TickedPorts() const {
   for (int row = 0; row < table_->rowCount(); ++row)
     if (table_->item(row, kPort)->checkState() == Qt::Checked)
       ports.push_back(ToUtf8(table_->item(row, kPort)->data(Qt::UserRole).toString()));
+  // Nothing ticked: said once, for Scan, Read and Start alike.
+  if (ports.empty()) dialogs_.ShowMessage(Pick(kNoPort, document_.LanguageIndex));
   return ports;
 }
 
 bool FrmFleet::ScanPorts() {
   if (Running()) return false;
   const std::vector<std::string> ports = TickedPorts();
-  if (ports.empty()) {
-    dialogs_.ShowMessage(Pick(kNoPort, document_.LanguageIndex));
-    return false;
-  }
+  if (ports.empty()) return false;
   FleetSettings settings;
   settings.write = false;
   settings.scan = true;
@@ -316,10 +315,7 @@ bool FrmFleet::ReadPorts() {
   if (Running()) return false;
   const int language = document_.LanguageIndex;
   const std::vector<std::string> ports = TickedPorts();
-  if (ports.empty()) {
-    dialogs_.ShowMessage(Pick(kNoPort, language));
-    return false;
-  }
+  if (ports.empty()) return false;
   const QString folder = readFolder_->text().trimmed();
   std::error_code error;
   if (folder.isEmpty() || !std::filesystem::is_directory(ToPath(folder), error)) {
@@ -352,10 +348,7 @@ bool FrmFleet::StartFleet() {
   if (Running()) return false;
   const int language = document_.LanguageIndex;
   const std::vector<std::string> ports = TickedPorts();
-  if (ports.empty()) {
-    dialogs_.ShowMessage(Pick(kNoPort, language));
-    return false;
-  }
+  if (ports.empty()) return false;
   FleetSettings settings;
   settings.write = true;
   settings.watch = watch_->isChecked();

@@ -59,6 +59,7 @@ class FrmFleet : public QDialog {
   struct PortLink;
 
   void RescanPorts();
+  // The ticked ports; none said to the user.
   std::vector<std::string> TickedPorts() const;
   bool RunPorts(const std::vector<std::string>& ports, FleetSettings settings,
                 const TransferOptions& options);
