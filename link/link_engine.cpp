@@ -160,6 +160,10 @@ void LinkEngine::CancelLink() {
 void LinkEngine::StopLink() {
   if (!Busy()) return;
   timer_.Stop();
+  // The radio is told the conversation ends, its answer not waited for: one
+  // stopped in the middle of a transfer leaves programming mode.
+  if (port_.IsOpen() && context_.state != LinkState::Idle)
+    port_.Write(MakeFrame(link_frame::kEnd).View());
   Fail("stopped by the user");
 }
 
