@@ -609,6 +609,23 @@ TEST_F(LinkTest, AFailingBlockWaitsWhileTheWindowAsks) {
   }
 }
 
+// Stopped in the middle of a write (Cancel, Ctrl+C), the link tells the radio
+// that the conversation ends before it lets the port go.
+TEST_F(LinkTest, AStoppedWriteEndsTheConversation) {
+  DropReplies("57", 1000);  // the radio stops answering in the middle
+  rig.view.runProgress = [&](LinkOperation) {
+    rig.engine.OnProgressWindowLoaded();
+    rig.engine.HoldQuestions(true);  // "Stop writing?" is open
+    rig.Pump();
+    rig.engine.StopLink();  // ... and answered Yes
+  };
+  EXPECT_FALSE(Write());
+  ASSERT_FALSE(rig.FrameTexts().empty());
+  EXPECT_EQ(rig.FrameTexts().back(), kEnd);
+  EXPECT_EQ(rig.engine.FailureReason(), "stopped by the user");
+  ExpectIdle();
+}
+
 TEST_F(LinkTest, EmbeddedInformationReadsItsFifteenBlocksWithoutQuestions) {
   ASSERT_TRUE(ReadInfo());
   const auto frames = rig.FrameTexts();
