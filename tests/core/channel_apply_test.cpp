@@ -706,13 +706,8 @@ TEST(ApplyCli, ImportPassesTheEditorsRules) {
   }
 }
 
-// A channel stored past the radio's range (number 31, the grid's "30") never
-// reaches the radio: check warns, and write names it before it starts.
-TEST(ApplyCli, AChannelPastTheRadiosRangeIsNamed) {
-  test::TempDir dir;
-  const std::string file = (dir / "a.dat").string();
-  ASSERT_EQ(Cli("new -o " + file).status, 0);
-  // Channel 2's row again as channel 40, through the channel CSV.
+// DIR/more.csv: FILE's channel 2 again as channel 40, in the channel CSV.
+void WriteChannel40Csv(const test::TempDir& dir, const std::string& file) {
   const std::string csv = (dir / "a.csv").string();
   ASSERT_EQ(Cli("csv-export " + file + " -o " + csv).status, 0);
   std::string text;
@@ -721,6 +716,15 @@ TEST(ApplyCli, AChannelPastTheRadiosRangeIsNamed) {
   const std::string row = text.substr(header, text.find('\n', header) + 1 - header);
   ASSERT_EQ(row.rfind("2,", 0), 0u) << row;
   WriteText(dir / "more.csv", text.substr(0, header) + "40" + row.substr(1));
+}
+
+// A channel stored past the radio's range (number 31, the grid's "30") never
+// reaches the radio: check warns, and write names it before it starts.
+TEST(ApplyCli, AChannelPastTheRadiosRangeIsNamed) {
+  test::TempDir dir;
+  const std::string file = (dir / "a.dat").string();
+  ASSERT_EQ(Cli("new -o " + file).status, 0);
+  ASSERT_NO_FATAL_FAILURE(WriteChannel40Csv(dir, file));
   // Stored number 40 is the grid's "39".
   const std::string says = "channel 39 is kept in the file but is not in the radio's range";
   const test::ProgramRun import =
@@ -742,14 +746,7 @@ TEST(ApplyCli, SetAndFleetValuesNameAChannelPastTheRadiosRange) {
   test::TempDir dir;
   const std::string file = (dir / "a.dat").string();
   ASSERT_EQ(Cli("new -o " + file).status, 0);
-  const std::string csv = (dir / "a.csv").string();
-  ASSERT_EQ(Cli("csv-export " + file + " -o " + csv).status, 0);
-  std::string text;
-  for (std::uint8_t b : test::ReadBytes(csv)) text += static_cast<char>(b);
-  const std::size_t header = text.find('\n') + 1;
-  const std::string row = text.substr(header, text.find('\n', header) + 1 - header);
-  ASSERT_EQ(row.rfind("2,", 0), 0u) << row;
-  WriteText(dir / "more.csv", text.substr(0, header) + "40" + row.substr(1));
+  ASSERT_NO_FATAL_FAILURE(WriteChannel40Csv(dir, file));
   ASSERT_EQ(Cli("csv-import " + (dir / "more.csv").string() + " " + file + " -o " + file).status,
             0);
   WriteText(dir / "v.csv", "channels.40.name,channels.5.name\nX1,A\nX2,B\n");
