@@ -82,12 +82,16 @@ fs::path ProgramDataFolder() {
 bool IsInstalledDataFolder(const fs::path& folder) {
   const fs::path clean = folder.lexically_normal();
   const fs::path last = clean.has_filename() ? clean : clean.parent_path();
-  return last.filename() == "krv620" && last.parent_path().filename() == "share";
+  if (last.filename() == "krv620" && last.parent_path().filename() == "share") return true;
+  // The Windows installer's folder: its uninstaller lies beside the programs.
+  std::error_code error;
+  return fs::is_regular_file(clean / "uninstall.exe", error);
 }
 
 ProgramPaths ResolveProgramPaths(const fs::path& programFolder) {
-  // Whoever runs it, root included, an installed program never writes into its
-  // installation; a portable copy keeps its settings only for the user who owns it.
+  // Whoever runs it, root and an elevated administrator included, an installed
+  // program never writes into its installation; a portable copy keeps its
+  // settings only for the user who owns it, and never for root.
   const bool keepsOwnSettings =
       !IsInstalledDataFolder(programFolder) && IsOwnFolder(programFolder) &&
       IsWritableFolder(programFolder) &&

@@ -34,14 +34,16 @@ std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableF
 // ProgramDataFolder of the running executable.
 std::filesystem::path ProgramDataFolder();
 
-// An installed data folder: share/krv620 of a prefix.
+// An installed data folder: share/krv620 of a prefix, or the folder the
+// Windows installer made (its uninstall.exe beside the programs).
 bool IsInstalledDataFolder(const std::filesystem::path& folder);
 
 // Paths for a program folder: settingsFolder is the program folder when it is
-// a portable copy or a build tree that the running user owns and may write,
-// else UserSettingsFolder(), created, with the program folder's mysetup.ini
-// copied in when it has none. An installed folder (share/krv620) is never the
-// settings folder, whoever runs the program, root included.
+// a portable copy or a build tree that the running user (not root) owns and
+// may write, else UserSettingsFolder(), created, with the program folder's
+// mysetup.ini copied in when it has none. An installed folder is never the
+// settings folder, whoever runs the program, and root's settings are always
+// in root's own settings folder.
 ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder);
 // The same with the choice made: keepsOwnSettings puts the settings in the
 // program folder.
@@ -49,7 +51,7 @@ ProgramPaths ResolveProgramPaths(const std::filesystem::path& programFolder, boo
 
 // Whether the program may create files in a folder.
 bool IsWritableFolder(const std::filesystem::path& folder);
-// Whether the running user owns a folder (on Windows: always).
+// Whether the running user owns a folder, never for root (on Windows: always).
 bool IsOwnFolder(const std::filesystem::path& folder);
 
 // This program's per-user folders: its settings ($XDG_CONFIG_HOME/krv620 or

@@ -20,11 +20,13 @@ bool IsWritableFolder(const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
-// A folder the running user owns (root owns the installation folders, but
-// they are not root's settings folder either: see IsInstalledDataFolder).
+// A folder the running user owns, root excepted: a folder root owns is a
+// shared one (an installation, a copy under /opt) whose settings would seed
+// every other user's, so root keeps its settings in its own folder too.
 bool IsOwnFolder(const fs::path& folder) {
+  const uid_t user = ::geteuid();
   struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid();
+  return user != 0 && ::stat(folder.c_str(), &info) == 0 && info.st_uid == user;
 }
 
 fs::path UserSettingsFolder() {

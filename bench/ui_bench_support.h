@@ -32,7 +32,7 @@ struct StartedProgram {
     const fs::path from = KRV620_RUNTIME_DIR, to = folder.path().toStdString();
     fs::copy(from / "language", to / "language", fs::copy_options::recursive);
     fs::copy(from / "Init", to / "Init", fs::copy_options::recursive);
-    RunStartup(state, dialogs, {to, "en_US", {}});
+    RunStartup(state, dialogs, {to, "en_US", {}, true});
   }
   QTemporaryDir folder;
   SilentDialogs dialogs;

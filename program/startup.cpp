@@ -19,7 +19,9 @@ int LanguageIndexForLocale(const std::string& localeName) {
 }
 
 void RunStartup(ProgramState& state, UserDialogs& dialogs, const StartupEnvironment& env) {
-  state.paths = ResolveProgramPaths(env.programFolder);
+  state.paths = env.settingsInProgramFolder
+                    ? ResolveProgramPaths(env.programFolder, *env.settingsInProgramFolder)
+                    : ResolveProgramPaths(env.programFolder);
   SetLanguage(state, LanguageIndexForLocale(env.systemLocaleName));
   state.EnteredPassword.clear();
 

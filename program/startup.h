@@ -4,6 +4,7 @@
 // the signalling options seen on radios.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct StartupEnvironment {
   std::filesystem::path programFolder;
   std::string systemLocaleName;          // "zh_CN", "en_US", ...
   std::vector<std::string> systemPorts;  // the serial ports the system lists, in its order
+  // Where the settings live: unset, as ResolveProgramPaths decides by who owns
+  // the program folder; true keeps them in the program folder (a portable copy
+  // its caller vouches for, such as a test's own folder).
+  std::optional<bool> settingsInProgramFolder;
 };
 
 // Chinese (PRC) gives 2, every other locale (Chinese of Taiwan included) 1.

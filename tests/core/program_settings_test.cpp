@@ -181,7 +181,7 @@ TEST(Startup, FirstRunPortCheckAndFactoryMode) {
   WriteText(dir / "TestData.ini", std::string(kTestDataAccessCode) + "   \r\n");
   ProgramState state;
   test::ScriptedDialogs dialogs;
-  RunStartup(state, dialogs, {dir.path(), "zh_CN.UTF-8", {"COM1", "COM3"}});
+  RunStartup(state, dialogs, {dir.path(), "zh_CN.UTF-8", {"COM1", "COM3"}, true});
   EXPECT_EQ(state.LanguageIndex, 2);
   EXPECT_EQ(state.BandCode, 49);
   EXPECT_EQ(state.VersionText, "V100");
@@ -195,7 +195,7 @@ TEST(Startup, FirstRunPortCheckAndFactoryMode) {
 
   WriteText(dir / "TestData.ini", "something else");
   ProgramState second;
-  RunStartup(second, dialogs, {dir.path(), "en_US", {"COM1", "COM3"}});
+  RunStartup(second, dialogs, {dir.path(), "en_US", {"COM1", "COM3"}, true});
   EXPECT_FALSE(second.settings.IsFirstRun);
   EXPECT_FALSE(second.FactoryMode);
   EXPECT_EQ(second.LanguageIndex, 1);
@@ -213,7 +213,7 @@ TEST(Startup, ReadOnlyProgramFolderKeepsSettingsInTheUserFolder) {
   ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
   ProgramState state;
   test::ScriptedDialogs dialogs;
-  RunStartup(state, dialogs, {dir.path(), "en_US", {"COM1"}});
+  RunStartup(state, dialogs, {dir.path(), "en_US", {"COM1"}, std::nullopt});
   EXPECT_EQ(state.paths.settingsFolder, home / "krv620");
   EXPECT_TRUE(state.settings.IsFirstRun);
   EXPECT_EQ(
@@ -252,7 +252,9 @@ TEST(ProgramPaths, InstalledProgramWritesToTheUserFolder) {
 }
 
 // Settings stay in the program folder only for a portable copy or build tree
-// of the running user; root is no exception for an installation.
+// of the running user, never for root: a folder root owns (an installation, a
+// copy under /opt) is shared, and what root wrote there would seed every other
+// user's settings.
 TEST(ProgramPaths, InstalledFolderIsNeverTheSettingsFolderWhoeverRuns) {
   test::TempDir prefix, home, other;
   const fs::path installed = prefix / "share" / "krv620";
@@ -261,10 +263,12 @@ TEST(ProgramPaths, InstalledFolderIsNeverTheSettingsFolderWhoeverRuns) {
   const ProgramPaths paths = ResolveProgramPaths(installed);
   EXPECT_EQ(paths.settingsFolder, home / "krv620");
   EXPECT_EQ(ResolveProgramPaths(installed.string() + "/").settingsFolder, home / "krv620");
-  // A portable copy of the running user keeps its own settings.
-  EXPECT_EQ(ResolveProgramPaths(other.path()).settingsFolder, other.path());
-  if (::geteuid() == 0) {
-    // A portable copy of another user: root does not write into it either.
+  if (::geteuid() != 0) {
+    // A portable copy of the running user keeps its own settings.
+    EXPECT_EQ(ResolveProgramPaths(other.path()).settingsFolder, other.path());
+  } else {
+    // Root's own copy of the program is no settings folder, nor another user's.
+    EXPECT_EQ(ResolveProgramPaths(other.path()).settingsFolder, home / "krv620");
     ASSERT_EQ(::chown(other.path().c_str(), 65534, 65534), 0);
     EXPECT_EQ(ResolveProgramPaths(other.path()).settingsFolder, home / "krv620");
     ASSERT_EQ(::chown(other.path().c_str(), 0, 0), 0);
@@ -274,7 +278,36 @@ TEST(ProgramPaths, InstalledFolderIsNeverTheSettingsFolderWhoeverRuns) {
   EXPECT_FALSE(IsInstalledDataFolder("/home/dealer/krv620"));
   EXPECT_FALSE(IsInstalledDataFolder("/usr/share/krv620/bin"));
 }
+
+// Root starting the program from a copy of the build's bin/ that root owns:
+// the copy's files are read, never written; root's settings go to root's folder.
+TEST(Startup, RootNeverWritesTheProgramFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root owns a shared program folder";
+  test::TempDir dir, home;
+  ProgramState seed = test::MakeState(dir);
+  const std::string setup = "[language]\nIsFirstRun=1\ncomPort=1\n";
+  WriteText(seed.paths.MySetupIni(), setup);
+  ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  ProgramState state;
+  test::ScriptedDialogs dialogs;
+  RunStartup(state, dialogs, {dir.path(), "en_US", {"COM1"}, std::nullopt});
+  ASSERT_TRUE(WriteSettingValue(state.paths, "comPort", "4"));
+  ASSERT_TRUE(WriteOptionPresence(state.paths, OptionPresence{1, 0, 1}));
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(state.paths.settingsFolder, home / "krv620");
+  EXPECT_EQ(ReadText(seed.paths.MySetupIni()), setup);
+  EXPECT_FALSE(fs::exists(dir / "Setting.ini"));
+  EXPECT_EQ(ReadProfileString(home / "krv620" / "language" / "mysetup.ini", "language", "comPort"),
+            "4");
+}
 #endif
+
+TEST(ProgramPaths, WindowsInstallationIsAnInstalledFolder) {
+  test::TempDir dir;
+  EXPECT_FALSE(IsInstalledDataFolder(dir.path()));
+  WriteText(dir / "uninstall.exe", "MZ");
+  EXPECT_TRUE(IsInstalledDataFolder(dir.path()));
+}
 
 TEST(ProgramPathsTest, DataFolderBesideTheExecutableFirstThenInstalled) {
   test::TempDir dir;

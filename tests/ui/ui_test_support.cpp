@@ -29,7 +29,8 @@ ProgramFolder::ProgramFolder() {
 ProgramState StartedState(const ProgramFolder& folder, UserDialogs& dialogs,
                           const std::string& locale, const std::vector<std::string>& ports) {
   ProgramState state;
-  RunStartup(state, dialogs, {folder.str(), locale, ports});
+  // The test's own folder keeps the settings, whoever runs the tests.
+  RunStartup(state, dialogs, {folder.str(), locale, ports, true});
   return state;
 }
 

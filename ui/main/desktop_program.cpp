@@ -21,7 +21,7 @@ void StartDesktopProgram(DesktopProgram& program, const std::filesystem::path& p
                          bool showSplash, const QString& fileToOpen) {
   program.fileToOpen = fileToOpen;
   const StartupEnvironment environment{programFolder, QLocale::system().name().toStdString(),
-                                       SystemSerialPortNames()};
+                                       SystemSerialPortNames(), std::nullopt};
   RunStartup(program.state, program.dialogs, environment);
   if (!showSplash) {
     ShowMainWindow(program);
