@@ -545,7 +545,7 @@ std::optional<PrintedRow> FiveToneRules::Shown(const std::string& member,
   auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
   auto cells = [](const std::vector<std::string>& texts) {
     std::string joined;
-    for (const std::string& t : texts) joined += (joined.empty() ? "" : ", ") + t;
+    for (std::size_t i = 0; i < texts.size(); ++i) joined += (i ? ", " : "") + texts[i];
     return joined;
   };
   auto entry = [&](const char* prefix, int count) {
@@ -571,10 +571,14 @@ std::optional<PrintedRow> FiveToneRules::Shown(const std::string& member,
                      choice(lists_.toneLength, call.toneLength), call.name.Stripped()});
     return PrintedRow{Text(60053) + " " + std::to_string(i), value};
   }
+  // A PTT ID code with no digits shows nothing to send.
   const auto pttId = [&](int caption, const FiveToneCode& code) {
-    return PrintedRow{Text(caption), cells({CodeToLength(code.code.Stripped(), code.codeLength),
-                                            choice(lists_.standard, code.standard),
-                                            choice(lists_.toneLength, code.toneLength)})};
+    const bool shown = code.codeLength >= 1 && code.codeLength <= kMaxFiveToneCodeLength;
+    const std::string digits = shown ? CodeToLength(code.code.Stripped(), code.codeLength) : "";
+    return PrintedRow{Text(caption), digits.empty()
+                                         ? digits
+                                         : cells({digits, choice(lists_.standard, code.standard),
+                                                  choice(lists_.toneLength, code.toneLength)})};
   };
   if (member == "pttIdBegin") return pttId(60302, f.pttIdBegin);
   if (member == "pttIdEnd") return pttId(60303, f.pttIdEnd);

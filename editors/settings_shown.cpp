@@ -92,16 +92,14 @@ FieldCorrection SettingsShown::Correction(const std::string& member, const DtmfS
               reason);
 }
 
-FieldCorrection SettingsShown::Correction(const std::string& member,
-                                          const TwoToneSettings& before,
+FieldCorrection SettingsShown::Correction(const std::string& member, const TwoToneSettings& before,
                                           const TwoToneSettings& after,
                                           const std::string& reason) const {
   return Make(state_, twoTone_->Text(TwoToneRules::kCaption), *twoTone_,
               "TwoToneSettings." + member, member, before, after, reason);
 }
 
-FieldCorrection SettingsShown::Correction(const std::string& member,
-                                          const FiveToneSettings& before,
+FieldCorrection SettingsShown::Correction(const std::string& member, const FiveToneSettings& before,
                                           const FiveToneSettings& after,
                                           const std::string& reason) const {
   return Make(state_, fiveTone_->Text(FiveToneRules::kCaption), *fiveTone_,

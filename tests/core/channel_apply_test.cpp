@@ -539,6 +539,16 @@ TEST_F(ChannelApplyTest, SettingsCorrectionsSayWhatTheEditorShows) {
          r.fiveTone.setting60309 = 3;
        },
        "FiveToneSettings.setting60309", "5Tone 设置：自动重发时间 设为 关：按其编辑器的方式保存"},
+      {"2-Tone tone A that is no frequency", kEnglish, kCheck,
+       [](ConfigRecord& r) { r.twoTone.toneA = 0; }, "TwoToneSettings.toneA",
+       "2Tone Settings: A-Tone Frequency (Hz) set to 321.7: as its editor stores it"},
+      {"5-Tone special call with a tone length off the list", kEnglish, kCheck,
+       [](ConfigRecord& r) {
+         r.fiveTone.ownId = FixedText<6>("12345");
+         r.fiveTone.specialCalls[3] = {0, 0, 0, 3, 99, FixedText<40>("123"), FixedText<7>("AB")};
+       },
+       "FiveToneSettings.specialCalls.3",
+       "5Tone Settings: No. 3 set to 123, ZVEI1, 70, AB: as its editor stores it"},
       {"DTMF M1 with * and #", kEnglish, kSet,
        [](ConfigRecord& r) {
          r.dtmf.memoryCode[0] = {FixedText<24>("12*4#"), 5};
@@ -730,6 +740,7 @@ TEST(ApplyCli, CheckListsEveryBadEntryAndWarnsOfStoredValues) {
   run = Cli("check " + good);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(Has(run, "warning: channel 1: TX Power set to Low: ")) << run.out;
+  EXPECT_TRUE(Has(run, "warning: Scan Information: Wait Time (ms) set to 50: ")) << run.out;
   EXPECT_EQ(Cli("check --strict " + good).status, 1);
 }
 
