@@ -113,33 +113,53 @@ void AlertRules::Save(const AlertForm& form) {
 
 PrintedRows AlertRules::Rows() const {
   // What is stored, in the window's texts.
-  const AlertSettings& a = work_;
-  auto label = [&](int id) { return LanguageText(state_, id); };
-  const ChoiceList* lists[] = {
-      &lists_.alarmMode, &lists_.idCodeType,    nullptr, &lists_.seconds,  &lists_.seconds,
-      &lists_.seconds,   &lists_.channelSelect, nullptr, &lists_.channels, &lists_.alarmCycle};
-  const int values[] = {a.alarmMode,        a.idCodeType,  a.idCodeNumber,  a.alarmTime,
-                        a.alarmTxTime,      a.alarmRxTime, a.channelSelect, 0,
-                        a.emergencyChannel, a.alarmCycle};
   PrintedRows rows;
-  for (int i = 0; i <= 9; ++i) {
-    if (i == 7) continue;  // the group list holds no setting
-    std::string value;
-    if (i == 2)
-      value = StoredChoiceText(IdCodes(a.idCodeType), a.idCodeNumber);
-    else if (i == 8)
-      value = a.emergencyChannel == 0 ? std::string()
-                                      : StoredChoiceText(lists_.channels, a.emergencyChannel);
-    else
-      value = StoredChoiceText(*lists[i], values[i]);
-    rows.push_back({label(kLabelIds[i]), value});
-  }
-  rows.push_back({label(kFrameLoneWorker), ""});
-  rows.push_back({label(kLabelAutoDetect), CheckText(a.autoDetect == 1, state_.LanguageIndex)});
-  rows.push_back({label(kLabelPreAlert), StoredChoiceText(lists_.preAlertTime, a.preAlertTime)});
-  rows.push_back(
-      {label(kLabelLoneWorker), StoredChoiceText(lists_.loneWorkerTime, a.loneWorkerTime)});
+  for (const char* member : {"alarmMode", "idCodeType", "idCodeNumber", "alarmTime", "alarmTxTime",
+                             "alarmRxTime", "channelSelect", "emergencyChannel", "alarmCycle"})
+    rows.push_back(*Shown(member, work_));
+  rows.push_back({LanguageText(state_, kFrameLoneWorker), ""});
+  for (const char* member : {"autoDetect", "preAlertTime", "loneWorkerTime"})
+    rows.push_back(*Shown(member, work_));
   return rows;
+}
+
+std::optional<PrintedRow> AlertRules::Shown(const std::string& member,
+                                            const AlertSettings& a) const {
+  auto label = [&](int id) { return LanguageText(state_, id); };
+  // Combo1(0..9) in order; the group list (7) holds no setting.
+  struct Listed {
+    const char* member;
+    const ChoiceList* list;
+    std::uint8_t AlertSettings::*value;
+  };
+  const Listed listed[] = {{"alarmMode", &lists_.alarmMode, &AlertSettings::alarmMode},
+                           {"idCodeType", &lists_.idCodeType, &AlertSettings::idCodeType},
+                           {"idCodeNumber", nullptr, &AlertSettings::idCodeNumber},
+                           {"alarmTime", &lists_.seconds, &AlertSettings::alarmTime},
+                           {"alarmTxTime", &lists_.seconds, &AlertSettings::alarmTxTime},
+                           {"alarmRxTime", &lists_.seconds, &AlertSettings::alarmRxTime},
+                           {"channelSelect", &lists_.channelSelect, &AlertSettings::channelSelect},
+                           {"", nullptr, nullptr},
+                           {"emergencyChannel", &lists_.channels, &AlertSettings::emergencyChannel},
+                           {"alarmCycle", &lists_.alarmCycle, &AlertSettings::alarmCycle}};
+  for (int i = 0; i <= 9; ++i) {
+    if (member != listed[i].member || !listed[i].value) continue;
+    const int value = a.*listed[i].value;
+    std::string text;
+    if (i == 2)
+      text = StoredChoiceText(IdCodes(a.idCodeType), value);
+    else if (i != 8 || value != 0)
+      text = StoredChoiceText(*listed[i].list, value);
+    return PrintedRow{label(kLabelIds[i]), text};
+  }
+  if (member == "autoDetect")
+    return PrintedRow{label(kLabelAutoDetect), StoredCheckText(a.autoDetect, state_.LanguageIndex)};
+  if (member == "preAlertTime")
+    return PrintedRow{label(kLabelPreAlert), StoredChoiceText(lists_.preAlertTime, a.preAlertTime)};
+  if (member == "loneWorkerTime")
+    return PrintedRow{label(kLabelLoneWorker),
+                      StoredChoiceText(lists_.loneWorkerTime, a.loneWorkerTime)};
+  return std::nullopt;
 }
 
 }  // namespace krv

@@ -4,6 +4,9 @@
 // detection enable, and the save steps, over a working copy of the alert
 // settings.
 
+#include <optional>
+#include <string>
+
 #include "editors/editor_rules.h"
 #include "state/program_state.h"
 
@@ -45,6 +48,7 @@ struct AlertEnabling {
 
 class AlertRules {
  public:
+  static constexpr int kCaption = 2600;  // the window's title
   static constexpr int kIdNone = 0;
   static constexpr int kIdDtmf = 1;
   static constexpr int kIdFiveTone = 2;
@@ -63,6 +67,9 @@ class AlertRules {
   void Save(const AlertForm& form);
 
   PrintedRows Rows() const;
+  // A member of a as the window shows it: the label beside its field and the
+  // text of its list item (a value no item stands for as its number).
+  std::optional<PrintedRow> Shown(const std::string& member, const AlertSettings& a) const;
 
  private:
   const ProgramState& state_;

@@ -16,6 +16,7 @@
 #include "editors/five_tone_rules.h"
 #include "editors/option_rules.h"
 #include "editors/scan_rules.h"
+#include "editors/settings_shown.h"
 #include "editors/signalling_common.h"
 #include "editors/two_tone_rules.h"
 #include "formats/digit_strings.h"
@@ -528,8 +529,10 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
   const auto pick = [&](const BilingualText& text) { return Pick(text, state.LanguageIndex); };
   DtmfChange change;
   DtmfSettings work = wanted;
+  const SettingsShown shown(state);
   // The codes: the window's keys into the stored form, the length following the digits.
   std::vector<std::string> changedCodes;
+  std::vector<std::pair<std::string, const BilingualText*>> codeCorrections;
   const std::string storedKeys = "0123456789ABCDEF";
   EachCode(work, before, [&](const std::string& name, auto& code, const auto& old) {
     if (code == old) return;
@@ -543,15 +546,12 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
       return;
     }
     if (digits != code.digits.Stripped())
-      change.corrections.push_back(
-          {DtmfPath(name + ".digits"), name, code.digits.Stripped(), digits, pick(kKeysStored)});
+      codeCorrections.push_back({name + ".digits", &kKeysStored});
     code.digits = digits;
     const int length = static_cast<int>(digits.size());
     if (!(code.digits == old.digits)) {
       if (code.length != old.length && code.length != length)
-        change.corrections.push_back({DtmfPath(name + ".length"), name + " length",
-                                      std::to_string(code.length), std::to_string(length),
-                                      pick(kLengthFollows)});
+        codeCorrections.push_back({name + ".length", &kLengthFollows});
       code.length = static_cast<std::int16_t>(length);
     } else if (!Within(code.length, 0, length)) {
       change.refused.push_back(
@@ -588,14 +588,14 @@ DtmfChange ApplyDtmfChange(const ProgramState& state, const DtmfSettings& before
     if (std::find(changedCodes.begin(), changedCodes.end(), name) != changedCodes.end())
       kept = code;
   });
+  // A code as given, and as stored (the keys the window shows).
+  for (const auto& [member, reason] : codeCorrections)
+    change.corrections.push_back(shown.Correction(member, wanted, result, pick(*reason)));
   for (const DtmfList& list : kDtmfLists)
     if (work.*list.member != result.*list.member)
-      change.corrections.push_back({DtmfPath(list.field), list.field,
-                                    std::to_string(work.*list.member),
-                                    std::to_string(result.*list.member), pick(kDtmfAsStored)});
+      change.corrections.push_back(shown.Correction(list.field, work, result, pick(kDtmfAsStored)));
   if (!(work.selfId == result.selfId))
-    change.corrections.push_back(
-        {DtmfPath("selfId"), "selfId", id, result.selfId.Stripped(), pick(kOwnIdCompleted)});
+    change.corrections.push_back(shown.Correction("selfId", work, result, pick(kOwnIdCompleted)));
   change.settings = result;
   return change;
 }
@@ -618,31 +618,47 @@ std::string ValueText(const T& value) {
     return "(changed)";
 }
 
+// Calls changed(member) for each member that after holds otherwise than
+// before, an array entry by its index ("codes.3").
+template <class G, class F>
+void EachChanged(const G& before, const G& after, F&& changed) {
+  fields::ForEach<G>([&](const auto& field) {
+    const auto& b = field.Of(before);
+    const auto& a = field.Of(after);
+    if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
+      for (std::size_t i = 0; i < b.size(); ++i)
+        if (!(a[i] == b[i])) changed(std::string(field.name) + "." + std::to_string(i));
+    } else if (!(a == b)) {
+      changed(std::string(field.name));
+    }
+  });
+}
+
 // result: the editor's OK on wanted. Members wanted leaves as before keep
 // their bytes (array entries one by one); what the editor changed in the
 // others is a correction.
 template <class G>
-void KeepAndCompare(const std::string& group, const G& before, const G& wanted, G& result,
-                    const std::string& reason, std::vector<FieldCorrection>& out,
+void KeepAndCompare(const SettingsShown& shown, const std::string& group, const G& before,
+                    const G& wanted, G& result, const std::string& reason,
+                    std::vector<FieldCorrection>& out,
                     std::vector<FieldRefusal>* refused = nullptr) {
   fields::ForEach<G>([&](const auto& field) {
     const auto& b = field.Of(before);
     const auto& w = field.Of(wanted);
     auto& r = field.Of(result);
-    const std::string path = group + "." + field.name;
-    const auto one = [&](const auto& bv, const auto& wv, auto& rv, const std::string& at) {
+    const auto one = [&](const auto& bv, const auto& wv, auto& rv, const std::string& member) {
       if (wv == bv)
         rv = bv;
       else if (!(rv == wv) && refused)
-        refused->push_back({at, ValueText(wv), reason});
+        refused->push_back({group + "." + member, ValueText(wv), reason});
       else if (!(rv == wv))
-        out.push_back({at, at, ValueText(wv), ValueText(rv), reason});
+        out.push_back(shown.Correction(member, wanted, result, reason));
     };
     if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
       for (std::size_t i = 0; i < b.size(); ++i)
-        one(b[i], w[i], r[i], path + "." + std::to_string(i));
+        one(b[i], w[i], r[i], std::string(field.name) + "." + std::to_string(i));
     } else {
-      one(b, w, r, path);
+      one(b, w, r, field.name);
     }
   });
 }
@@ -650,8 +666,9 @@ void KeepAndCompare(const std::string& group, const G& before, const G& wanted, 
 // The option editor: a changed list value must be one of its list (a pick
 // then runs the list's reactions), the power-on message takes the keys of
 // its boxes, the password six digits at most.
-void ApplyOptionChange(const ProgramState& state, const ConfigRecord& before,
-                       const std::string& notListed, GroupChange& change) {
+void ApplyOptionChange(const ProgramState& state, const SettingsShown& shown,
+                       const ConfigRecord& before, const std::string& notListed,
+                       GroupChange& change) {
   const ConfigRecord& wanted = state.live.record;
   auto old = std::make_unique<ProgramState>(state);
   old->live.record = before;
@@ -681,17 +698,30 @@ void ApplyOptionChange(const ProgramState& state, const ConfigRecord& before,
   rules.Save(boxes, rules.PasswordEnabled(), password);
   change.record.option = rules.Work().option;
   change.record.optionExtra = rules.Work().extra;
-  KeepAndCompare("OptionSettings", before.option, wanted.option, change.record.option,
-                 Pick(kGroupAsStored, state.LanguageIndex), change.corrections);
-  for (std::size_t i = 0; i < before.optionExtra.size(); ++i) {
+  const std::string reason = Pick(kGroupAsStored, state.LanguageIndex);
+  // What wanted leaves as before keeps its bytes, member by member.
+  fields::ForEach<OptionSettings>([&](const auto& field) {
+    const auto& b = field.Of(before.option);
+    if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
+      for (std::size_t i = 0; i < b.size(); ++i)
+        if (field.Of(wanted.option)[i] == b[i]) field.Of(change.record.option)[i] = b[i];
+    } else if (field.Of(wanted.option) == b) {
+      field.Of(change.record.option) = b;
+    }
+  });
+  for (std::size_t i = 0; i < before.optionExtra.size(); ++i)
     if (wanted.optionExtra[i] == before.optionExtra[i])
       change.record.optionExtra[i] = before.optionExtra[i];
-    else if (change.record.optionExtra[i] != wanted.optionExtra[i])
+  // What the editor stores otherwise than wanted.
+  const OptionWork given{wanted.option, wanted.optionExtra},
+      stored{change.record.option, change.record.optionExtra};
+  EachChanged(given.option, stored.option, [&](const std::string& member) {
+    change.corrections.push_back(shown.Correction(member, given, stored, reason));
+  });
+  for (std::size_t i = 0; i < given.extra.size(); ++i)
+    if (given.extra[i] != stored.extra[i])
       change.corrections.push_back(
-          {"optionExtra." + std::to_string(i), "optionExtra." + std::to_string(i),
-           std::to_string(wanted.optionExtra[i]), std::to_string(change.record.optionExtra[i]),
-           Pick(kGroupAsStored, state.LanguageIndex)});
-  }
+          shown.Correction("optionExtra." + std::to_string(i), given, stored, reason));
 }
 
 }  // namespace
@@ -703,36 +733,37 @@ GroupChange ApplyGroupChanges(const ProgramState& state, const ConfigRecord& bef
   const std::string notListed = Pick(kNotInItsList, state.LanguageIndex);
   GroupChange change;
   change.record = wanted;
+  const SettingsShown shown(state);
   if (!(wanted.option == before.option) || wanted.optionExtra != before.optionExtra)
-    ApplyOptionChange(state, before, notListed, change);
+    ApplyOptionChange(state, shown, before, notListed, change);
   if (!(wanted.scan == before.scan)) {
     ScanRules rules(state);
     rules.Save(rules.Shown());
     change.record.scan = rules.Settings();
-    KeepAndCompare("ScanSettings", before.scan, wanted.scan, change.record.scan, notListed,
+    KeepAndCompare(shown, "ScanSettings", before.scan, wanted.scan, change.record.scan, notListed,
                    change.corrections, &change.refused);
   }
   if (!(wanted.alert == before.alert)) {
     AlertRules rules(state);
     rules.Save(rules.Form());
     change.record.alert = rules.Settings();
-    KeepAndCompare("AlertSettings", before.alert, wanted.alert, change.record.alert, notListed,
-                   change.corrections, &change.refused);
+    KeepAndCompare(shown, "AlertSettings", before.alert, wanted.alert, change.record.alert,
+                   notListed, change.corrections, &change.refused);
   }
   if (!(wanted.twoTone == before.twoTone)) {
     TwoToneRules rules(state);
     rules.Save(rules.Form());
     change.record.twoTone = rules.Settings();
-    KeepAndCompare("TwoToneSettings", before.twoTone, wanted.twoTone, change.record.twoTone, reason,
-                   change.corrections);
+    KeepAndCompare(shown, "TwoToneSettings", before.twoTone, wanted.twoTone, change.record.twoTone,
+                   reason, change.corrections);
   }
   if (!(wanted.fiveTone == before.fiveTone)) {
     FiveToneRules rules(state);
     for (const Refusal& r : rules.Save(rules.Form(), 0, {}))
       change.refused.push_back({"FiveToneSettings", "", r.message});
     change.record.fiveTone = rules.Settings();
-    KeepAndCompare("FiveToneSettings", before.fiveTone, wanted.fiveTone, change.record.fiveTone,
-                   reason, change.corrections);
+    KeepAndCompare(shown, "FiveToneSettings", before.fiveTone, wanted.fiveTone,
+                   change.record.fiveTone, reason, change.corrections);
   }
   return change;
 }
@@ -741,39 +772,31 @@ std::vector<FieldCorrection> StoredGroupCorrections(const ProgramState& state) {
   const ConfigRecord& stored = state.live.record;
   const std::string reason = Pick(kGroupAsStored, state.LanguageIndex);
   std::vector<FieldCorrection> out;
-  const auto compare = [&](const std::string& group, const auto& before, const auto& after) {
-    fields::ForEach<std::remove_cvref_t<decltype(before)>>([&](const auto& field) {
-      const auto& b = field.Of(before);
-      const auto& a = field.Of(after);
-      const std::string path = group + "." + field.name;
-      if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
-        for (std::size_t i = 0; i < b.size(); ++i)
-          if (!(a[i] == b[i])) {
-            const std::string at = path + "." + std::to_string(i);
-            out.push_back({at, at, ValueText(b[i]), ValueText(a[i]), reason});
-          }
-      } else if (!(a == b)) {
-        out.push_back({path, path, ValueText(b), ValueText(a), reason});
-      }
-    });
-  };
+  const SettingsShown shown(state);
   OptionRules option(state);
   option.Save(option.Boxes(), option.PasswordEnabled(), option.Password());
-  compare("OptionSettings", stored.option, option.Work().option);
+  const OptionWork storedOption{stored.option, stored.optionExtra};
+  EachChanged(stored.option, option.Work().option, [&](const std::string& member) {
+    out.push_back(shown.Correction(member, storedOption, option.Work(), reason));
+  });
+  const auto compare = [&](const auto& before, const auto& after) {
+    EachChanged(before, after, [&](const std::string& member) {
+      out.push_back(shown.Correction(member, before, after, reason));
+    });
+  };
   DtmfRules dtmf(state);
-  if (!dtmf.Save(dtmf.Form())) compare("DtmfSettings", stored.dtmf, dtmf.Settings());
+  if (!dtmf.Save(dtmf.Form())) compare(stored.dtmf, dtmf.Settings());
   ScanRules scan(state);
   scan.Save(scan.Shown());
-  compare("ScanSettings", stored.scan, scan.Settings());
+  compare(stored.scan, scan.Settings());
   AlertRules alert(state);
   alert.Save(alert.Form());
-  compare("AlertSettings", stored.alert, alert.Settings());
+  compare(stored.alert, alert.Settings());
   TwoToneRules twoTone(state);
   twoTone.Save(twoTone.Form());
-  compare("TwoToneSettings", stored.twoTone, twoTone.Settings());
+  compare(stored.twoTone, twoTone.Settings());
   FiveToneRules fiveTone(state);
-  if (fiveTone.Save(fiveTone.Form(), 0, {}).empty())
-    compare("FiveToneSettings", stored.fiveTone, fiveTone.Settings());
+  if (fiveTone.Save(fiveTone.Form(), 0, {}).empty()) compare(stored.fiveTone, fiveTone.Settings());
   return out;
 }
 

@@ -160,6 +160,45 @@ std::string DtmfRules::CodeLabel(int field) const {
   return {};
 }
 
+std::optional<PrintedRow> DtmfRules::Shown(const std::string& member, const DtmfSettings& d) const {
+  auto text = [&](int id) { return LanguageText(state_, id); };
+  // A code, and its digits or length alone: the code as its field shows it.
+  const auto code = [&](const std::string& name, int field,
+                        const auto& c) -> std::optional<PrintedRow> {
+    if (member == name || member.rfind(name + ".", 0) == 0)
+      return PrintedRow{CodeLabel(field), ShownCode(c)};
+    return std::nullopt;
+  };
+  for (int i = 0; i < dtmf_field::memoryCount; ++i)
+    if (auto row =
+            code("memoryCode." + std::to_string(i), i, d.memoryCode[static_cast<std::size_t>(i)]))
+      return row;
+  if (auto row = code("pttIdBeginCode", dtmf_field::pttIdBegin, d.pttIdBeginCode)) return row;
+  if (auto row = code("pttIdEndCode", dtmf_field::pttIdEnd, d.pttIdEndCode)) return row;
+  if (auto row = code("killCode", dtmf_field::kill, d.killCode)) return row;
+  if (auto row = code("stunCode", dtmf_field::stun, d.stunCode)) return row;
+  if (member == "aniMode")
+    return PrintedRow{text(kLabelAni), StoredChoiceText(lists_.aniMode, d.aniMode)};
+  if (member == "sendDurationIndex")
+    return PrintedRow{text(kLabelSendDuration),
+                      StoredChoiceText(lists_.sendDuration, d.sendDurationIndex)};
+  if (member == "selfId") return PrintedRow{text(kLabelOwnId), d.selfId.Stripped()};
+  // Combo1(5..12), labelled 1604 .. 1611.
+  const char* members[] = {"separatorCode", "groupCode", "decodeResponse", "firstDigitDelay",
+                           "preSendDelay",  "resetTime", "postSendDelay",  "pauseTime"};
+  const ChoiceList* lists[] = {
+      &lists_.separator,    &lists_.groupCode, &lists_.decodeResponse, &lists_.firstDigitDelay,
+      &lists_.preSendDelay, &lists_.resetTime, &lists_.postSendDelay,  &lists_.pauseTime};
+  const int values[] = {d.separatorCode, d.groupCode, d.decodeResponse, d.firstDigitDelay,
+                        d.preSendDelay,  d.resetTime, d.postSendDelay,  d.pauseTime};
+  for (int i = 0; i < 8; ++i)
+    if (member == members[i])
+      return PrintedRow{text(kLabelSeparator + i), StoredChoiceText(*lists[i], values[i])};
+  if (member == "sideTone")
+    return PrintedRow{text(kLabelSideTone), StoredCheckText(d.sideTone, state_.LanguageIndex)};
+  return std::nullopt;  // the PTT ID mode, whose list the window hides
+}
+
 PrintedRows DtmfRules::Rows() const {
   // The stored values in the window's texts (the codes and own ID as shown).
   const DtmfForm form = Form();

@@ -64,6 +64,7 @@ enum class DtmfSpecialKind { Ani, PttId };
 
 class DtmfRules {
  public:
+  static constexpr const char* kCaption = "DTMF";  // the window's title, in every language
   static constexpr int kGroupOff = 255;
   static constexpr int kKillStunSameText = 3001;
 
@@ -85,6 +86,11 @@ class DtmfRules {
   // 60069 and 60093.
   std::string CodeLabel(int field) const;
   PrintedRows Rows() const;
+  // A member of d as the window shows it: the label beside its field, a code
+  // ("memoryCode.0", "killCode.digits") in the keypad form the field shows
+  // (M1 .. M16 for the memory codes), a list value as its item's text (a
+  // value no item stands for as its number); none for a member no field shows.
+  std::optional<PrintedRow> Shown(const std::string& member, const DtmfSettings& d) const;
 
   // ---- rules of the fields ----
   static TextFieldRule CodeRule(int field);  // keys 0-9 A-D * #, 24 or 14 of them

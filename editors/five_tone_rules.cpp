@@ -1,6 +1,7 @@
 #include "editors/five_tone_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/language_text.h"
 #include "editors/named_choices.h"
@@ -537,6 +538,74 @@ PrintedRows FiveToneRules::Rows() const {
                     true});
   }
   return rows;
+}
+
+std::optional<PrintedRow> FiveToneRules::Shown(const std::string& member,
+                                               const FiveToneSettings& f) const {
+  auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
+  auto cells = [](const std::vector<std::string>& texts) {
+    std::string joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) joined += (i ? ", " : "") + texts[i];
+    return joined;
+  };
+  auto entry = [&](const char* prefix, int count) {
+    const std::string p = prefix;
+    if (member.rfind(p, 0) != 0) return -1;
+    const int index = std::atoi(member.c_str() + p.size());
+    return index >= 0 && index < count ? index : -1;
+  };
+  if (const int i = entry("infoCodes.", kInfoCodes); i >= 0) {
+    const FiveToneInfoCode& e = f.infoCodes[static_cast<std::size_t>(i)];
+    return PrintedRow{
+        Text(60095) + " " + std::to_string(i + 1),
+        cells({choice(lists_.infoFunction, e.function), choice(lists_.decodeAnswer, e.answer),
+               e.codeLength ? e.code.Stripped().substr(0, e.codeLength) : "",
+               AsciiOnly(e.name.Stripped())})};
+  }
+  if (const int i = entry("specialCalls.", kSpecialCalls); i >= 0) {
+    const FiveToneCode& call = f.specialCalls[static_cast<std::size_t>(i)];
+    std::string value;
+    if (call.codeLength >= 1 && call.codeLength <= kMaxFiveToneCodeLength)
+      value = cells({CodeToLength(call.code.Stripped(), call.codeLength),
+                     choice(lists_.standard, call.standard),
+                     choice(lists_.toneLength, call.toneLength), call.name.Stripped()});
+    return PrintedRow{Text(60053) + " " + std::to_string(i), value};
+  }
+  // A PTT ID code with no digits shows nothing to send.
+  const auto pttId = [&](int caption, const FiveToneCode& code) {
+    const bool shown = code.codeLength >= 1 && code.codeLength <= kMaxFiveToneCodeLength;
+    const std::string digits = shown ? CodeToLength(code.code.Stripped(), code.codeLength) : "";
+    return PrintedRow{Text(caption), digits.empty()
+                                         ? digits
+                                         : cells({digits, choice(lists_.standard, code.standard),
+                                                  choice(lists_.toneLength, code.toneLength)})};
+  };
+  if (member == "pttIdBegin") return pttId(60302, f.pttIdBegin);
+  if (member == "pttIdEnd") return pttId(60303, f.pttIdEnd);
+  if (member == "ownId") return PrintedRow{Text(60072), f.ownId.Stripped()};
+  if (member == "standard")
+    return PrintedRow{LanguageText(state_, kOtherStandard), choice(lists_.standard, f.standard)};
+  if (member == "sideTone")
+    return PrintedRow{Text(60312), StoredCheckText(f.sideTone, state_.LanguageIndex)};
+  // Combo1(2..10): the OPTION caption of each.
+  struct Listed {
+    const char* member;
+    int caption;
+    const ChoiceList* list;
+    int value;
+  };
+  const Listed listed[] = {{"decodeAnswer", 60070, &lists_.decodeAnswer, f.decodeAnswer},
+                           {"toneLength", 60071, &lists_.toneLength, f.toneLength},
+                           {"setting60081", 60081, &lists_.tenMsSteps, f.setting60081},
+                           {"setting60307", 60307, &lists_.setting60307, f.setting60307},
+                           {"setting60308", 60308, &lists_.tenMsSteps, f.setting60308},
+                           {"setting60309", 60309, &lists_.setting60309, f.setting60309},
+                           {"firstDigitDelay", 60310, &lists_.tenMsSteps, f.firstDigitDelay},
+                           {"pauseTime", 60311, &lists_.pauseTime, f.pauseTime},
+                           {"pauseCode", 60314, &lists_.pauseCode, f.pauseCode}};
+  for (const Listed& l : listed)
+    if (member == l.member) return PrintedRow{Text(l.caption), choice(*l.list, l.value)};
+  return std::nullopt;  // the own ID's length, the separator, the reserved byte
 }
 
 }  // namespace krv

@@ -179,6 +179,13 @@ class FiveToneRules {
 
   std::string KindText(SpecialCallKind kind) const;
   PrintedRows Rows() const;
+  // A member of f as the window shows it: the label beside its field and the
+  // text of its list item (a value no item stands for as its number); an
+  // information code ("infoCodes.0"), a PTT ID code or a special call
+  // ("specialCalls.3") under its heading, as its cells read, joined by ", "
+  // (nothing for a code with no digits).
+  // None for a member no field shows.
+  std::optional<PrintedRow> Shown(const std::string& member, const FiveToneSettings& f) const;
 
  private:
   // ShowFiveToneWindow: repairs of the working copy, the grid rows.

@@ -1,6 +1,7 @@
 #include "editors/option_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/language_text.h"
 #include "editors/named_choices.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kFirstListLabel = 1702;   // list i: 1702 + i, 0..17
 constexpr int kFirstCheckLabel = 1730;  // check i: 1730 + i
-constexpr int kMessageLabel = 1739;
 constexpr int kTextOff = 1755;
 // The option value each list edits; -1: option extra byte 3.
 constexpr int kListValue[kOptionListCount] = {0, 1,  2,  3,  20, 4,  21, -1, 7, 8,
@@ -203,6 +203,48 @@ PrintedRows OptionRules::Rows() const {
   for (int check = 1; check <= 3; ++check)
     rows.push_back({text(CheckLabelId(check)), CheckText(CheckValue(check), state_.LanguageIndex)});
   return rows;
+}
+
+std::optional<PrintedRow> OptionRules::Shown(const std::string& member, const OptionWork& w) const {
+  auto text = [&](int id) { return LanguageText(state_, id); };
+  auto list = [&](int l, int value) -> std::optional<PrintedRow> {
+    if (!ListLabelId(l)) return std::nullopt;
+    return PrintedRow{text(ListLabelId(l)),
+                      StoredChoiceText(lists_[static_cast<std::size_t>(l)], value)};
+  };
+  auto check = [&](int c, int value) {
+    return PrintedRow{text(CheckLabelId(c)), StoredCheckText(value, state_.LanguageIndex)};
+  };
+  const auto indexAfter = [&](const std::string& prefix) {
+    return std::atoi(member.c_str() + prefix.size());
+  };
+  if (member.rfind("optionValues.", 0) == 0) {
+    const int index = indexAfter("optionValues.");
+    if (index < 0 || index >= static_cast<int>(w.option.optionValues.size())) return std::nullopt;
+    const int value = w.option.optionValues[static_cast<std::size_t>(index)];
+    for (int l = 0; l < kOptionListCount; ++l)
+      if (kListValue[l] == index) return list(l, value);
+    for (int c = 0; c < kOptionCheckCount; ++c)
+      if (kCheckValue[c] == index) return check(c, value);
+    return std::nullopt;
+  }
+  if (member.rfind("optionExtra.", 0) == 0) {
+    const int index = indexAfter("optionExtra.");
+    if (index < 0 || index >= static_cast<int>(w.extra.size())) return std::nullopt;
+    const int value = w.extra[static_cast<std::size_t>(index)];
+    if (index == 3) return list(7, value);
+    for (int c = 0; c < kOptionCheckCount; ++c)
+      if (kCheckValue[c] == -1 - index) return check(c, value);
+    return std::nullopt;
+  }
+  if (member == "powerOnMessage")
+    return PrintedRow{text(kMessageLabel), w.option.powerOnMessage.Stripped()};
+  if (member == "powerOnPasswordEnabled")
+    return PrintedRow{text(kPasswordCheck),
+                      StoredCheckText(w.option.powerOnPasswordEnabled, state_.LanguageIndex)};
+  if (member == "powerOnPassword")
+    return PrintedRow{text(kPasswordLabel), w.option.powerOnPassword.Stripped()};
+  return std::nullopt;
 }
 
 }  // namespace krv

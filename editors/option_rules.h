@@ -5,6 +5,7 @@
 // password, over a working copy of the option settings and the option extras.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "editors/editor_rules.h"
@@ -26,6 +27,10 @@ struct OptionWork {
 
 class OptionRules {
  public:
+  static constexpr int kCaption = 1701;  // the window's title
+  static constexpr int kMessageLabel = 1739;
+  static constexpr int kPasswordCheck = 1737;
+  static constexpr int kPasswordLabel = 1738;
   static constexpr int kDisplayList = 0;
   static constexpr int kWorkModeList = 1;
   static constexpr int kChannelList = 2;
@@ -71,6 +76,11 @@ class OptionRules {
   void Save(const MessageBoxes& boxes, bool passwordEnabled, const std::string& password);
 
   PrintedRows Rows() const;
+  // A member of w ("optionValues.3", "powerOnMessage", "optionExtra.1") as
+  // the window shows it: the label of the list or check box that edits it and
+  // the text of its list item (a value no item stands for as its number);
+  // none for a value no control edits.
+  std::optional<PrintedRow> Shown(const std::string& member, const OptionWork& w) const;
 
  private:
   std::int16_t* Slot(int list);

@@ -120,24 +120,43 @@ void ScanRules::Save(const ScanSettings& shown) {
 
 PrintedRows ScanRules::Rows() const {
   // What is stored, in the window's texts.
-  const ScanSettings& s = work_;
+  PrintedRows rows;
+  for (const char* member :
+       {"scanEnable", "priorityMode", "priority1Channel", "priority2Channel", "revertChannel",
+        "lookBackTimeA", "lookBackTimeB", "rxResumeDelay", "txResumeDelay", "scanEntryTone"})
+    rows.push_back(*Shown(member, work_));
+  return rows;
+}
+
+std::optional<PrintedRow> ScanRules::Shown(const std::string& member, const ScanSettings& s) const {
   auto label = [&](int control) { return LanguageText(state_, kLabelIds[control]); };
   auto channel = [&](int value) {
     return value == 0 ? std::string() : StoredChoiceText(lists_.channels, value);
   };
-  PrintedRows rows;
-  rows.push_back({label(0), StoredChoiceText(lists_.scanEnable, s.scanEnable)});
-  rows.push_back({label(1), StoredChoiceText(lists_.priorityMode, s.priorityMode)});
-  rows.push_back({label(2), channel(s.priority1Channel)});
-  rows.push_back({label(4), channel(s.priority2Channel)});
-  rows.push_back({label(6), StoredChoiceText(lists_.revertMaster, s.revertChannel)});
-  rows.push_back({label(7), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeA)});
-  rows.push_back({label(8), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeB)});
-  rows.push_back({label(9), StoredChoiceText(lists_.resumeDelay, s.rxResumeDelay)});
-  rows.push_back({label(10), StoredChoiceText(lists_.resumeDelay, s.txResumeDelay)});
-  rows.push_back({LanguageText(state_, kLabelEntryTone),
-                  CheckText(s.scanEntryTone == 1, state_.LanguageIndex)});
-  return rows;
+  if (member == "scanEnable")
+    return PrintedRow{label(0), StoredChoiceText(lists_.scanEnable, s.scanEnable)};
+  if (member == "priorityMode")
+    return PrintedRow{label(1), StoredChoiceText(lists_.priorityMode, s.priorityMode)};
+  if (member == "priority1Channel") return PrintedRow{label(2), channel(s.priority1Channel)};
+  if (member == "priority2Channel") return PrintedRow{label(4), channel(s.priority2Channel)};
+  if (member == "revertChannel")
+    return PrintedRow{label(6), StoredChoiceText(lists_.revertMaster, s.revertChannel)};
+  if (member == "lookBackTimeA")
+    return PrintedRow{label(7), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeA)};
+  if (member == "lookBackTimeB")
+    return PrintedRow{label(8), StoredChoiceText(lists_.lookBackTime, s.lookBackTimeB)};
+  if (member == "rxResumeDelay")
+    return PrintedRow{label(9), StoredChoiceText(lists_.resumeDelay, s.rxResumeDelay)};
+  if (member == "txResumeDelay")
+    return PrintedRow{label(10), StoredChoiceText(lists_.resumeDelay, s.txResumeDelay)};
+  if (member == "scanType")
+    return PrintedRow{label(11), StoredChoiceText(lists_.scanType, s.scanType)};
+  if (member == "waitTime")
+    return PrintedRow{label(12), StoredChoiceText(lists_.waitTime, s.waitTime)};
+  if (member == "scanEntryTone")
+    return PrintedRow{LanguageText(state_, kLabelEntryTone),
+                      StoredCheckText(s.scanEntryTone, state_.LanguageIndex)};
+  return std::nullopt;  // the priority groups
 }
 
 }  // namespace krv

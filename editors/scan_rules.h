@@ -3,6 +3,8 @@
 // priority mode offers, what scan off and the priority mode enable, and the
 // save steps, over a working copy of the scan settings.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "editors/editor_rules.h"
@@ -33,6 +35,8 @@ struct ScanEnabling {
 
 class ScanRules {
  public:
+  static constexpr int kCaption = 2400;  // the window's title
+
   explicit ScanRules(const ProgramState& state);
 
   const ScanLists& Lists() const { return lists_; }
@@ -55,6 +59,10 @@ class ScanRules {
   void Save(const ScanSettings& shown);
 
   PrintedRows Rows() const;
+  // A member of s as the window shows it: the label beside its field and the
+  // text of its list item (a value no item stands for as its number); none
+  // for a member no field shows.
+  std::optional<PrintedRow> Shown(const std::string& member, const ScanSettings& s) const;
 
  private:
   const ProgramState& state_;

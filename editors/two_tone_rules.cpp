@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "app/language_text.h"
 #include "editors/named_choices.h"
@@ -56,6 +57,25 @@ std::string PlainNumber(double value) {
 std::uint16_t* ToneField(TwoToneSettings& t, int box) {
   std::uint16_t* tones[] = {&t.toneA, &t.toneB, &t.toneC, &t.toneD};
   return tones[box];
+}
+const std::uint16_t* ToneField(const TwoToneSettings& t, int box) {
+  const std::uint16_t* tones[] = {&t.toneA, &t.toneB, &t.toneC, &t.toneD};
+  return tones[box];
+}
+
+// A cell of an entry as the grid shows it: tones "#0.0" for an entry in use, its name.
+std::string EntryCell(const TwoToneCode& code, int column) {
+  if (code.empty != 0 || code.tone1Divider == 0) return {};
+  switch (column) {
+    case two_tone_column::tone1:
+      return TenthsText(code.tone1);
+    case two_tone_column::tone2:
+      return code.tone2Divider != 0 ? TenthsText(code.tone2) : "";
+    case two_tone_column::name:
+      return code.name.Stripped();
+    default:
+      return {};
+  }
 }
 
 int InRangeOr(int value, int low, int high, int fallback) {
@@ -138,18 +158,41 @@ void TwoToneRules::Save(TwoToneForm form) {
 
 std::string TwoToneRules::CellText(int entry, int column) const {
   if (entry < 0 || entry >= kTwoToneEntries) return {};
-  const TwoToneCode& code = work_.codes[static_cast<std::size_t>(entry)];
-  if (code.empty != 0 || code.tone1Divider == 0) return {};
-  switch (column) {
-    case two_tone_column::tone1:
-      return TenthsText(code.tone1);
-    case two_tone_column::tone2:
-      return code.tone2Divider != 0 ? TenthsText(code.tone2) : "";
-    case two_tone_column::name:
-      return code.name.Stripped();
-    default:
-      return {};
+  return EntryCell(work_.codes[static_cast<std::size_t>(entry)], column);
+}
+
+std::optional<PrintedRow> TwoToneRules::Shown(const std::string& member,
+                                              const TwoToneSettings& t) const {
+  auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
+  if (member.rfind("codes.", 0) == 0) {
+    const int entry = std::atoi(member.c_str() + 6);
+    if (entry < 0 || entry >= kTwoToneEntries) return std::nullopt;
+    const TwoToneCode& code = t.codes[static_cast<std::size_t>(entry)];
+    std::string cells;
+    if (!EntryCell(code, two_tone_column::tone1).empty())
+      for (int column = 0; column < two_tone_column::count; ++column)
+        cells += (column ? ", " : "") + EntryCell(code, column);
+    return PrintedRow{Text(60053) + " " + std::to_string(entry), cells};
   }
+  const char* tones[] = {"toneA", "toneB", "toneC", "toneD"};
+  for (int box = 0; box < 4; ++box)
+    if (member == tones[box]) return PrintedRow{ToneLabel(box), TenthsText(*ToneField(t, box))};
+  if (member == "sequence") return PrintedRow{Text(60049), choice(lists_.sequence, t.sequence)};
+  if (member == "decodeAnswer")
+    return PrintedRow{Text(60050), choice(lists_.decodeAnswer, t.decodeAnswer)};
+  if (member == "setting60045")
+    return PrintedRow{Text(60045), choice(lists_.setting60045, t.setting60045)};
+  if (member == "setting60046")
+    return PrintedRow{Text(60046), choice(lists_.setting60046, t.setting60046)};
+  if (member == "setting60047")
+    return PrintedRow{Text(60047), choice(lists_.setting60047, t.setting60047)};
+  if (member == "setting60048")
+    return PrintedRow{Text(60048), choice(lists_.setting60048, t.setting60048)};
+  if (member == "setting60307")
+    return PrintedRow{Text(60307), choice(lists_.setting60307, t.setting60307)};
+  if (member == "sideTone")
+    return PrintedRow{Text(60312), StoredCheckText(t.sideTone, state_.LanguageIndex)};
+  return std::nullopt;
 }
 
 CellUpdates TwoToneRules::CommitToneCell(int entry, int column, const std::string& text) {

@@ -5,6 +5,7 @@
 // settings.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,7 @@ using CellUpdates = std::vector<std::pair<int, std::string>>;
 
 class TwoToneRules {
  public:
+  static constexpr int kCaption = 60051;  // the window's title (section OPTION)
   explicit TwoToneRules(const ProgramState& state);
 
   const TwoToneLists& Lists() const { return lists_; }
@@ -86,6 +88,12 @@ class TwoToneRules {
   std::string Text(int key) const;
   std::string ToneLabel(int box) const;  // "A" + 60056 ...
   PrintedRows Rows() const;
+  // A member of t as the window shows it: the label beside its field and the
+  // text of its list item (a value no item stands for as its number), a tone
+  // in Hz; an entry ("codes.3") under its row heading, as its cells read
+  // ("1000.0, 1200.0, NAME"; empty when not in use). None for a member no
+  // field shows (the dividers and the tones the sequence computes).
+  std::optional<PrintedRow> Shown(const std::string& member, const TwoToneSettings& t) const;
 
  private:
   const ProgramState& state_;

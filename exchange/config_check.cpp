@@ -114,13 +114,14 @@ std::vector<std::string> ConfigurationWarnings(const ProgramState& state) {
     const int number = state.Channels()[static_cast<std::size_t>(i)].number;
     if (number < 1 || number > kChannelCapacity || !seen.insert(number).second) continue;
     for (const FieldCorrection& c : channels.StoredCorrections(number))
-      out.push_back("warning: " + ChannelPrefix(number) + DescribeCorrection(c));
+      out.push_back("warning: " + ChannelPrefix(number, state.LanguageIndex) +
+                    DescribeCorrection(c, state.LanguageIndex));
   }
   if (auto vfo = VfoTransmitWarning(state)) out.push_back(*vfo);
   for (const int number : ChannelsBeyondRadioRange(state.live))
     out.push_back("warning: " + BeyondRadioRangeText(number));
   for (const FieldCorrection& c : StoredGroupCorrections(state))
-    out.push_back("warning: " + DescribeCorrection(c));
+    out.push_back("warning: " + DescribeCorrection(c, state.LanguageIndex));
   return out;
 }
 

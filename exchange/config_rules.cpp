@@ -23,14 +23,14 @@ void ApplySettingsRules(ProgramState& state, const ConfigRecord& before, RuleOut
     for (const FieldRefusal& r : change.refused)
       outcome.refused.push_back({0, "DtmfSettings", DescribeRefusal(r)});
     for (const FieldCorrection& c : change.corrections)
-      outcome.corrections.push_back("DTMF: " + DescribeCorrection(c));
+      outcome.corrections.push_back(DescribeCorrection(c, state.LanguageIndex));
     if (change.Accepted()) state.live.record.dtmf = change.settings;
   }
   const GroupChange change = ApplyGroupChanges(state, before);
   for (const FieldRefusal& r : change.refused)
     outcome.refused.push_back({0, "", DescribeRefusal(r)});
   for (const FieldCorrection& c : change.corrections)
-    outcome.corrections.push_back(DescribeCorrection(c));
+    outcome.corrections.push_back(DescribeCorrection(c, state.LanguageIndex));
   if (change.Accepted()) {
     state.live.record.option = change.record.option;
     state.live.record.optionExtra = change.record.optionExtra;
@@ -74,8 +74,9 @@ RuleOutcome ImportConfigurationText(const ProgramState& base, std::string_view t
     for (const FieldRefusal& r : change.refused)
       outcome.refused.push_back({lineNumber, path, DescribeRefusal(r)});
     for (const FieldCorrection& c : change.corrections)
-      outcome.corrections.push_back(LinePrefix(lineNumber) + ChannelPrefix(channel.number) +
-                                    DescribeCorrection(c));
+      outcome.corrections.push_back(LinePrefix(lineNumber) +
+                                    ChannelPrefix(channel.number, base.LanguageIndex) +
+                                    DescribeCorrection(c, base.LanguageIndex));
     if (change.Accepted()) channel = change.record;
   }
 
@@ -121,7 +122,7 @@ std::vector<ValueProblem> ApplyFieldChanges(ProgramState& state,
     for (const FieldRefusal& r : change.refused)
       refused.push_back({0, "channels." + std::to_string(number), DescribeRefusal(r)});
     for (const FieldCorrection& c : change.corrections)
-      note(ChannelPrefix(number) + DescribeCorrection(c));
+      note(ChannelPrefix(number, state.LanguageIndex) + DescribeCorrection(c, state.LanguageIndex));
     if (change.Accepted()) channel = change.record;
   }
   // Changed DTMF, option, scan, alert, 2-Tone and 5-Tone settings, as their

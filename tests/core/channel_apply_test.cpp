@@ -491,6 +491,121 @@ TEST_F(ChannelApplyTest, DtmfFieldsAsTheDtmfEditorTakesThem) {
   EXPECT_EQ(change.settings.killCode, before.killCode);
 }
 
+// A correction of a settings group names the field by its window's title and
+// the label beside it, with the value as the field or list item shows it, in
+// the interface's language; the field keeps the record's path.
+TEST_F(ChannelApplyTest, SettingsCorrectionsSayWhatTheEditorShows) {
+  enum Door { kSet, kCheck };  // set (and every import), the check of a stored file
+  struct Case {
+    const char* what;
+    int language;
+    Door door;
+    void (*change)(ConfigRecord&);
+    const char* field;
+    const char* line;
+  } cases[] = {
+      {"scan wait time off its list", kEnglish, kCheck,
+       [](ConfigRecord& r) { r.scan.waitTime = 1; }, "ScanSettings.waitTime",
+       "Scan Information: Wait Time (ms) set to 50: as its editor stores it"},
+      {"scan wait time off its list", kChinese, kCheck,
+       [](ConfigRecord& r) { r.scan.waitTime = 1; }, "ScanSettings.waitTime",
+       "扫描信息：等待时间(毫秒) 设为 50：按其编辑器的方式保存"},
+      {"alert auto detect 2", kEnglish, kCheck, [](ConfigRecord& r) { r.alert.autoDetect = 2; },
+       "AlertSettings.autoDetect",
+       "Emergency Alarm: Auto Detect set to OFF: as its editor stores it"},
+      {"alert auto detect 2", kChinese, kCheck, [](ConfigRecord& r) { r.alert.autoDetect = 2; },
+       "AlertSettings.autoDetect", "紧急报警信息：自动检测模式 设为 关：按其编辑器的方式保存"},
+      {"power-on message in small letters", kEnglish, kSet,
+       [](ConfigRecord& r) { r.option.powerOnMessage = FixedText<7>("ab1"); },
+       "OptionSettings.powerOnMessage",
+       "Optional Features: Power-on Message set to AB1: as its editor stores it"},
+      {"power-on message in small letters", kChinese, kSet,
+       [](ConfigRecord& r) { r.option.powerOnMessage = FixedText<7>("ab1"); },
+       "OptionSettings.powerOnMessage", "功能设定：开机信息 设为 AB1：按其编辑器的方式保存"},
+      {"2-Tone side tone 3", kEnglish, kSet, [](ConfigRecord& r) { r.twoTone.sideTone = 3; },
+       "TwoToneSettings.sideTone", "2Tone Settings: Side Tone set to OFF: as its editor stores it"},
+      {"2-Tone side tone 3", kChinese, kSet, [](ConfigRecord& r) { r.twoTone.sideTone = 3; },
+       "TwoToneSettings.sideTone", "2Tone 设置：侧音 设为 关：按其编辑器的方式保存"},
+      {"5-Tone repeat time 3", kEnglish, kCheck,
+       [](ConfigRecord& r) {
+         r.fiveTone.ownId = FixedText<6>("12345");
+         r.fiveTone.setting60309 = 3;
+       },
+       "FiveToneSettings.setting60309",
+       "5Tone Settings: Auto Repeat Time set to Off: as its editor stores it"},
+      {"5-Tone repeat time 3", kChinese, kCheck,
+       [](ConfigRecord& r) {
+         r.fiveTone.ownId = FixedText<6>("12345");
+         r.fiveTone.setting60309 = 3;
+       },
+       "FiveToneSettings.setting60309", "5Tone 设置：自动重发时间 设为 关：按其编辑器的方式保存"},
+      {"2-Tone tone A that is no frequency", kEnglish, kCheck,
+       [](ConfigRecord& r) { r.twoTone.toneA = 0; }, "TwoToneSettings.toneA",
+       "2Tone Settings: A-Tone Frequency (Hz) set to 321.7: as its editor stores it"},
+      {"5-Tone special call with a tone length off the list", kEnglish, kCheck,
+       [](ConfigRecord& r) {
+         r.fiveTone.ownId = FixedText<6>("12345");
+         r.fiveTone.specialCalls[3] = {0, 0, 0, 3, 99, FixedText<40>("123"), FixedText<7>("AB")};
+       },
+       "FiveToneSettings.specialCalls.3",
+       "5Tone Settings: No. 3 set to 123, ZVEI1, 70, AB: as its editor stores it"},
+      {"DTMF M1 with * and #", kEnglish, kSet,
+       [](ConfigRecord& r) {
+         r.dtmf.memoryCode[0] = {FixedText<24>("12*4#"), 5};
+       },
+       "DtmfSettings.memoryCode.0.digits",
+       "DTMF: M1 set to 12*4#: a code is stored with E for *, F for # and capitals"},
+      {"DTMF M1 with * and #", kChinese, kSet,
+       [](ConfigRecord& r) {
+         r.dtmf.memoryCode[0] = {FixedText<24>("12*4#"), 5};
+       },
+       "DtmfSettings.memoryCode.0.digits",
+       "DTMF：M1 设为 12*4#：码以 E 代替 *、F 代替 #、字母大写保存"},
+      {"DTMF M16 its length following", kEnglish, kSet,
+       [](ConfigRecord& r) {
+         r.dtmf.memoryCode[15] = {FixedText<24>("9ef"), 1};
+       },
+       "DtmfSettings.memoryCode.15.length",
+       "DTMF: M16 set to 9*#: a code's length is its number of digits"},
+      {"DTMF PTT ID begin code in small letters", kEnglish, kSet,
+       [](ConfigRecord& r) {
+         r.dtmf.pttIdBeginCode = {FixedText<24>("1a"), 2};
+       },
+       "DtmfSettings.pttIdBeginCode.digits",
+       "DTMF: PTT ID Begin set to 1A: a code is stored with E for *, F for # and capitals"},
+      {"DTMF own ID of one digit", kChinese, kSet,
+       [](ConfigRecord& r) { r.dtmf.selfId = FixedText<3>("7"); }, "DtmfSettings.selfId",
+       "DTMF：DTMF ID 设为 700：本机 ID 为 3 位，不足以 0 补齐"},
+      // A member no field shows keeps its path and its stored number.
+      {"2-Tone first tone, which the sequence sets", kEnglish, kSet,
+       [](ConfigRecord& r) { r.twoTone.firstTone = 1; }, "TwoToneSettings.firstTone",
+       "TwoToneSettings.firstTone set to 3217: as its editor stores it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.language == kChinese ? " (Chinese)" : ""));
+    ProgramState copy = state;
+    SetLanguage(copy, c.language);
+    const ConfigRecord before = copy.live.record;
+    c.change(copy.live.record);
+    std::vector<FieldCorrection> found;
+    if (c.door == kSet) {
+      const DtmfChange dtmf = ApplyDtmfChange(copy, before.dtmf, copy.live.record.dtmf);
+      const GroupChange groups = ApplyGroupChanges(copy, before);
+      ASSERT_TRUE(dtmf.Accepted() && groups.Accepted());
+      found = dtmf.corrections;
+      found.insert(found.end(), groups.corrections.begin(), groups.corrections.end());
+    } else {
+      found = StoredGroupCorrections(copy);
+    }
+    std::vector<std::string> lines;
+    for (const FieldCorrection& f : found)
+      lines.push_back(f.field + " | " + DescribeCorrection(f, c.language));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(c.field) + " | " + c.line),
+              lines.end())
+        << ::testing::PrintToString(lines);
+  }
+}
+
 }  // namespace
 }  // namespace krv
 
@@ -559,7 +674,7 @@ TEST(ApplyCli, SetSaysWhatTheRulesCorrectedAndRefusesWhatTheyCannotTake) {
   }
   run = Cli("set " + t + " dtmf.memoryCode.0.digits=12*4# -o " + u);
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_TRUE(Has(run, "set: DTMF: memoryCode.0 set to 12E4F: ")) << run.out;
+  EXPECT_TRUE(Has(run, "set: DTMF: M1 set to 12*4#: ")) << run.out;
   run = Cli("show " + u);
   EXPECT_TRUE(Has(run, "DtmfSettings.memoryCode[0].digits = \"12E4F\"\n")) << run.out;
   EXPECT_TRUE(Has(run, "DtmfSettings.memoryCode[0].length = 5\n"));
@@ -625,6 +740,7 @@ TEST(ApplyCli, CheckListsEveryBadEntryAndWarnsOfStoredValues) {
   run = Cli("check " + good);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(Has(run, "warning: channel 1: TX Power set to Low: ")) << run.out;
+  EXPECT_TRUE(Has(run, "warning: Scan Information: Wait Time (ms) set to 50: ")) << run.out;
   EXPECT_EQ(Cli("check --strict " + good).status, 1);
 }
 

@@ -84,8 +84,8 @@ TEST(FleetPlan, FirstRefusalNamesTheLine) {
             (std::vector<std::string>{
                 "v.csv line 2: channel 5: TX Power set to Low: channels 0 to 7 transmit at low "
                 "power",
-                "v.csv line 2: DTMF: memoryCode.0 set to 12E4F: a code is stored with E for *, F "
-                "for # and capitals"}));
+                "v.csv line 2: DTMF: M1 set to 12*4#: a code is stored with E for *, F for # and "
+                "capitals"}));
 }
 
 // The log is the ledger: a row a written radio holds is its for good, a radio

@@ -18,7 +18,7 @@
 namespace krv {
 namespace {
 
-constexpr int kCaption = 60051;
+constexpr int kCaption = TwoToneRules::kCaption;
 constexpr int kTabs[] = {60043, 60044};
 constexpr int kCombo1Labels[] = {60045, 60046, 60047, 60048, 60307};
 constexpr int kCombo2Labels[] = {60049, 60050};

@@ -11,7 +11,7 @@
 namespace krv {
 namespace {
 
-constexpr int kCaption = 2600;
+constexpr int kCaption = AlertRules::kCaption;
 constexpr int kLabelIds[FrmAlert::kListCount] = {2602, 2603, 2604, 2605, 2606,
                                                  2607, 2608, 2609, 2610, 2611};
 constexpr int kFrameLoneWorker = 2612;

@@ -38,7 +38,7 @@ QString Index(const char* name, int i) {
 
 FrmDTMF::FrmDTMF(const ProgramState& state, UserDialogs& dialogs, QWidget* parent)
     : EditorWindow(state, dialogs, parent, QLatin1String(kName), 0), rules_(state) {
-  setWindowTitle(QStringLiteral("DTMF"));
+  setWindowTitle(QLatin1String(DtmfRules::kCaption));
   const DtmfLists& l = rules_.Lists();
   const ChoiceList* choices[13] = {
       nullptr,      &l.aniMode,       &l.sendDuration,   &l.pttIdMode,       nullptr,

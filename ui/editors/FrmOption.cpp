@@ -15,10 +15,10 @@
 namespace krv {
 namespace {
 
-constexpr int kCaption = 1701;
-constexpr int kMessageLabel = 1739;
-constexpr int kPasswordCheck = 1737;
-constexpr int kPasswordLabel = 1738;
+constexpr int kCaption = OptionRules::kCaption;
+constexpr int kMessageLabel = OptionRules::kMessageLabel;
+constexpr int kPasswordCheck = OptionRules::kPasswordCheck;
+constexpr int kPasswordLabel = OptionRules::kPasswordLabel;
 
 QString Index(const char* name, int i) {
   return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);

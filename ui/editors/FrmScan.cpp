@@ -10,7 +10,7 @@
 namespace krv {
 namespace {
 
-constexpr int kCaption = 2400;
+constexpr int kCaption = ScanRules::kCaption;
 // Label1(i) of Combo1(i); 0: the list does not exist.
 constexpr int kLabelIds[FrmScan::kListCount] = {2402, 2403, 2404, 0,    2405, 0,   2406,
                                                 2407, 2408, 2409, 2410, 2411, 2412};
