@@ -108,7 +108,8 @@ windows() {
 
 case "${1:-}" in
   run)
-    # Only the programs: no tests, benchmarks, sanitizers or packaging tools.
+    # Only the programs: no tests, benchmarks, sanitizers or packaging tools
+    # (the window tests that take the manual's pictures are built for it).
     install_missing $RUN_PACKAGES
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF
     if [ "$(id -u)" -eq 0 ] && { [ -z "${SUDO_USER:-}" ] || [ "$SUDO_USER" = root ]; } &&
