@@ -77,6 +77,12 @@ for page in "$doc"/manual.en.html "$doc"/manual.zh.html; do
   for src in $(grep -oE '<img src="[^"]*"' "$page" | sed 's/<img src="\(.*\)"/\1/'); do
     pictures=$((pictures + 1))
     [ -f "$doc/$src" ] || fail "$name: missing picture $src"
+    # Each language shows the windows in its own language.
+    case $name in
+      manual.zh.html) other=english ;;
+      *) other=chinese ;;
+    esac
+    ! printf '%s\n' "$src" | grep -qi "_$other" || fail "$name shows a picture in $other: $src"
     if [ -n "$made_by" ] && [ -f "$made_by" ] && ! taken_by_test "$doc/$src"; then
       fail "$name: picture $src is not taken by a window test"
     fi

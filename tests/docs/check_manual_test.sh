@@ -61,6 +61,8 @@ row "window list older than its window test" "menu_windows.txt is older than its
 row "picture missing" "FrmScan.png is missing" "rm $b/doc/images/FrmScan.png"
 row "picture not taken by a window test" "not taken by a window test" \
   "sed -i /FrmScan/d $b/manual/made_by.txt"
+row "the English picture in the Chinese manual" "zh.html shows a picture in english" \
+  "sed -i s/FrmScan.png/FrmScan_English.png/ $b/doc/manual.zh.html; touch $b/doc/images/FrmScan_English.png"
 row "no list of the menus' windows" "no windows opened from the menus" \
   "rm $b/manual/menu_windows.txt"
 [ $failures -eq 0 ] && echo "manual check: every row as expected"
