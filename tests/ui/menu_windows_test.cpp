@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
@@ -68,6 +69,10 @@ void MenuWindowsTest::everyMenuItemOnce() {
     urls.open(url);
     return true;
   });
+  const auto restore = qScopeGuard([] {
+    SetManualOpener({});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  });
   MainHarness h("en_US", [](ProgramFolder& folder) {
     std::ofstream(folder.str() + "/TestData.ini") << kTestDataAccessCode << "\r\n";
   });
@@ -81,12 +86,20 @@ void MenuWindowsTest::everyMenuItemOnce() {
   h.grid()->SetCurrentCell(1, 1);
 
   QSet<QString> windows;
+  QStringList unnamed;  // no section can be asked of them
+  const auto note = [&](const QWidget* w) {
+    if (!IsProgramWindow(w)) return;
+    if (w->objectName().isEmpty())
+      unnamed << QLatin1String(w->metaObject()->className());
+    else
+      windows << w->objectName();
+  };
   // Closes the window at the top while a command waits in its exec().
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
-    if (IsProgramWindow(modal)) windows << modal->objectName();
+    note(modal);
     if (auto* dialog = qobject_cast<QDialog*>(modal))
       dialog->reject();
     else
@@ -106,7 +119,7 @@ void MenuWindowsTest::everyMenuItemOnce() {
     // Windows shown without exec(): noted and closed as well.
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w == h.window.get() || !w->isVisible() || !w->isWindow()) continue;
-      if (IsProgramWindow(w)) windows << w->objectName();
+      note(w);
       w->close();
     }
     QVERIFY2(h.window->isVisible(), qPrintable(item->objectName()));
@@ -114,7 +127,7 @@ void MenuWindowsTest::everyMenuItemOnce() {
   closer.stop();
   QVERIFY(triggered > 20);
   QVERIFY(!urls.opened.isEmpty());  // the backup folder, not in a file manager
-  windows.remove(QString());
+  QVERIFY2(unnamed.isEmpty(), qPrintable("windows without a name: " + unnamed.join(' ')));
   // The windows every configuration and mode offers.
   for (const char* expected : {"FrmComSet", "FrmModel", "FrmCHEdit", "FrmTestData"})
     QVERIFY2(windows.contains(QLatin1String(expected)), expected);
@@ -125,8 +138,6 @@ void MenuWindowsTest::everyMenuItemOnce() {
   QFile out(ScreenshotDir() + QStringLiteral("/menu_windows.txt"));
   QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
   out.write((names.join('\n') + '\n').toUtf8());
-  SetManualOpener({});
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 QTEST_MAIN(MenuWindowsTest)
