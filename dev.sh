@@ -73,8 +73,10 @@ windows_qt() {
 # and the Qt of the cache; the core and window tests run under Wine in a
 # prefix of their own, then the installer is made, installed and tried there
 # (tools/windows/check_installed.sh) against the simulated radio of the Linux
-# build in build/.
+# build in build/. The manual's pictures, which the window tests take, come
+# from build/ as well: its manual is brought up to date first.
 windows() {
+  as_user cmake --build build --target krv620_manual
   prefixes=$(windows_qt)
   qt=$(echo "$prefixes" | sed -n 1p)
   yaml=$(echo "$prefixes" | sed -n 2p)
@@ -85,7 +87,8 @@ windows() {
     -Dyaml-cpp_DIR="$yaml/lib/cmake/yaml-cpp" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKRV620_WERROR=ON \
     -DKRV620_BENCH=OFF \
-    -DKRV620_GTEST_SOURCE_DIR=/usr/src/googletest
+    -DKRV620_GTEST_SOURCE_DIR=/usr/src/googletest \
+    -DKRV620_MANUAL_PICTURES_FROM="$PWD/build"
   as_user cmake --build build-windows
   (
     # No Mono or Gecko for the prefix: the tests need neither. Qt's and the
@@ -105,7 +108,8 @@ windows() {
 
 case "${1:-}" in
   run)
-    # Only the programs: no tests, benchmarks, sanitizers or packaging tools.
+    # Only the programs: no tests, benchmarks, sanitizers or packaging tools
+    # (the window tests that take the manual's pictures are built for it).
     install_missing $RUN_PACKAGES
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF
     if [ "$(id -u)" -eq 0 ] && { [ -z "${SUDO_USER:-}" ] || [ "$SUDO_USER" = root ]; } &&

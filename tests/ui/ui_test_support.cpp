@@ -34,9 +34,13 @@ ProgramState StartedState(const ProgramFolder& folder, UserDialogs& dialogs,
   return state;
 }
 
+QString ScreenshotDir() {
+  return qEnvironmentVariable("KRV620_SCREENSHOT_DIR", QStringLiteral(KRV620_SCREENSHOT_DIR));
+}
+
 void SaveScreenshot(QWidget* widget, const QString& name) {
-  QDir().mkpath(QStringLiteral(KRV620_SCREENSHOT_DIR));
-  widget->grab().save(QStringLiteral(KRV620_SCREENSHOT_DIR) + "/" + name + ".png");
+  QDir().mkpath(ScreenshotDir());
+  QVERIFY2(widget->grab().save(ScreenshotDir() + "/" + name + ".png"), qPrintable(name));
 }
 
 }  // namespace krv::uitest

@@ -40,7 +40,12 @@ ProgramState StartedState(const ProgramFolder& folder, UserDialogs& dialogs,
                           const std::string& locale = "en_US",
                           const std::vector<std::string>& ports = {"ttyS0"});
 
-// Saves the widget as screenshots/<name>.png under the build tree.
+// The folder of the screenshots: screenshots/ under the build tree, or
+// KRV620_SCREENSHOT_DIR from the environment (the manual's build takes its
+// pictures into a folder of its own).
+QString ScreenshotDir();
+
+// Saves the widget as <name>.png in ScreenshotDir().
 void SaveScreenshot(QWidget* widget, const QString& name);
 
 // The languages every window is rendered in.
