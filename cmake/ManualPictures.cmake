@@ -11,6 +11,7 @@ file(MAKE_DIRECTORY ${SHOTS} ${TO})
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{QT_QPA_FONTDIR} /usr/share/fonts)
 set(ENV{XDG_STATE_HOME} ${STATE})
+set(ENV{XDG_CONFIG_HOME} ${STATE}/config)
 set(ENV{KRV620_SCREENSHOT_DIR} ${SHOTS})
 execute_process(COMMAND ${TEST} ${functions}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 300)
