@@ -674,9 +674,18 @@ void ApplyOptionChange(const ProgramState& state, const SettingsShown& shown,
   old->live.record = before;
   const OptionRules was(*old);
   OptionRules rules(state);
+  // The values asked for, before a pick's reactions change any: the display
+  // list sets the work mode and the power-on display, and a work mode the
+  // display forces takes no pick, as in the window.
+  std::array<int, kOptionListCount> asked{};
+  for (int list = 0; list < kOptionListCount; ++list) asked[list] = rules.ListValue(list);
   for (int list = 0; list < kOptionListCount; ++list) {
-    const int value = rules.ListValue(list);
+    const int value = asked[list];
     if (value == was.ListValue(list)) continue;
+    if (list == OptionRules::kWorkModeList && !rules.WorkModeEnabled()) {
+      rules.Pick(list, 1);  // the channel display shows channels in channel mode only
+      continue;
+    }
     if (rules.List(list).IndexOfValue(value) >= 0) {
       rules.Pick(list, value);
     } else {
@@ -695,22 +704,26 @@ void ApplyOptionChange(const ProgramState& state, const SettingsShown& shown,
     change.refused.push_back(
         {"OptionSettings.powerOnPassword", password, Pick(kNotPassword, state.LanguageIndex)});
   if (!change.refused.empty()) return;
+  const OptionWork picked = rules.Work();
   rules.Save(boxes, rules.PasswordEnabled(), password);
   change.record.option = rules.Work().option;
   change.record.optionExtra = rules.Work().extra;
   const std::string reason = Pick(kGroupAsStored, state.LanguageIndex);
-  // What wanted leaves as before keeps its bytes, member by member.
+  // What wanted leaves as before, and no pick changed, keeps its bytes,
+  // member by member.
   fields::ForEach<OptionSettings>([&](const auto& field) {
     const auto& b = field.Of(before.option);
+    const auto& p = field.Of(picked.option);
     if constexpr (fields::IsArray<std::remove_cvref_t<decltype(b)>>::value) {
       for (std::size_t i = 0; i < b.size(); ++i)
-        if (field.Of(wanted.option)[i] == b[i]) field.Of(change.record.option)[i] = b[i];
-    } else if (field.Of(wanted.option) == b) {
+        if (field.Of(wanted.option)[i] == b[i] && p[i] == b[i])
+          field.Of(change.record.option)[i] = b[i];
+    } else if (field.Of(wanted.option) == b && p == b) {
       field.Of(change.record.option) = b;
     }
   });
   for (std::size_t i = 0; i < before.optionExtra.size(); ++i)
-    if (wanted.optionExtra[i] == before.optionExtra[i])
+    if (wanted.optionExtra[i] == before.optionExtra[i] && picked.extra[i] == before.optionExtra[i])
       change.record.optionExtra[i] = before.optionExtra[i];
   // What the editor stores otherwise than wanted.
   const OptionWork given{wanted.option, wanted.optionExtra},

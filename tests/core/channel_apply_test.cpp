@@ -576,6 +576,17 @@ TEST_F(ChannelApplyTest, SettingsCorrectionsSayWhatTheEditorShows) {
       {"DTMF own ID of one digit", kChinese, kSet,
        [](ConfigRecord& r) { r.dtmf.selfId = FixedText<3>("7"); }, "DtmfSettings.selfId",
        "DTMF：DTMF ID 设为 700：本机 ID 为 3 位，不足以 0 补齐"},
+      // The display list's reactions: channel display forces channel mode.
+      {"display set to channels, work mode left", kEnglish, kSet,
+       [](ConfigRecord& r) { r.option.optionValues[0] = 1; }, "OptionSettings.optionValues.1",
+       "Optional Features: Work Mode set to Channel Mode: as its editor stores it"},
+      {"display set to channels, work mode asked otherwise", kEnglish, kSet,
+       [](ConfigRecord& r) {
+         r.option.optionValues[0] = 1;
+         r.option.optionValues[1] = 0;
+       },
+       "OptionSettings.optionValues.1",
+       "Optional Features: Work Mode set to Channel Mode: as its editor stores it"},
       // A member no field shows keeps its path and its stored number.
       {"2-Tone first tone, which the sequence sets", kEnglish, kSet,
        [](ConfigRecord& r) { r.twoTone.firstTone = 1; }, "TwoToneSettings.firstTone",
