@@ -160,6 +160,13 @@ std::string DtmfRules::CodeLabel(int field) const {
   return {};
 }
 
+namespace {
+// The members of the lists labelled 1604 .. 1611, in their order.
+constexpr const char* kTimingMembers[] = {"separatorCode",   "groupCode",    "decodeResponse",
+                                          "firstDigitDelay", "preSendDelay", "resetTime",
+                                          "postSendDelay",   "pauseTime"};
+}  // namespace
+
 std::optional<PrintedRow> DtmfRules::Shown(const std::string& member, const DtmfSettings& d) const {
   auto text = [&](int id) { return LanguageText(state_, id); };
   // A code, and its digits or length alone: the code as its field shows it.
@@ -184,15 +191,13 @@ std::optional<PrintedRow> DtmfRules::Shown(const std::string& member, const Dtmf
                       StoredChoiceText(lists_.sendDuration, d.sendDurationIndex)};
   if (member == "selfId") return PrintedRow{text(kLabelOwnId), d.selfId.Stripped()};
   // Combo1(5..12), labelled 1604 .. 1611.
-  const char* members[] = {"separatorCode", "groupCode", "decodeResponse", "firstDigitDelay",
-                           "preSendDelay",  "resetTime", "postSendDelay",  "pauseTime"};
   const ChoiceList* lists[] = {
       &lists_.separator,    &lists_.groupCode, &lists_.decodeResponse, &lists_.firstDigitDelay,
       &lists_.preSendDelay, &lists_.resetTime, &lists_.postSendDelay,  &lists_.pauseTime};
   const int values[] = {d.separatorCode, d.groupCode, d.decodeResponse, d.firstDigitDelay,
                         d.preSendDelay,  d.resetTime, d.postSendDelay,  d.pauseTime};
   for (int i = 0; i < 8; ++i)
-    if (member == members[i])
+    if (member == kTimingMembers[i])
       return PrintedRow{text(kLabelSeparator + i), StoredChoiceText(*lists[i], values[i])};
   if (member == "sideTone")
     return PrintedRow{text(kLabelSideTone), StoredCheckText(d.sideTone, state_.LanguageIndex)};
@@ -209,13 +214,7 @@ PrintedRows DtmfRules::Rows() const {
   rows.push_back(
       {text(kLabelSendDuration), StoredChoiceText(lists_.sendDuration, d.sendDurationIndex)});
   rows.push_back({text(kLabelOwnId), form.ownId});
-  const ChoiceList* lists[] = {
-      &lists_.separator,    &lists_.groupCode, &lists_.decodeResponse, &lists_.firstDigitDelay,
-      &lists_.preSendDelay, &lists_.resetTime, &lists_.postSendDelay,  &lists_.pauseTime};
-  const int values[] = {d.separatorCode, d.groupCode, d.decodeResponse, d.firstDigitDelay,
-                        d.preSendDelay,  d.resetTime, d.postSendDelay,  d.pauseTime};
-  for (int i = 0; i < 8; ++i)
-    rows.push_back({text(kLabelSeparator + i), StoredChoiceText(*lists[i], values[i])});
+  for (const char* member : kTimingMembers) rows.push_back(*Shown(member, d));
   rows.push_back({text(kLabelSideTone), CheckText(d.sideTone == 1, state_.LanguageIndex)});
   for (int i = 0; i < dtmf_field::count; ++i)
     rows.push_back({CodeLabel(i), form.codes[static_cast<std::size_t>(i)]});
