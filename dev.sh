@@ -109,9 +109,11 @@ windows() {
 case "${1:-}" in
   run)
     # Only the programs: no tests, benchmarks, sanitizers or packaging tools
-    # (the window tests that take the manual's pictures are built for it).
+    # (the window tests that take the manual's pictures are built for it; a
+    # picture they cannot take only warns, and the program still starts).
     install_missing $RUN_PACKAGES
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV620_TESTS=OFF -DKRV620_BENCH=OFF \
+      -DKRV620_MANUAL_PICTURES_REQUIRED=OFF
     if [ "$(id -u)" -eq 0 ] && { [ -z "${SUDO_USER:-}" ] || [ "$SUDO_USER" = root ]; } &&
        [ -z "${KRV620_ALLOW_ROOT:-}" ]; then
       echo "krv620 is built; it is not started as root. Run ./dev.sh run as your own user" >&2

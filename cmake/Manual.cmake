@@ -50,7 +50,8 @@ function(krv620_manual_run test functions files to_dir)
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -DTEST=$<TARGET_FILE:${test}> -DFUNCTIONS=${function_list}
             -DFILES=${file_list} -DSHOTS=${KRV620_MANUAL_WORK_DIR}/shots/${test} -DTO=${to_dir}
-            -DSTATE=${CMAKE_BINARY_DIR}/test-state -P ${CMAKE_SOURCE_DIR}/cmake/ManualPictures.cmake
+            -DSTATE=${CMAKE_BINARY_DIR}/test-state -DREQUIRED=${KRV620_MANUAL_PICTURES_REQUIRED}
+            -P ${CMAKE_SOURCE_DIR}/cmake/ManualPictures.cmake
     DEPENDS ${test} ${runtime} ${CMAKE_SOURCE_DIR}/cmake/ManualPictures.cmake
     COMMENT "User manual: ${test} ${function_list}" VERBATIM)
   set(manual_outputs ${manual_outputs} ${outputs} PARENT_SCOPE)
