@@ -608,16 +608,6 @@ constexpr BilingualText kGroupAsStored = {"as its editor stores it", "按其编�
 constexpr BilingualText kNotInItsList = {"not in its editor's list", "不在其编辑器的列表中"};
 constexpr BilingualText kNotPassword = {"a password is up to 6 digits", "密码最多 6 位数字"};
 
-template <class T>
-std::string ValueText(const T& value) {
-  if constexpr (std::is_integral_v<T>)
-    return std::to_string(value);
-  else if constexpr (requires { value.Stripped(); })
-    return value.Stripped();
-  else
-    return "(changed)";
-}
-
 // Calls changed(member) for each member that after holds otherwise than
 // before, an array entry by its index ("codes.3").
 template <class G, class F>
@@ -650,7 +640,7 @@ void KeepAndCompare(const SettingsShown& shown, const std::string& group, const 
       if (wv == bv)
         rv = bv;
       else if (!(rv == wv) && refused)
-        refused->push_back({group + "." + member, ValueText(wv), reason});
+        refused->push_back({group + "." + member, StoredValueText(wv), reason});
       else if (!(rv == wv))
         out.push_back(shown.Correction(member, wanted, result, reason));
     };

@@ -493,20 +493,12 @@ PrintedRows FiveToneRules::Rows() const {
   // What is stored, in the editor's texts: a value no list holds prints as
   // its number, not as the item the window would put in its place.
   const FiveToneSettings& w = state_.Config().fiveTone;  // not work_: Show() mends it
-  const int language = state_.LanguageIndex;
   auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
   PrintedRows rows;
-  rows.push_back({Text(60072), w.ownId.Stripped()});
-  rows.push_back({LanguageText(state_, kOtherStandard), choice(lists_.standard, w.standard)});
-  rows.push_back({Text(60070), choice(lists_.decodeAnswer, w.decodeAnswer)});
-  rows.push_back({Text(60071), choice(lists_.toneLength, w.toneLength)});
-  rows.push_back({Text(60081), choice(lists_.tenMsSteps, w.setting60081)});
-  rows.push_back({Text(60307), choice(lists_.setting60307, w.setting60307)});
-  rows.push_back({Text(60308), choice(lists_.tenMsSteps, w.setting60308)});
-  rows.push_back({Text(60309), choice(lists_.setting60309, w.setting60309)});
-  rows.push_back({Text(60310), choice(lists_.tenMsSteps, w.firstDigitDelay)});
-  rows.push_back({Text(60311), choice(lists_.pauseTime, w.pauseTime)});
-  rows.push_back({Text(60312), StoredCheckText(w.sideTone, language)});
+  for (const char* member :
+       {"ownId", "standard", "decodeAnswer", "toneLength", "setting60081", "setting60307",
+        "setting60308", "setting60309", "firstDigitDelay", "pauseTime", "sideTone"})
+    rows.push_back(*Shown(member, w));
 
   rows.push_back({Text(60095), ""});
   rows.push_back({"", TableCells({Text(60096), Text(60070), Text(60097), Text(60306)})});

@@ -21,20 +21,12 @@ std::string StoredText(const G& group, const std::string& member) {
   std::string text;
   fields::ForEach<G>([&](const auto& field) {
     const auto& value = field.Of(group);
-    using V = std::remove_cvref_t<decltype(value)>;
-    const auto number = [](const auto& v) -> std::string {
-      if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(v)>>)
-        return std::to_string(v);
-      else if constexpr (requires { v.Stripped(); })
-        return v.Stripped();
-      else
-        return "(changed)";
-    };
-    if constexpr (fields::IsArray<V>::value) {
+    if constexpr (fields::IsArray<std::remove_cvref_t<decltype(value)>>::value) {
       for (std::size_t i = 0; i < value.size(); ++i)
-        if (member == std::string(field.name) + "." + std::to_string(i)) text = number(value[i]);
+        if (member == std::string(field.name) + "." + std::to_string(i))
+          text = StoredValueText(value[i]);
     } else if (member == field.name) {
-      text = number(value);
+      text = StoredValueText(value);
     }
   });
   return text;

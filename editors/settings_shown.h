@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "editors/channel_apply.h"
 #include "editors/option_rules.h"
@@ -20,6 +21,17 @@ class DtmfRules;
 class FiveToneRules;
 class ScanRules;
 class TwoToneRules;
+
+// A stored member's value as a number or text, for members no field shows.
+template <class T>
+std::string StoredValueText(const T& value) {
+  if constexpr (std::is_integral_v<T>)
+    return std::to_string(value);
+  else if constexpr (requires { value.Stripped(); })
+    return value.Stripped();
+  else
+    return "(changed)";
+}
 
 class SettingsShown {
  public:

@@ -259,20 +259,14 @@ PrintedRows TwoToneRules::Rows() const {
   // texts: a value no list holds prints as its number, not as the item the
   // window would put in its place.
   TwoToneSettings stored = state_.Config().twoTone;
-  auto choice = [](const ChoiceList& list, int value) { return StoredChoiceText(list, value); };
   PrintedRows rows;
   rows.push_back({Text(60044), ""});
-  rows.push_back({Text(60049), choice(lists_.sequence, stored.sequence)});
-  rows.push_back({Text(60050), choice(lists_.decodeAnswer, stored.decodeAnswer)});
-  for (int box = 0; box < 4; ++box)
-    rows.push_back({ToneLabel(box), TenthsText(*ToneField(stored, box))});
+  for (const char* member : {"sequence", "decodeAnswer", "toneA", "toneB", "toneC", "toneD"})
+    rows.push_back(*Shown(member, stored));
   rows.push_back({Text(60043), ""});
-  rows.push_back({Text(60045), choice(lists_.setting60045, stored.setting60045)});
-  rows.push_back({Text(60046), choice(lists_.setting60046, stored.setting60046)});
-  rows.push_back({Text(60047), choice(lists_.setting60047, stored.setting60047)});
-  rows.push_back({Text(60048), choice(lists_.setting60048, stored.setting60048)});
-  rows.push_back({Text(60307), choice(lists_.setting60307, stored.setting60307)});
-  rows.push_back({Text(60312), StoredCheckText(stored.sideTone, state_.LanguageIndex)});
+  for (const char* member :
+       {"setting60045", "setting60046", "setting60047", "setting60048", "setting60307", "sideTone"})
+    rows.push_back(*Shown(member, stored));
   for (int entry = 0; entry < kTwoToneEntries; ++entry) {
     if (CellText(entry, two_tone_column::tone1).empty()) continue;
     rows.push_back({std::to_string(entry),

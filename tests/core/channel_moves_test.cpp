@@ -41,14 +41,16 @@ std::string Refs(const Configuration& c) {
          std::to_string(c.record.option.optionValues[2]);
 }
 
+// A move and what it leaves: whether it was done, the entries and the references.
+struct Row {
+  const char* trace;
+  std::function<bool(Configuration&)> op;
+  bool done;
+  const char* entries;
+  const char* refs;
+};
+
 TEST(ChannelMoves, EntriesAndReferencesFollowTheirChannel) {
-  struct Row {
-    const char* trace;
-    std::function<bool(Configuration&)> op;
-    bool done;
-    const char* entries;
-    const char* refs;
-  };
   const Row rows[] = {
       {"insert before 5", [](Configuration& c) { return InsertChannel(c, 5); }, true,
        "3:N3 6:N5 7:N6 201:N201", "3 6 7 5"},
@@ -103,13 +105,6 @@ TEST(ChannelMoves, TheLastMemoryChannelHasNowhereToGo) {
 // past the span stay where they are, and a reference to a number without a
 // channel stays where it was.
 TEST(ChannelMoves, ShownChannelsKeepTheirChannels) {
-  struct Row {
-    const char* trace;
-    std::function<bool(Configuration&)> op;
-    bool done;
-    const char* entries;
-    const char* refs;
-  };
   const ChannelSpan shown = kShownChannels;
   // Slots: 2, 30, 40; priority 1 on 30, priority 2 on the free 29, emergency
   // on 40, the option's channel the free "198" (number 199).
